@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/scene/Handle.h"
+#include "platform/scene/Ref.h"
+
+namespace wf {
+
+class SceneObject;
+class Scene;
+class ComponentInfo;
+class Routine;
+struct Contact;
+struct TriggerContact;
+
+/// Argument of a named operation: none, a whole number, a float or a text (button bindings).
+using OperationArg = std::variant<std::monostate, int, float, std::string>;
+
+/// Behaviour attached to a scene object. The engine calls the hooks in the order written down
+/// in Lifecycle.h; a component never calls its own hooks.
+class Component : public Tracked {
+public:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    SceneObject& Owner() const { return *owner_; }
+    Scene& GetScene() const;
+    /// Registered class name ("DMManager"), as scene files and named calls use it.
+    const std::string& TypeName() const;
+    const ComponentInfo& Info() const { return *info_; }
+
+    /// After `seconds` of scaled game time, run this component's operation `name`. Dropped if
+    /// the component is destroyed first; an unknown name is logged when due and skipped.
+    void After(float seconds, std::string_view name);
+    /// Runs a registered operation by name now; false (and a log line) if unknown.
+    bool Call(std::string_view name, const OperationArg& arg = {});
+    /// Starts a timed routine owned by this component; it ends when the object is hidden.
+    void StartRoutine(Routine routine);
+    /// Ends every routine this component started.
+    void StopRoutines();
+
+    bool IsCreated() const { return created_; }
+    /// True while the owner is active in the hierarchy and the component has been shown.
+    bool IsShown() const { return shown_; }
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnShown() {}
+    virtual void OnFirstRun() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnHidden() {}
+    virtual void OnDestroyed() {}
+    virtual void OnContact(const Contact&) {}
+    virtual void OnTriggerEntered(const TriggerContact&) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class ComponentInfo;
+    friend class LifecycleDriver;
+
+    SceneObject* owner_ = nullptr;
+    const ComponentInfo* info_ = nullptr;
+    bool created_ = false;
+    bool shown_ = false;
+    bool firstRunDone_ = false;
+    bool destroyedNotified_ = false;
+};
+
+}  // namespace wf

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldTraits.h"
+
+namespace wf {
+
+/// One declared field of a component class: read from files, re-aimed after clones, dumped.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    std::function<void(Component&, const RefRemap&)> remap;
+    std::function<nlohmann::json(const Component&)> write;
+};
+
+using Operation = std::function<void(Component&, const OperationArg&)>;
+
+/// What the engine knows about a component class: its name, how to make and copy one, its
+/// fields and its public operations by name. One description serves the scene loader,
+/// template cloning, delayed named calls and button bindings.
+class ComponentInfo {
+public:
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, Operation, std::less<>> operations;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const Operation* FindOperation(std::string_view operationName) const;
+
+    /// The description of T, built once from T::Describe.
+    template <typename T>
+    static const ComponentInfo& Of();
+};
+
+/// Handed to a component class's static Describe(ComponentInfoBuilder<T>&).
+template <typename T>
+class ComponentInfoBuilder {
+public:
+    explicit ComponentInfoBuilder(ComponentInfo& info) : info_(info) {}
+
+    void Name(std::string typeName) { info_.name = std::move(typeName); }
+
+    template <typename V>
+    void Field(std::string fieldName, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(fieldName);
+        f.read = [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+            FieldTraits<V>::Read(j, static_cast<T&>(c).*member, r);
+        };
+        f.remap = [member](Component& c, const RefRemap& remap) {
+            FieldTraits<V>::Remap(static_cast<T&>(c).*member, remap);
+        };
+        f.write = [member](const Component& c) {
+            return FieldTraits<V>::Write(static_cast<const T&>(c).*member);
+        };
+        info_.fields.push_back(std::move(f));
+    }
+
+    void Operation(std::string opName, void (T::*fn)()) {
+        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg&) {
+            (static_cast<T&>(c).*fn)();
+        };
+    }
+    void Operation(std::string opName, void (T::*fn)(int)) {
+        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
+            (static_cast<T&>(c).*fn)(ArgAs<int>(a));
+        };
+    }
+    void Operation(std::string opName, void (T::*fn)(float)) {
+        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
+            (static_cast<T&>(c).*fn)(ArgAs<float>(a));
+        };
+    }
+    void Operation(std::string opName, void (T::*fn)(const std::string&)) {
+        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
+            (static_cast<T&>(c).*fn)(ArgAs<std::string>(a));
+        };
+    }
+
+private:
+    template <typename A>
+    static A ArgAs(const OperationArg& a) {
+        if (const auto* v = std::get_if<A>(&a)) return *v;
+        if constexpr (std::is_arithmetic_v<A>) {
+            if (const auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
+            if (const auto* f = std::get_if<float>(&a)) return static_cast<A>(*f);
+        }
+        return A{};
+    }
+    ComponentInfo& info_;
+};
+
+template <typename T>
+const ComponentInfo& ComponentInfo::Of() {
+    static const ComponentInfo info = [] {
+        ComponentInfo built;
+        built.create = [] { return std::make_unique<T>(); };
+        built.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        ComponentInfoBuilder<T> builder(built);
+        T::Describe(builder);
+        return built;
+    }();
+    return info;
+}
+
+}  // namespace wf

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace wf {
+
+class Tracked;
+
+/// A generational handle: index into the handle table plus the generation it was issued with.
+struct Handle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    bool operator==(const Handle&) const = default;
+};
+
+/// Process-wide table behind every Ref: a slot is reissued with a new generation once its
+/// target is gone, so stale handles read empty instead of dangling.
+class HandleTable {
+public:
+    static Handle Issue(Tracked* target);
+    static void Retire(Handle handle);
+    static Tracked* Resolve(Handle handle);
+
+private:
+    struct Slot {
+        Tracked* target = nullptr;
+        std::uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+    static std::vector<std::uint32_t>& FreeList();
+};
+
+/// Base of everything a Ref can point at (scene objects and components).
+class Tracked {
+public:
+    Tracked() : handle_(HandleTable::Issue(this)) {}
+    Tracked(const Tracked&) : handle_(HandleTable::Issue(this)) {}
+    Tracked& operator=(const Tracked&) { return *this; }
+    virtual ~Tracked() { HandleTable::Retire(handle_); }
+
+    Handle GetHandle() const { return handle_; }
+
+private:
+    Handle handle_;
+};
+
+}  // namespace wf

@@ -1,0 +1,30 @@
+#pragma once
+
+// The order in which the engine calls a component's hooks. Tests hold the engine to it.
+//
+//  1. created     once, the first time the component's object is active in the hierarchy
+//                 (at scene load, at clone time, or when an ancestor is shown).
+//  2. shown       every time the object becomes active in the hierarchy, right after created.
+//                 Parents are shown before their children; on one object, its components in
+//                 the order they were added, each created-then-shown before the next.
+//  3. first run   once, before the component's first physics step or frame, whichever comes
+//                 first. Components created during a frame first-run in the next frame.
+//  4. physics     each fixed step (1/60 s of scaled game time), then contacts and trigger
+//                 entries of that step are delivered.
+//  5. frame       once per frame, in creation order, over a snapshot of the live components:
+//                 whatever is destroyed or hidden meanwhile is skipped.
+//  6. late frame  once per frame after the scheduler and tweens ran (cameras, followers).
+//  7. hidden      every time the object stops being active in the hierarchy; children first.
+//                 The component's timed routines end here.
+//  8. destroyed   once, at the end of the frame in which its object was marked for
+//                 destruction (hidden first if it was active); children first. Delayed calls,
+//                 routines and tweens aimed at it are dropped. A component that was never
+//                 created is never destroyed-notified either.
+//
+// Delayed named calls survive hiding (they run on a hidden object) but not destruction.
+
+namespace wf {
+
+enum class LifecycleStage { Created, Shown, FirstRun, PhysicsStep, Frame, LateFrame, Hidden, Destroyed };
+
+}  // namespace wf

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace wf {
+
+class SceneObject;
+
+/// Where a scene object stands: local position, rotation and scale relative to its parent, and
+/// the world values derived through the parent chain.
+class Placement {
+public:
+    explicit Placement(SceneObject& owner) : owner_(&owner) {}
+
+    Vec3 localPosition{0.0f};
+    Quat localRotation = kIdentityRotation;
+    Vec3 localScale{1.0f};
+
+    SceneObject& Owner() const { return *owner_; }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    /// Product of the scales up the chain (no shear: rotated non-uniform parents are approximated).
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetPose(const Vec3& worldPosition, const Quat& worldRotation);
+
+    /// Local +z, +x and +y axes in world space.
+    Vec3 Forward() const;
+    Vec3 Right() const;
+    Vec3 Up() const;
+
+    /// A world point expressed in this placement's local coordinates (scale included).
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Mat4 WorldMatrix() const;
+
+private:
+    friend class SceneObject;
+    void Rebind(SceneObject& owner) { owner_ = &owner; }
+    const Placement* ParentPlacement() const;
+    SceneObject* owner_;
+};
+
+}  // namespace wf

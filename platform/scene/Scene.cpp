@@ -1,0 +1,214 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentInfo.h"
+#include "platform/scene/LifecycleDriver.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameClock.h"
+
+namespace wf {
+
+Scene::Scene(std::string sceneName, const GameClock& clock)
+    : name_(std::move(sceneName)), clock_(clock), scheduler_(clock) {}
+
+Scene::~Scene() { Unload(); }
+
+void Scene::Adopt(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
+
+void Scene::AttachRoot(SceneObject& object) {
+    if (!object.isTemplate_) roots_.push_back(&object);
+}
+
+void Scene::DetachRoot(SceneObject& object) { std::erase(roots_, &object); }
+
+SceneObject& Scene::CreateObject(const std::string& objectName, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, objectName);
+    SceneObject& ref = *object;
+    Adopt(std::move(object));
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    } else {
+        AttachRoot(ref);
+    }
+    return ref;
+}
+
+SceneObject& Scene::CreateTemplate(const std::string& templateName) {
+    auto object = std::make_unique<SceneObject>(*this, templateName);
+    object->isTemplate_ = true;
+    SceneObject& ref = *object;
+    Adopt(std::move(object));
+    templates_[templateName] = &ref;
+    return ref;
+}
+
+SceneObject* Scene::FindTemplate(const std::string& templateName) const {
+    auto it = templates_.find(templateName);
+    return it == templates_.end() ? nullptr : it->second;
+}
+
+SceneObject& Scene::CopyTree(const SceneObject& source, SceneObject* parent,
+                             std::map<const Tracked*, Tracked*>& mapping) {
+    SceneObject& copy = CreateObject(source.name, parent);
+    copy.tag = source.tag;
+    copy.layer = source.layer;
+    copy.placement.localPosition = source.placement.localPosition;
+    copy.placement.localRotation = source.placement.localRotation;
+    copy.placement.localScale = source.placement.localScale;
+    copy.activeSelf_ = source.activeSelf_;
+    mapping[&source] = &copy;
+    // Components are attached without hooks; the clone is shown once it is whole.
+    for (const auto& c : source.components_) {
+        std::unique_ptr<Component> cloned = c->Info().clone(*c);
+        cloned->owner_ = &copy;
+        cloned->info_ = &c->Info();
+        cloned->created_ = cloned->shown_ = cloned->firstRunDone_ = cloned->destroyedNotified_ = false;
+        mapping[c.get()] = cloned.get();
+        copy.components_.push_back(std::move(cloned));
+    }
+    for (const SceneObject* child : source.children_) CopyTree(*child, &copy, mapping);
+    return copy;
+}
+
+SceneObject& Scene::Clone(const SceneObject& prototype, const Vec3& position, const Quat& rotation,
+                          SceneObject* parent) {
+    std::map<const Tracked*, Tracked*> mapping;
+    // Build the copy detached and inactive so no hook sees half a tree.
+    const bool wantActive = prototype.activeSelf_;
+    SceneObject& copy = CopyTree(prototype, nullptr, mapping);
+    copy.activeSelf_ = false;
+    const RefRemap remap = [&mapping](Tracked* target) -> Tracked* {
+        auto it = mapping.find(target);
+        return it == mapping.end() ? target : it->second;
+    };
+    for (auto& [from, to] : mapping) {
+        auto* component = dynamic_cast<Component*>(to);
+        if (!component) continue;
+        for (const FieldInfo& f : component->Info().fields) f.remap(*component, remap);
+    }
+    copy.placement.localPosition = position;
+    copy.placement.localRotation = rotation;
+    if (parent) copy.SetParent(parent, true);
+    copy.SetActive(wantActive);
+    return copy;
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.destroying_ || object.isTemplate_) return;
+    object.destroying_ = true;
+    doomed_.emplace_back(&object);
+    for (SceneObject* child : object.children_) Destroy(*child);
+}
+
+SceneObject* Scene::FindByName(const std::string& objectName) const {
+    for (const auto& o : objects_) {
+        if (!o->isTemplate_ && !o->destroying_ && o->name == objectName && o->ActiveInHierarchy())
+            return o.get();
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::FindByPath(const std::string& path) const {
+    std::size_t pos = path.starts_with('/') ? 1 : 0;
+    SceneObject* current = nullptr;
+    while (pos <= path.size()) {
+        const std::size_t next = std::min(path.find('/', pos), path.size());
+        const std::string part = path.substr(pos, next - pos);
+        if (part.empty()) return nullptr;
+        if (!current) {
+            auto it = std::find_if(roots_.begin(), roots_.end(), [&](SceneObject* r) { return r->name == part; });
+            current = it == roots_.end() ? nullptr : *it;
+        } else {
+            current = current->FindChild(part);
+        }
+        if (!current) return nullptr;
+        pos = next + 1;
+    }
+    return current;
+}
+
+SceneObject* Scene::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects_) {
+        if (o->tag == tag && !o->destroying_ && o->ActiveInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& o : objects_) {
+        if (o->tag == tag && !o->destroying_ && o->ActiveInHierarchy()) found.push_back(o.get());
+    }
+    return found;
+}
+
+void Scene::ForEachLive(const std::function<void(Component&)>& visit) {
+    // A snapshot: components created during the pass wait for the next one.
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = live_[i].Get();
+        if (!c || c->Owner().destroying_ || !c->Owner().ActiveInHierarchy()) continue;
+        visit(*c);
+    }
+}
+
+void Scene::RunPhysicsStep(float dt) {
+    ForEachLive([](Component& c) { LifecycleDriver::PhysicsStep(c); });
+    if (physics_) physics_->Step(dt);
+}
+
+void Scene::RunFrame() {
+    ForEachLive([](Component& c) { LifecycleDriver::Frame(c); });
+}
+
+void Scene::RunLateFrame() {
+    ForEachLive([](Component& c) { LifecycleDriver::LateFrame(c); });
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    if (object.ActiveInHierarchy()) LifecycleDriver::HideTree(object);
+    LifecycleDriver::DestroyTree(object);
+}
+
+void Scene::EndFrame() {
+    if (doomed_.empty()) return;
+    // Teardown hooks may mark more objects; keep going until nothing new is doomed.
+    std::vector<SceneObject*> gone;
+    while (!doomed_.empty()) {
+        std::vector<Ref<SceneObject>> batch;
+        batch.swap(doomed_);
+        for (auto& ref : batch) {
+            SceneObject* o = ref.Get();
+            if (!o) continue;
+            if (!o->parent_ || !o->parent_->destroying_) DestroyNow(*o);
+            gone.push_back(o);
+        }
+    }
+    for (SceneObject* o : gone) {
+        tweens_.KillTarget(*o);
+        if (physics_) physics_->Forget(*o);
+        if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
+        if (!o->parent_) DetachRoot(*o);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroying_; });
+    std::erase_if(live_, [](const Ref<Component>& c) { return !c; });
+}
+
+void Scene::Unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    const std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* r : roots) Destroy(*r);
+    EndFrame();
+    objects_.clear();
+    templates_.clear();
+    roots_.clear();
+    physics_.reset();
+}
+
+void Scene::SetPhysics(std::unique_ptr<ScenePhysics> physics) { physics_ = std::move(physics); }
+
+}  // namespace wf

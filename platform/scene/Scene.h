@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Scheduler.h"
+#include "platform/tween/Tweener.h"
+
+namespace wf {
+
+class SceneObject;
+class Component;
+class GameClock;
+
+/// Per-scene physics, plugged in by the physics layer so the scene core stays free of it.
+class ScenePhysics {
+public:
+    virtual ~ScenePhysics() = default;
+    /// One fixed step: step the world, then deliver its contacts and trigger entries.
+    virtual void Step(float dt) = 0;
+    /// An object is being removed (called for each object of a destroyed tree).
+    virtual void Forget(SceneObject& object) = 0;
+};
+
+/// A loaded scene: its objects, its templates, and the scheduler and tweens that die with it.
+class Scene {
+public:
+    Scene(std::string sceneName, const GameClock& clock);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+    void SetBuildIndex(int index) { buildIndex_ = index; }
+    const GameClock& Clock() const { return clock_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+    Tweener& Tweens() { return tweens_; }
+
+    /// A new top-level (or child) object, active, with no components.
+    SceneObject& CreateObject(const std::string& objectName, SceneObject* parent = nullptr);
+    /// A new object held as a template: never live, only cloned.
+    SceneObject& CreateTemplate(const std::string& templateName);
+    SceneObject* FindTemplate(const std::string& templateName) const;
+    /// Copies `prototype` (a template or a live object) with its components and children at a
+    /// world position and rotation, under `parent` (nullptr: top level). References inside the
+    /// copied tree point into the copy. Hooks run at once if the copy is active.
+    SceneObject& Clone(const SceneObject& prototype, const Vec3& position, const Quat& rotation,
+                       SceneObject* parent = nullptr);
+
+    /// Marks for destruction at the end of the frame (with its children).
+    void Destroy(SceneObject& object);
+
+    /// First object active in the hierarchy with this name, or nullptr.
+    SceneObject* FindByName(const std::string& objectName) const;
+    /// Object at a "/"-separated path of names from the roots ("/GamePlay/Arena/Spawn0").
+    SceneObject* FindByPath(const std::string& path) const;
+    /// First object active in the hierarchy with this tag, or nullptr.
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+
+    /// Frame passes; see Lifecycle.h for the order.
+    void RunPhysicsStep(float dt);
+    void RunFrame();
+    void RunLateFrame();
+    /// Removes what was marked for destruction.
+    void EndFrame();
+    /// Hides and destroys everything (scene unload).
+    void Unload();
+
+    void SetPhysics(std::unique_ptr<ScenePhysics> physics);
+    ScenePhysics* Physics() const { return physics_.get(); }
+
+    std::size_t LiveComponentCount() const { return live_.size(); }
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class LifecycleDriver;
+
+    void Adopt(std::unique_ptr<SceneObject> object);
+    void AttachRoot(SceneObject& object);
+    void DetachRoot(SceneObject& object);
+    void NoteCreated(Component& component) { live_.emplace_back(&component); }
+    void ForEachLive(const std::function<void(Component&)>& visit);
+    void DestroyNow(SceneObject& object);
+    SceneObject& CopyTree(const SceneObject& source, SceneObject* parent,
+                          std::map<const Tracked*, Tracked*>& mapping);
+
+    std::string name_;
+    int buildIndex_ = -1;
+    const GameClock& clock_;
+    Scheduler scheduler_;
+    Tweener tweens_;
+    std::unique_ptr<ScenePhysics> physics_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::map<std::string, SceneObject*> templates_;
+    std::vector<Ref<Component>> live_;
+    std::vector<Ref<SceneObject>> doomed_;
+    bool unloading_ = false;
+};
+
+}  // namespace wf

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Placement.h"
+#include "platform/scene/Ref.h"
+
+namespace wf {
+
+class Scene;
+
+/// A node of a scene: name, tag, layer, active flag, placement, components and children.
+class SceneObject : public Tracked {
+public:
+    SceneObject(Scene& scene, std::string objectName);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag;
+    int layer = 0;  ///< 0..31
+    Placement placement;
+
+    Scene& GetScene() const { return *scene_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    /// Shows or hides the object; runs created/shown or hidden hooks synchronously.
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    /// Re-parents; with keepWorld the world position, rotation and scale stay as they are.
+    /// nullptr makes it a top-level object.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    SceneObject* Child(std::size_t index) const;
+    /// Direct child by name, or nullptr.
+    SceneObject* FindChild(const std::string& childName) const;
+    /// "/"-separated names from the scene root, for messages.
+    std::string Path() const;
+
+    template <typename T>
+    T* Add();
+    /// Adds a component made elsewhere (the loader and cloner); runs its hooks if active.
+    Component* AddComponent(std::unique_ptr<Component> component, const ComponentInfo& info);
+    template <typename T>
+    T* Get() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    /// Marked for destruction at the end of the frame.
+    bool IsDestroying() const { return destroying_; }
+    /// A template held by the scene, never live.
+    bool IsTemplate() const { return isTemplate_; }
+
+private:
+    friend class Scene;
+    friend class LifecycleDriver;
+
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool isTemplate_ = false;
+};
+
+}  // namespace wf
+
+#include "platform/scene/ComponentInfo.h"
+
+namespace wf {
+
+template <typename T>
+T* SceneObject::Add() {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(), ComponentInfo::Of<T>()));
+}
+
+template <typename T>
+T* SceneObject::Get() const {
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+}
+
+}  // namespace wf
