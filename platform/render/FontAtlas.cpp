@@ -1,0 +1,163 @@
+#include "platform/render/FontAtlas.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+namespace wf {
+
+namespace {
+
+constexpr int kFirstCodepoint = 32;
+constexpr int kLastCodepoint = 255;
+constexpr int kGlyphCount = kLastCodepoint - kFirstCodepoint + 1;
+// Rows at the bottom of the atlas kept out of packing and filled solid.
+constexpr int kSolidRows = 4;
+
+int ContinuationBytes(unsigned char lead) {
+    if (lead < 0x80) return 0;
+    if ((lead >> 5) == 0x6) return 1;
+    if ((lead >> 4) == 0xE) return 2;
+    if ((lead >> 3) == 0x1E) return 3;
+    return -1;
+}
+
+// Broken sequences become '?' one byte at a time, so bad text still shows where it is.
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = ContinuationBytes(lead);
+        bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+        char32_t code = extra > 0 ? lead & (0x3F >> extra) : lead;
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        out.push_back(valid ? code : U'?');
+        i += valid ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+int GlyphIndex(char32_t code) {
+    if (code < kFirstCodepoint || code > kLastCodepoint) return '?' - kFirstCodepoint;
+    return static_cast<int>(code) - kFirstCodepoint;
+}
+
+}  // namespace
+
+struct FontAtlas::Baked {
+    float pixelSize = 0;
+    float ascent = 0;
+    float lineHeight = 0;
+    std::array<stbtt_packedchar, kGlyphCount> glyphs{};
+};
+
+FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
+    std::fill(pixels_.end() - static_cast<std::ptrdiff_t>(kSolidRows) * kAtlasSize, pixels_.end(), 255);
+}
+
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::Load(const std::string& ttfPath) {
+    std::ifstream file(ttfPath, std::ios::binary);
+    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() || stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) == 0) {
+        Log::Line("Font: cannot read " + ttfPath + "; text will not be drawn");
+        return false;
+    }
+    stbtt_pack_context pack;
+    stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize - kSolidRows, kAtlasSize, 1, nullptr);
+    std::vector<Baked> baked(kBakedSizes.size());
+    bool packed = true;
+    for (std::size_t i = 0; i < kBakedSizes.size() && packed; ++i) {
+        Baked& b = baked[i];
+        b.pixelSize = kBakedSizes[i];
+        const unsigned oversample = b.pixelSize < 32.0f ? 2 : 1;  // small text needs finer placement
+        stbtt_PackSetOversampling(&pack, oversample, oversample);
+        packed = stbtt_PackFontRange(&pack, ttf.data(), 0, b.pixelSize, kFirstCodepoint, kGlyphCount,
+                                     b.glyphs.data()) != 0;
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+        const float scale = stbtt_ScaleForPixelHeight(&info, b.pixelSize);
+        b.ascent = static_cast<float>(ascent) * scale;
+        b.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    }
+    stbtt_PackEnd(&pack);
+    if (!packed) {
+        Log::Line("Font: " + ttfPath + " does not fit the atlas; text will not be drawn");
+        return false;
+    }
+    baked_ = std::move(baked);
+    loaded_ = true;
+    return true;
+}
+
+const FontAtlas::Baked& FontAtlas::Pick(float fontSize) const {
+    for (const Baked& b : baked_) {
+        if (b.pixelSize >= fontSize) return b;
+    }
+    return baked_.back();
+}
+
+float FontAtlas::LayoutLine(std::u32string_view line, const Baked& baked, float scale, float top,
+                            std::vector<GlyphQuad>& out) const {
+    float x = 0.0f;
+    float y = baked.ascent;
+    for (char32_t code : line) {
+        stbtt_aligned_quad q;
+        stbtt_GetPackedQuad(baked.glyphs.data(), kAtlasSize, kAtlasSize, GlyphIndex(code), &x, &y, &q, 0);
+        if (q.x1 <= q.x0) continue;  // a space
+        out.push_back({Vec2{q.x0, q.y0} * scale + Vec2{0, top}, Vec2{q.x1, q.y1} * scale + Vec2{0, top},
+                       {q.s0, q.t0}, {q.s1, q.t1}});
+    }
+    return x * scale;
+}
+
+Vec2 FontAtlas::Layout(std::string_view text, float fontSize, int align, std::vector<GlyphQuad>& out) const {
+    if (!loaded_ || !(fontSize > 0.0f) || text.empty()) return {0, 0};
+    const Baked& baked = Pick(fontSize);
+    const float scale = fontSize / baked.pixelSize;
+    const std::u32string decoded = DecodeUtf8(text);
+    struct Line {
+        std::size_t firstQuad;
+        float width;
+    };
+    std::vector<Line> lines;
+    float top = 0.0f;
+    std::size_t start = 0;
+    while (start <= decoded.size()) {
+        const std::size_t end = std::min(decoded.find(U'\n', start), decoded.size());
+        const std::size_t firstQuad = out.size();
+        lines.push_back({firstQuad, LayoutLine(std::u32string_view(decoded).substr(start, end - start), baked, scale,
+                                               top, out)});
+        top += baked.lineHeight * scale;
+        start = end + 1;
+    }
+    float widest = 0.0f;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    const float share = std::clamp(align, 0, 2) * 0.5f;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t endQuad = i + 1 < lines.size() ? lines[i + 1].firstQuad : out.size();
+        const Vec2 shift{(widest - lines[i].width) * share, 0.0f};
+        for (std::size_t q = lines[i].firstQuad; q < endQuad; ++q) {
+            out[q].min += shift;
+            out[q].max += shift;
+        }
+    }
+    return {widest, top};
+}
+
+Vec2 FontAtlas::SolidUv() const {
+    const float row = static_cast<float>(kAtlasSize) - kSolidRows * 0.5f;
+    return {0.5f, row / static_cast<float>(kAtlasSize)};
+}
+
+}  // namespace wf

@@ -1,0 +1,164 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wf {
+
+namespace {
+
+constexpr const char* kMeshInputs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+)";
+
+constexpr const char* kLitVertex = R"(
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vParams;
+void main() {
+    mat4 model = Model();
+    vec4 world = model * vec4(aPos, 1.0);
+    mat3 m = mat3(model);
+    vNormal = normalize(transpose(inverse(m)) * aNormal);
+    // Patterns are laid out in metres on each face: project the scaled corner onto the face's
+    // two other axes.
+    vec3 scaled = aPos * vec3(length(m[0]), length(m[1]), length(m[2]));
+    vec3 a = abs(aNormal);
+    vec2 uv = (a.x >= a.y && a.x >= a.z) ? scaled.zy : (a.y >= a.z ? scaled.xz : scaled.xy);
+    vUv = uv + iParams.zw;
+    vWorld = world.xyz;
+    vColor = iColor;
+    vParams = iParams;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vParams;
+uniform sampler2DShadow uShadowMap;
+out vec4 outColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+}
+float PatternShade(int pattern, vec2 uv) {
+    if (pattern == 1) return mod(floor(uv.x) + floor(uv.y), 2.0) < 0.5 ? 1.0 : 0.7;
+    if (pattern == 2) return fract((uv.x + uv.y) * 0.5) < 0.5 ? 1.0 : 0.68;
+    if (pattern == 3) return 0.74 + 0.4 * (0.6 * Noise(uv * 2.0) + 0.4 * Noise(uv * 7.0));
+    return 1.0;
+}
+float Lit(vec3 world, vec3 n) {
+    if (uLightColor.w < 0.5) return 1.0;
+    vec3 c = (uLightMatrix * vec4(world + n * 0.03, 1.0)).xyz * 0.5 + 0.5;
+    if (c.z >= 1.0) return 1.0;
+    vec2 texel = vec2(1.0 / 2048.0);
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * texel, c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * texel, c.z));
+    return sum * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 base = vColor.rgb * PatternShade(int(vParams.x + 0.5), vUv);
+    float burnt = clamp(vParams.y, 0.0, 1.0);
+    if (burnt > 0.0) {
+        float soot = Noise(vUv * 3.0);
+        base = mix(base, vec3(0.04, 0.035, 0.03) * (0.5 + soot), burnt * (0.7 + 0.3 * soot));
+    }
+    float ambient = uLightDir.w;
+    float diffuse = max(dot(n, -uLightDir.xyz), 0.0);
+    float shadow = diffuse > 0.0 ? Lit(vWorld, n) : 0.0;
+    float sky = 0.8 + 0.2 * n.y;  // faces turned up see more of the sky
+    vec3 light = vec3(ambient * sky) + uLightColor.rgb * diffuse * shadow * (1.0 - 0.4 * ambient);
+    vec3 colour = mix(uFogColor.rgb, base * light, FogVisibility(vWorld));
+    outColor = vec4(ToDisplay(colour), 1.0);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+void main() { gl_Position = uLightMatrix * (Model() * vec4(aPos, 1.0)); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+bool FiniteMatrix(const Mat4& m) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (!std::isfinite(m[c][r])) return false;
+        }
+    }
+    return true;
+}
+
+MeshInstance ToInstance(const MeshDraw& draw) {
+    return {draw.model, draw.color,
+            {static_cast<float>(draw.pattern), draw.burnt, draw.textureOffset.x, draw.textureOffset.y}};
+}
+
+}  // namespace
+
+bool MeshRenderer::Create(std::string& error) {
+    const std::string inputs = kMeshInputs;
+    if (!lit_.Build("mesh", inputs + kLitVertex, kLitFragment) ||
+        !depth_.Build("shadow depth", inputs + kDepthVertex, kDepthFragment)) {
+        error = !lit_.Error().empty() ? lit_.Error() : depth_.Error();
+        return false;
+    }
+    lit_.SetInt("uShadowMap", kShadowUnit);
+    library_.Create();
+    return true;
+}
+
+void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
+    for (auto& list : instances_) list.clear();
+    casterCounts_.fill(0);
+    for (int pass = 0; pass < 2; ++pass) {  // casters first, so the shadow pass draws a prefix
+        const bool casters = pass == 0;
+        for (const MeshDraw& draw : meshes) {
+            const auto kind = static_cast<std::size_t>(draw.kind);
+            if (draw.castsShadow != casters || kind >= instances_.size() || !FiniteMatrix(draw.model)) continue;
+            instances_[kind].push_back(ToInstance(draw));
+            if (casters) ++casterCounts_[kind];
+        }
+    }
+    for (int k = 0; k < kMeshKindCount; ++k) library_.Upload(static_cast<MeshKind>(k), instances_[static_cast<std::size_t>(k)]);
+}
+
+void MeshRenderer::DrawShadowCasters(RenderStats& stats) const { DrawKinds(depth_, true, stats); }
+
+void MeshRenderer::DrawLit(RenderStats& stats) const { DrawKinds(lit_, false, stats); }
+
+void MeshRenderer::DrawKinds(const ShaderProgram& program, bool castersOnly, RenderStats& stats) const {
+    program.Use();
+    for (std::size_t k = 0; k < instances_.size(); ++k) {
+        const int count = castersOnly ? casterCounts_[k] : static_cast<int>(instances_[k].size());
+        if (count == 0) continue;
+        stats.triangles += library_.Draw(static_cast<MeshKind>(k), count);
+        ++stats.drawCalls;
+    }
+}
+
+}  // namespace wf

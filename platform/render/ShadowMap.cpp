@@ -1,0 +1,104 @@
+#include "platform/render/ShadowMap.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace wf {
+
+namespace {
+
+// Casters up to this far behind the viewed slice (towards the sun) still cast into it.
+constexpr float kCasterMargin = 60.0f;
+
+Vec3 SliceCorner(const CameraMatrices& c, float depth, float sx, float sy) {
+    const float halfHeight = std::tan(c.verticalFov * 0.5f) * depth;
+    return c.position + c.forward * depth + c.up * (sy * halfHeight) + c.right * (sx * halfHeight * c.aspect);
+}
+
+}  // namespace
+
+ShadowMap::~ShadowMap() {
+    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+    if (texture_ != 0) glDeleteTextures(1, &texture_);
+}
+
+Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach, int mapSize) {
+    const float len = glm::length(lightDirection);
+    const Vec3 dir = std::isfinite(len) && len > 1e-6f ? lightDirection / len : Vec3{0, -1, 0};
+    const float farDepth = std::clamp(reach, camera.nearPlane + 0.1f, camera.farPlane);
+    Vec3 corners[8];
+    Vec3 centre{0.0f};
+    int n = 0;
+    for (float depth : {camera.nearPlane, farDepth}) {
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                corners[n] = SliceCorner(camera, depth, sx, sy);
+                centre += corners[n++];
+            }
+        }
+    }
+    centre /= 8.0f;
+    float radius = 0.0f;
+    for (const Vec3& corner : corners) radius = std::max(radius, glm::length(corner - centre));
+    radius = std::ceil(radius);  // a steady size keeps texels steady as the camera turns
+
+    const Vec3 upHint = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    const Mat4 view = glm::lookAt(centre - dir * (radius + kCasterMargin), centre, upHint);
+    const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterMargin);
+    Mat4 light = projection * view;
+
+    const float texelsPerUnit = static_cast<float>(std::max(mapSize, 1)) * 0.5f;
+    const glm::vec4 origin = light * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 texel = glm::vec2(origin) * texelsPerUnit;
+    const glm::vec2 snap = (glm::round(texel) - texel) / texelsPerUnit;
+    light = glm::translate(Mat4{1.0f}, Vec3{snap, 0.0f}) * light;
+    return light;
+}
+
+bool ShadowMap::Create() {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float lit[4] = {1, 1, 1, 1};  // outside the map counts as lit
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void ShadowMap::Begin() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, kSize, kSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // planes and open shapes must cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+}
+
+void ShadowMap::End() const {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ShadowMap::BindTexture(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture_);
+}
+
+}  // namespace wf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Math.h"
+#include "platform/render/CameraMatrices.h"
+
+namespace wf {
+
+/// Depth from the sun's point of view, sampled with hardware comparison and PCF by the mesh
+/// shader. Covers the part of the camera's view nearest to it.
+class ShadowMap {
+public:
+    /// Pixels per side of the depth texture.
+    static constexpr int kSize = 2048;
+    /// Metres from the camera that receive shadows.
+    static constexpr float kReach = 70.0f;
+
+    ShadowMap() = default;
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    /// World to light clip space for the slice of the camera's view out to reach metres.
+    /// Moves only in whole texels, so shadow edges do not crawl as the camera moves; needs no GL.
+    static Mat4 LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach, int mapSize);
+
+    /// Needs a current GL context. Returns false if the driver refuses the depth target.
+    bool Create();
+    /// Binds the depth target and clears it; the caller draws casters, then calls End.
+    void Begin() const;
+    void End() const;
+    /// Binds the depth texture to the given texture unit.
+    void BindTexture(int unit) const;
+
+private:
+    std::uint32_t framebuffer_ = 0;
+    std::uint32_t texture_ = 0;
+};
+
+}  // namespace wf

@@ -1,0 +1,80 @@
+#include "platform/render/UiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wf {
+
+namespace {
+
+// Scale, then rotation, both about the centre of the element's box.
+class BoxTransform {
+public:
+    explicit BoxTransform(const UiDraw& e)
+        : centre_(e.position + e.size * 0.5f),
+          scale_(e.scale),
+          cos_(std::cos(glm::radians(e.rotationDegrees))),
+          sin_(std::sin(glm::radians(e.rotationDegrees))) {}
+
+    Vec2 operator()(Vec2 p) const {
+        const Vec2 d = (p - centre_) * scale_;
+        // y grows downwards, so this turns clockwise on screen for positive angles
+        return centre_ + Vec2{d.x * cos_ - d.y * sin_, d.x * sin_ + d.y * cos_};
+    }
+
+private:
+    Vec2 centre_;
+    Vec2 scale_;
+    float cos_;
+    float sin_;
+};
+
+void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const GlyphQuad& q, const Color& color) {
+    const UiVertex corners[4] = {
+        {transform(q.min), q.uvMin, color},
+        {transform({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color},
+        {transform(q.max), q.uvMax, color},
+        {transform({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color},
+    };
+    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+}
+
+bool Finite(const UiDraw& e) {
+    const float values[] = {e.position.x, e.position.y, e.size.x, e.size.y, e.rotationDegrees, e.scale.x, e.scale.y};
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void UiBatch::Build(const std::vector<UiDraw>& elements, const FontAtlas& font) {
+    vertices_.clear();
+    for (const UiDraw& element : elements) {
+        if (Finite(element)) AddElement(element, font);
+    }
+}
+
+void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
+    Color color = e.color;
+    color.a *= std::clamp(e.opacity, 0.0f, 1.0f);
+    if (color.a <= 0.0f) return;
+    const BoxTransform transform(e);
+    const Vec2 solid = font.SolidUv();
+    if (e.kind == UiKind::Rect || e.kind == UiKind::FilledImage) {
+        const float share = e.kind == UiKind::FilledImage ? std::clamp(e.fill, 0.0f, 1.0f) : 1.0f;
+        if (share <= 0.0f) return;
+        AddQuad(vertices_, transform, {e.position, e.position + e.size * Vec2{share, 1.0f}, solid, solid}, color);
+        return;
+    }
+    glyphs_.clear();
+    const Vec2 block = font.Layout(e.text, e.fontSize, e.align, glyphs_);
+    const float share = std::clamp(e.align, 0, 2) * 0.5f;
+    const Vec2 origin{e.position.x + (e.size.x - block.x) * share,
+                      e.position.y + (e.size.y > 0.0f ? (e.size.y - block.y) * 0.5f : 0.0f)};
+    for (GlyphQuad q : glyphs_) {
+        q.min += origin;
+        q.max += origin;
+        AddQuad(vertices_, transform, q, color);
+    }
+}
+
+}  // namespace wf

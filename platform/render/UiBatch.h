@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderTypes.h"
+
+namespace wf {
+
+/// A corner of an interface triangle: drawable pixels (top-left origin), atlas coordinate and
+/// straight (not premultiplied) colour.
+struct UiVertex {
+    Vec2 position{};
+    Vec2 uv{};
+    Color color;
+};
+
+/// Turns the frame's interface list into one triangle list that keeps painter's order, so the
+/// whole interface is a single draw call. Needs no GL.
+class UiBatch {
+public:
+    /// Rebuilds the triangles; text is left out when the font did not load.
+    void Build(const std::vector<UiDraw>& elements, const FontAtlas& font);
+    const std::vector<UiVertex>& Vertices() const { return vertices_; }
+
+private:
+    void AddElement(const UiDraw& element, const FontAtlas& font);
+
+    std::vector<UiVertex> vertices_;
+    std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace wf

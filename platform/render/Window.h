@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputState.h"
+
+namespace wf {
+
+struct WindowOptions {
+    /// Window points; the drawable may have more pixels on high-density screens.
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool fullscreen = false;
+    std::string title = "Wreckfield";
+    /// Never shown: for tests and screenshots.
+    bool hidden = false;
+};
+
+/// The game's one window with its OpenGL 3.3 context, made current on the calling thread.
+/// Without a display it runs on SDL's offscreen driver, which still draws through EGL.
+class Window {
+public:
+    /// Null on failure, with the reason in *error (when given) and in the log.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Starts a new input frame and drains pending events into it; F11 and Alt+Enter toggle
+    /// fullscreen here. Returns false once the window has been closed.
+    bool Poll(InputState& input);
+    void ToggleFullscreen();
+    /// Drawable size in pixels.
+    Vec2 Size() const;
+    /// Shows what the renderer drew.
+    void Present();
+    bool HasTouch() const;
+    /// Since Open.
+    double Seconds() const;
+    /// Name of the SDL video driver in use, such as "x11" or "offscreen".
+    const std::string& VideoDriver() const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace wf
