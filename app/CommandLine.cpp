@@ -3,19 +3,66 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/AssetsLocator.h"
+#include "app/SimRunner.h"
+#include "platform/core/Log.h"
+
 namespace wf {
+
+namespace {
+
+void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
+    cmd.add_option("--mode", o.mode, "Battle mode")
+        ->check(CLI::IsMember({"DeathMatch", "CaptureTheFlag", "FreeForAll"}));
+    cmd.add_option("--cars", o.cars, "Cars: both teams with the player (FreeForAll: opponents)")
+        ->check(CLI::Range(0, 128));
+    cmd.add_option("--time", o.time, "Match time in seconds")->check(CLI::Range(0.0f, 36000.0f));
+    cmd.add_option("--vehicle", o.vehicle, "The player's vehicle index")->check(CLI::Range(0, 1000));
+    cmd.add_option("--seed", o.seed, "Random seed");
+    cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)");
+    cmd.add_option("--assets", o.assetsDir, "Assets folder");
+}
+
+int RunSim(SimOptions options, const char* argv0) {
+    options.assetsDir = LocateAssets(options.assetsDir, argv0);
+    if (options.json) Log::SetQuiet(true);
+    SimRunner runner(options);
+    std::string error;
+    if (!runner.Run(&error)) {
+        Log::SetQuiet(false);
+        Log::Line("wreckfield: " + error);
+        return 1;
+    }
+    const auto& summary = runner.Summary();
+    if (options.json) {
+        std::cout << summary.dump() << '\n';
+    } else {
+        std::cout << summary.dump(2) << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Wreckfield: arena vehicle combat"};
     app.set_version_flag("--version", std::string("wreckfield ") + WF_VERSION);
+    app.require_subcommand(0, 1);
+
+    SimOptions sim;
+    CLI::App* simCmd = app.add_subcommand("sim", "Run a match headless, every car computer-driven");
+    AddMatchOptions(*simCmd, sim);
+    simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    std::cout << "wreckfield\n";
-    return 0;
+    if (simCmd->parsed()) return RunSim(sim, argv[0]);
+    // No display yet: the game's window arrives with the renderer; run a headless match.
+    return RunSim(sim, argv[0]);
 }
 
 }  // namespace wf

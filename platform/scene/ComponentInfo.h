@@ -51,8 +51,10 @@ public:
 
     void Name(std::string typeName) { info_.name = std::move(typeName); }
 
-    template <typename V>
-    void Field(std::string fieldName, V T::*member) {
+    /// Declares a field; `member` may belong to a base class of T.
+    template <typename V, typename B>
+        requires std::is_base_of_v<B, T>
+    void Field(std::string fieldName, V B::*member) {
         FieldInfo f;
         f.name = std::move(fieldName);
         f.read = [member](Component& c, const nlohmann::json& j, FieldReader& r) {
@@ -67,22 +69,30 @@ public:
         info_.fields.push_back(std::move(f));
     }
 
-    void Operation(std::string opName, void (T::*fn)()) {
+    template <typename B>
+        requires std::is_base_of_v<B, T>
+    void Operation(std::string opName, void (B::*fn)()) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg&) {
             (static_cast<T&>(c).*fn)();
         };
     }
-    void Operation(std::string opName, void (T::*fn)(int)) {
+    template <typename B>
+        requires std::is_base_of_v<B, T>
+    void Operation(std::string opName, void (B::*fn)(int)) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
             (static_cast<T&>(c).*fn)(ArgAs<int>(a));
         };
     }
-    void Operation(std::string opName, void (T::*fn)(float)) {
+    template <typename B>
+        requires std::is_base_of_v<B, T>
+    void Operation(std::string opName, void (B::*fn)(float)) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
             (static_cast<T&>(c).*fn)(ArgAs<float>(a));
         };
     }
-    void Operation(std::string opName, void (T::*fn)(const std::string&)) {
+    template <typename B>
+        requires std::is_base_of_v<B, T>
+    void Operation(std::string opName, void (B::*fn)(const std::string&)) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
             (static_cast<T&>(c).*fn)(ArgAs<std::string>(a));
         };
@@ -115,3 +125,6 @@ const ComponentInfo& ComponentInfo::Of() {
 }
 
 }  // namespace wf
+
+// Fields that hold references need the full scene object type wherever a component is described.
+#include "platform/scene/SceneObject.h"

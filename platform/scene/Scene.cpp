@@ -10,12 +10,14 @@
 
 namespace wf {
 
-Scene::Scene(std::string sceneName, const GameClock& clock)
+Scene::Scene(std::string sceneName, GameClock& clock)
     : name_(std::move(sceneName)), clock_(clock), scheduler_(clock) {}
 
 Scene::~Scene() { Unload(); }
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
+
+void Scene::NoteCreated(Component& component) { live_.emplace_back(&component); }
 
 void Scene::AttachRoot(SceneObject& object) {
     if (!object.isTemplate_) roots_.push_back(&object);

@@ -30,7 +30,7 @@ public:
 /// A loaded scene: its objects, its templates, and the scheduler and tweens that die with it.
 class Scene {
 public:
-    Scene(std::string sceneName, const GameClock& clock);
+    Scene(std::string sceneName, GameClock& clock);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -38,7 +38,7 @@ public:
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
     void SetBuildIndex(int index) { buildIndex_ = index; }
-    const GameClock& Clock() const { return clock_; }
+    GameClock& Clock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
     Tweener& Tweens() { return tweens_; }
 
@@ -87,7 +87,7 @@ private:
     void Adopt(std::unique_ptr<SceneObject> object);
     void AttachRoot(SceneObject& object);
     void DetachRoot(SceneObject& object);
-    void NoteCreated(Component& component) { live_.emplace_back(&component); }
+    void NoteCreated(Component& component);
     void ForEachLive(const std::function<void(Component&)>& visit);
     void DestroyNow(SceneObject& object);
     SceneObject& CopyTree(const SceneObject& source, SceneObject* parent,
@@ -95,7 +95,7 @@ private:
 
     std::string name_;
     int buildIndex_ = -1;
-    const GameClock& clock_;
+    GameClock& clock_;
     Scheduler scheduler_;
     Tweener tweens_;
     std::unique_ptr<ScenePhysics> physics_;

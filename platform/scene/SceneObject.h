@@ -90,3 +90,36 @@ T* SceneObject::Get() const {
 }
 
 }  // namespace wf
+
+namespace wf {
+
+template <typename T>
+void FieldTraits<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, FieldReader& reader) {
+    if (j.is_null()) {
+        v.Reset();
+        return;
+    }
+    detail::Expect(j.is_string(), "an object path text (or null)");
+    reader.ResolveObject(j.get<std::string>(), [&v](SceneObject& o) {
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            v = &o;
+        } else {
+            T* found = o.Get<T>();
+            if (!found) throw FieldError("the object carries no " + ComponentInfo::Of<T>().name);
+            v = found;
+        }
+    });
+}
+
+template <typename T>
+nlohmann::json FieldTraits<Ref<T>>::Write(const Ref<T>& v) {
+    T* target = v.Get();
+    if (!target) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return target->Path();
+    } else {
+        return target->Owner().Path();
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "app/SimOptions.h"
+
+namespace wf {
+
+class Engine;
+
+/// Runs a match with no window, every car computer-driven, with a fixed frame time, and
+/// reports what happened.
+class SimRunner {
+public:
+    explicit SimRunner(SimOptions options) : options_(std::move(options)) {}
+
+    /// Runs the match; false with a message when it could not start.
+    bool Run(std::string* error);
+    const nlohmann::json& Summary() const { return summary_; }
+
+private:
+    void Configure() const;
+    nlohmann::json Roster(Engine& engine) const;
+
+    SimOptions options_;
+    nlohmann::json summary_;
+};
+
+}  // namespace wf

@@ -1,0 +1,175 @@
+#include "battle/TeamMatchManager.h"
+
+#include "combat/CarSpawner.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "state/CustomGameManager.h"
+
+namespace wf {
+
+void TeamMatchManager::Begin() {
+    ShowTitle();
+    if (matchStatus) matchStatus->SetActive(true);
+    GetUniqueRandomNumber();
+    SpawnEnemyCars();
+    SpawnMyTeamCars();
+}
+
+void TeamMatchManager::ShowTitle() {
+    CustomGameManager::Instance().battleMode = ModeText();
+    if (TextWidget* title = matchModeInfoText.Get()) {
+        title->text = Title();
+        title->Owner().SetActive(true);
+    }
+}
+
+void TeamMatchManager::GetUniqueRandomNumber() {
+    const int count = static_cast<int>(cars.size());
+    const int playerModel = CustomGameManager::Instance().playerCarIndex;
+    // With fewer than two models there is nothing to tell apart: take what there is.
+    if (count < 2) {
+        Log::Line(Owner().Path() + ": cars holds " + std::to_string(count) +
+                  " template(s); the enemy team cannot differ from the player's model");
+        EnemyRandNumber = 0;
+        return;
+    }
+    do {
+        EnemyRandNumber = Random::Game().Range(0, count);
+    } while (EnemyRandNumber == playerModel);
+}
+
+int TeamMatchManager::EnemyTemplateIndex() { return EnemyRandNumber; }
+
+void TeamMatchManager::SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag,
+                                const Ref<SceneObject>& team) {
+    if (model < 0 || model >= static_cast<int>(cars.size()) || !cars[static_cast<std::size_t>(model)]) {
+        Log::Line(Owner().Path() + ": no car template at index " + std::to_string(model) + "; car not spawned");
+        return;
+    }
+    SceneObject* point = spawnPoint.Get();
+    if (!point) {
+        Log::Line(Owner().Path() + ": a spawn point is missing; car not spawned");
+        return;
+    }
+    SceneObject& car = GetScene().Clone(*cars[static_cast<std::size_t>(model)], point->placement.Position(),
+                                        point->placement.Rotation());
+    car.tag = tag;
+    if (SceneObject* parent = team.Get()) car.SetParent(parent, true);
+}
+
+int TeamMatchManager::FitToSpawnPoints(int wanted, std::size_t points, const char* side) const {
+    if (wanted <= static_cast<int>(points)) return wanted;
+    Log::Line(Owner().Path() + ": " + std::to_string(wanted) + " " + side + " cars asked for but only " +
+              std::to_string(points) + " spawn points; spawning " + std::to_string(points));
+    return static_cast<int>(points);
+}
+
+void TeamMatchManager::SpawnEnemyCars() {
+    const int n = CustomGameManager::Instance().totalPlayers;
+    if (n < 2) return;
+    const int count = FitToSpawnPoints(n / 2, enemyTeamSpawnPosition.size(), "enemy");
+    for (int i = 0; i < count; ++i) {
+        SpawnCar(EnemyRandNumber, enemyTeamSpawnPosition[static_cast<std::size_t>(i)], tags::kEnemyCars, enemyTeamObj);
+    }
+}
+
+void TeamMatchManager::SpawnMyTeamCars() {
+    const int n = CustomGameManager::Instance().totalPlayers;
+    if (n < 4) return;
+    const int count = FitToSpawnPoints(n / 2 - 1, myTeamSpawnPosition.size(), "team-mate");
+    const int model = CustomGameManager::Instance().playerCarIndex;
+    for (int j = 0; j < count; ++j) {
+        SpawnCar(model, myTeamSpawnPosition[static_cast<std::size_t>(j)], tags::kMyCars, myTeamObj);
+    }
+}
+
+void TeamMatchManager::SpawnNewCar(bool isEnemy, bool isPlayerCar) {
+    if (isGameOver) return;
+    if (isPlayerCar) {
+        After(3.0f, "SpawnPlayerAgain");
+        return;
+    }
+    const auto& points = isEnemy ? enemyTeamSpawnPosition : myTeamSpawnPosition;
+    if (points.empty()) {
+        Log::Line(Owner().Path() + ": no spawn point for a replacement car");
+        return;
+    }
+    if (isEnemy) {
+        SpawnCar(EnemyTemplateIndex(), points[0], tags::kEnemyCars, enemyTeamObj);
+    } else {
+        SpawnCar(CustomGameManager::Instance().playerCarIndex, points[0], tags::kMyCars, myTeamObj);
+    }
+}
+
+void TeamMatchManager::SpawnPlayerAgain() {
+    if (CarSpawner* spawner = carSpawner.Get()) {
+        spawner->SpawnPlayerCar();
+    } else {
+        Log::Line(Owner().Path() + ": no car spawner to bring the player back");
+    }
+}
+
+void TeamMatchManager::Pop(TextWidget& text, const Vec3& target) {
+    SceneObject& o = text.Owner();
+    Tweener& tweens = GetScene().Tweens();
+    // A new point restarts the pop instead of fighting the previous one.
+    tweens.KillTarget(o);
+    TweenSpec spec;
+    spec.target = &o;
+    spec.property = Tweener::LocalScale();
+    spec.to = TweenValue(target, 0.0f);
+    spec.duration = 0.35f;
+    spec.loops = 2;
+    spec.pingPong = true;
+    tweens.Start(std::move(spec));
+}
+
+void TeamMatchManager::UpdateScoreBoard(bool isEnemyScore, int score) {
+    if (isGameOver) return;
+    TextWidget* enemyText = enemyTeamScoreText.Get();
+    TextWidget* myText = myTeamScoreText.Get();
+    if (enemyText) enemyText->Owner().placement.localScale = {-1.0f, 1.0f, 0.0f};
+    if (myText) myText->Owner().placement.localScale = {1.0f, 1.0f, 0.0f};
+    if (isEnemyScore) {
+        enemyTeamScore += score;
+        if (enemyText) Pop(*enemyText, {1.7f, 1.7f, 0.0f});
+    } else {
+        myTeamScore += score;
+        if (myText) Pop(*myText, {-1.7f, 1.7f, 0.0f});
+    }
+    Color mine = Color::White();
+    Color theirs = Color::White();
+    if (myTeamScore < enemyTeamScore) {
+        theirs = Color::Green();
+        mine = Color::Red();
+    } else if (enemyTeamScore < myTeamScore) {
+        theirs = Color::Red();
+        mine = Color::Green();
+    }
+    if (enemyText) {
+        enemyText->color = theirs;
+        enemyText->text = std::to_string(enemyTeamScore);
+    }
+    if (myText) {
+        myText->color = mine;
+        myText->text = std::to_string(myTeamScore);
+    }
+}
+
+void TeamMatchManager::EnableEndDialog() {
+    isGameOver = true;
+    if (SceneObject* dialog = endDialog.Get()) dialog->SetActive(true);
+}
+
+void TeamMatchManager::PlayMedicAudio() {
+    if (SoundSource* source = audioSource.Get()) source->PlayOneShot(medicPick);
+}
+
+void TeamMatchManager::OnHidden() {
+    isGameOver = false;
+    if (SceneObject* status = matchStatus.Get()) status->SetActive(false);
+}
+
+}  // namespace wf

@@ -1,0 +1,78 @@
+#include "combat/CarSpawner.h"
+
+#include "battle/CTFManager.h"
+#include "battle/DMManager.h"
+#include "battle/FFAManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/vehicles/PlayerVehicle.h"
+#include "state/CustomGameManager.h"
+
+namespace wf {
+
+void CarSpawner::OnFirstRun() {
+    selectedIndex = CustomGameManager::Instance().playerCarIndex;
+    if (!followCamera) followCamera = GetScene().FindWithTag("FollowCamera");
+    SpawnPlayerCar();
+}
+
+SceneObject* CarSpawner::SpawnVehicle() {
+    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(spawnableVehicles.size()) ||
+        !spawnableVehicles[static_cast<std::size_t>(selectedIndex)]) {
+        Log::Line(Owner().Path() + ": no vehicle at index " + std::to_string(selectedIndex) + " of " +
+                  std::to_string(spawnableVehicles.size()) + "; the player's vehicle is not spawned");
+        return nullptr;
+    }
+    SceneObject* point = spawnPosition.Get();
+    if (!point) {
+        Log::Line(Owner().Path() + ": spawnPosition is not set; the player's vehicle is not spawned");
+        return nullptr;
+    }
+    SceneObject& vehicle = GetScene().Clone(*spawnableVehicles[static_cast<std::size_t>(selectedIndex)],
+                                            point->placement.Position(), point->placement.Rotation());
+    PlayerVehicle::Register(vehicle, {.controllable = true, .engineRunning = true});
+    return &vehicle;
+}
+
+namespace {
+void Place(SceneObject* vehicle, const char* tag, SceneObject* team) {
+    if (!vehicle) return;
+    vehicle->tag = tag;
+    if (team) vehicle->SetParent(team, true);
+}
+}  // namespace
+
+void CarSpawner::JoinMode(SceneObject* vehicle) {
+    const std::string& mode = CustomGameManager::Instance().battleMode;
+    // Showing a mode root runs its manager's creation and start at once, before we place the car.
+    if (mode == modes::kDeathMatch) {
+        if (deathMatch) deathMatch->SetActive(true);
+        Place(vehicle, tags::kMyCars, DMManager::Instance ? DMManager::Instance->myTeamObj.Get() : nullptr);
+    } else if (mode == modes::kCaptureTheFlag) {
+        if (captureTheFlag) captureTheFlag->SetActive(true);
+        Place(vehicle, tags::kMyCars, CTFManager::Instance ? CTFManager::Instance->myTeamObj.Get() : nullptr);
+    } else if (mode == modes::kFreeForAll) {
+        if (freeForAll) freeForAll->SetActive(true);
+        Place(vehicle, tags::kEnemyCars, FFAManager::Instance ? FFAManager::Instance->enemyTeamObj.Get() : nullptr);
+    }
+}
+
+void CarSpawner::SpawnPlayerCar() {
+    CustomGameManager::Instance().sceneName = "GamePlay";
+    JoinMode(SpawnVehicle());
+}
+
+void CarSpawner::Describe(ComponentInfoBuilder<CarSpawner>& d) {
+    d.Name("CarSpawner");
+    d.Field("spawnableVehicles", &CarSpawner::spawnableVehicles);
+    d.Field("spawnPosition", &CarSpawner::spawnPosition);
+    d.Field("selectedIndex", &CarSpawner::selectedIndex);
+    d.Field("followCamera", &CarSpawner::followCamera);
+    d.Field("deathMatch", &CarSpawner::deathMatch);
+    d.Field("freeForAll", &CarSpawner::freeForAll);
+    d.Field("captureTheFlag", &CarSpawner::captureTheFlag);
+    d.Operation("SpawnPlayerCar", &CarSpawner::SpawnPlayerCar);
+}
+
+}  // namespace wf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentInfo.h"
+
+namespace wf {
+
+/// Plays sound clips from a scene object, at its own volume under the global volume.
+class SoundSource : public Component {
+public:
+    std::string clip;  ///< clip played by Play
+    float volume = 1.0f;  ///< 0..1, under the global volume
+    bool loop = false;
+    bool playOnShow = false;
+
+    /// Plays `clip` from the beginning (a looping clip keeps going until Stop).
+    void Play();
+    /// Plays another clip once over whatever is playing.
+    void PlayOneShot(const std::string& oneShot);
+    void Stop();
+    void SetVolume(float v);
+
+    /// How many clips this source has started, and the last one.
+    int PlayCount() const { return playCount_; }
+    const std::string& LastClip() const { return lastClip_; }
+
+    static void Describe(ComponentInfoBuilder<SoundSource>& d);
+
+protected:
+    void OnShown() override;
+    void OnHidden() override;
+
+private:
+    void Start(const std::string& name, bool looping);
+    int playCount_ = 0;
+    std::string lastClip_;
+};
+
+}  // namespace wf

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scenes/SceneList.h"
+#include "platform/scenes/SceneLoader.h"
+#include "platform/time/GameClock.h"
+
+namespace wf {
+
+class Scene;
+
+/// The running game: the clock, the scene list, the one open scene and the frame loop.
+/// Scene loads asked for during a frame happen at its end.
+class Engine {
+public:
+    explicit Engine(std::string assetsDir);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this process (the one constructed last and still alive), or nullptr.
+    static Engine* Current();
+
+    GameClock& Clock() { return clock_; }
+    SceneList& Scenes() { return scenes_; }
+    const SceneLoader& Loader() const { return loader_; }
+    Scene* ActiveScene() const { return scene_.get(); }
+
+    /// Opens a scene at once (start-up). False with a message when it cannot be loaded.
+    bool OpenNow(const std::string& sceneName, std::string* error);
+    /// Opens a scene built from a document in memory (tools and test fixtures), at once.
+    bool OpenDocument(const std::string& sceneName, const nlohmann::json& document, std::string* error);
+    /// Switches to a scene at the end of this frame. A name not in the list is logged and the
+    /// current scene stays.
+    void RequestLoad(const std::string& sceneName);
+    void RequestLoad(int buildIndex);
+    /// The loading-screen loader: a cover is shown until the named scene has replaced this one.
+    void LoadBehindCover(const std::string& sceneName);
+    bool CoverShown() const { return coverShown_; }
+
+    /// One frame that took `realSeconds` of wall time.
+    void Frame(float realSeconds);
+
+    /// Runs when a scene object tree is about to be built (physics attaches itself here).
+    void SetSceneSetup(std::function<void(Scene&)> setup) { setup_ = std::move(setup); }
+    /// Runs after a scene has been built and shown.
+    void SetSceneOpened(std::function<void(Scene&)> opened) { opened_ = std::move(opened); }
+
+    /// Global audio volume, 0..1, applied to every sound.
+    float Volume() const { return volume_; }
+    void SetVolume(float volume);
+    /// Called when the global volume changes (the audio output follows it).
+    void SetVolumeListener(std::function<void(float)> listener) { volumeListener_ = std::move(listener); }
+
+    /// Fixed physics steps run since the engine started.
+    long long PhysicsSteps() const { return physicsSteps_; }
+
+private:
+    bool Open(int buildIndex, std::string* error);
+    /// Builds a new scene with `build`, then replaces the open one with it.
+    bool Replace(const std::string& sceneName, int buildIndex, const std::function<BuiltScene(Scene&)>& build,
+                 std::string* error);
+
+    std::string assetsDir_;
+    GameClock clock_;
+    SceneList scenes_;
+    SceneLoader loader_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pending_;
+    bool coverShown_ = false;
+    std::function<void(Scene&)> setup_;
+    std::function<void(Scene&)> opened_;
+    std::function<void(float)> volumeListener_;
+    float volume_ = 1.0f;
+    long long physicsSteps_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace wf

@@ -1,0 +1,243 @@
+#include "platform/scenes/SceneLoader.h"
+
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace wf {
+
+namespace {
+
+nlohmann::json ReadJsonFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw SceneLoadError(path + ": cannot be opened");
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SceneLoadError(path + ": not valid JSON: " + e.what());
+    }
+}
+
+/// One file being built: its objects, and the references to resolve once all exist.
+class FileBuild : public FieldReader {
+public:
+    FileBuild(const SceneLoader& loader, Scene& scene, std::string label, SceneObject* templateRoot,
+              std::set<std::string>& loading)
+        : loader_(loader), scene_(scene), label_(std::move(label)), templateRoot_(templateRoot), loading_(loading) {}
+
+    void BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* into = nullptr);
+    void ResolveAll();
+
+    void ResolveObject(const std::string& path, std::function<void(SceneObject&)> assign) override {
+        pending_.push_back({path, std::move(assign), current_, field_});
+    }
+    SceneObject& Template(const std::string& name) override;
+
+private:
+    struct Pending {
+        std::string path;
+        std::function<void(SceneObject&)> assign;
+        SceneObject* from;
+        std::string field;
+    };
+    [[noreturn]] void Fail(const SceneObject* object, const std::string& field, const std::string& what) const {
+        std::string where = label_;
+        if (object) where += ": object " + object->Path();
+        if (!field.empty()) where += ": field " + field;
+        throw SceneLoadError(where + ": " + what);
+    }
+    void ReadPlacement(const nlohmann::json& j, SceneObject& o);
+    void ReadComponent(const nlohmann::json& j, SceneObject& o);
+    SceneObject* Lookup(const std::string& path, SceneObject* from) const;
+
+    const SceneLoader& loader_;
+    Scene& scene_;
+    std::string label_;
+    SceneObject* templateRoot_;
+    std::set<std::string>& loading_;
+    std::vector<Pending> pending_;
+    SceneObject* current_ = nullptr;
+    std::string field_;
+};
+
+const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                           "components", "children"};
+
+void FileBuild::ReadPlacement(const nlohmann::json& j, SceneObject& o) {
+    auto vec = [&](const char* key, Vec3& out) {
+        if (!j.contains(key)) return;
+        try {
+            FieldTraits<Vec3>::Read(j.at(key), out, *this);
+        } catch (const FieldError& e) {
+            Fail(&o, key, e.what());
+        }
+    };
+    vec("position", o.placement.localPosition);
+    Vec3 euler{0.0f};
+    vec("rotation", euler);
+    o.placement.localRotation = EulerDegrees(euler);
+    vec("scale", o.placement.localScale);
+}
+
+void FileBuild::ReadComponent(const nlohmann::json& j, SceneObject& o) {
+    if (!j.is_object() || !j.contains("type") || !j.at("type").is_string())
+        Fail(&o, "components", "each component needs a \"type\" text");
+    const std::string type = j.at("type").get<std::string>();
+    const ComponentInfo* info = ComponentRegistry::Find(type);
+    if (!info) Fail(&o, "components", "unknown component type \"" + type + "\"");
+    std::unique_ptr<Component> component = info->create();
+    Component& c = *component;
+    o.AddComponent(std::move(component), *info);
+    current_ = &o;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        const FieldInfo* f = info->FindField(key);
+        if (!f) Fail(&o, type + "." + key, "no such field on " + type);
+        field_ = type + "." + key;
+        try {
+            f->read(c, value, *this);
+        } catch (const FieldError& e) {
+            Fail(&o, field_, e.what());
+        }
+    }
+    field_.clear();
+}
+
+void FileBuild::BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* into) {
+    if (!j.is_object()) Fail(parent, "", "an object must be a JSON object");
+    if (!j.contains("name") || !j.at("name").is_string()) Fail(parent, "name", "every object needs a name");
+    SceneObject& o = into ? *into : scene_.CreateObject(j.at("name").get<std::string>(), parent);
+    const bool active = j.value("active", true);
+    // Roots stay hidden until the whole file is built and resolved.
+    o.SetActive(parent ? active : false);
+    for (const auto& [key, value] : j.items()) {
+        if (!kObjectKeys.contains(key)) Fail(&o, key, "unknown object key");
+    }
+    if (j.contains("tag")) {
+        if (!j.at("tag").is_string()) Fail(&o, "tag", "expected a text");
+        o.tag = j.at("tag").get<std::string>();
+    }
+    if (j.contains("layer")) {
+        if (!j.at("layer").is_number_integer() || j.at("layer").get<int>() < 0 || j.at("layer").get<int>() > 31)
+            Fail(&o, "layer", "expected a whole number from 0 to 31");
+        o.layer = j.at("layer").get<int>();
+    }
+    ReadPlacement(j, o);
+    if (j.contains("components")) {
+        if (!j.at("components").is_array()) Fail(&o, "components", "expected a list");
+        for (const auto& c : j.at("components")) ReadComponent(c, o);
+    }
+    if (j.contains("children")) {
+        if (!j.at("children").is_array()) Fail(&o, "children", "expected a list");
+        for (const auto& child : j.at("children")) BuildObject(child, &o);
+    }
+}
+
+SceneObject* FileBuild::Lookup(const std::string& path, SceneObject* from) const {
+    if (path.starts_with('@')) return scene_.FindTemplate(path.substr(1));
+    if (path.starts_with('/')) {
+        if (!templateRoot_) return scene_.FindByPath(path);
+        SceneObject* o = templateRoot_;
+        std::size_t pos = 1;
+        while (o && pos < path.size()) {
+            const std::size_t next = std::min(path.find('/', pos), path.size());
+            o = o->FindChild(path.substr(pos, next - pos));
+            pos = next + 1;
+        }
+        return o;
+    }
+    SceneObject* o = from;
+    std::size_t pos = 0;
+    while (o && pos < path.size()) {
+        const std::size_t next = std::min(path.find('/', pos), path.size());
+        const std::string part = path.substr(pos, next - pos);
+        if (part == "..") {
+            o = o->Parent();
+        } else if (part != ".") {
+            o = o->FindChild(part);
+        }
+        pos = next + 1;
+    }
+    return o;
+}
+
+SceneObject& FileBuild::Template(const std::string& name) {
+    if (SceneObject* existing = scene_.FindTemplate(name)) return *existing;
+    if (loading_.contains(name)) throw FieldError("template @" + name + " refers back to itself");
+    const std::string file = loader_.AssetsDir() + "/templates/" + name + ".json";
+    const nlohmann::json j = ReadJsonFile(file);
+    loading_.insert(name);
+    SceneObject& root = scene_.CreateTemplate(name);
+    FileBuild build(loader_, scene_, file, &root, loading_);
+    build.BuildObject(j, nullptr, &root);
+    root.SetActive(j.value("active", true));
+    build.ResolveAll();
+    loading_.erase(name);
+    return root;
+}
+
+void FileBuild::ResolveAll() {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        SceneObject* target = nullptr;
+        if (p.path.starts_with('@')) {
+            try {
+                target = &Template(p.path.substr(1));
+            } catch (const FieldError& e) {
+                Fail(p.from, p.field, e.what());
+            }
+        } else {
+            target = Lookup(p.path, p.from);
+        }
+        if (!target) Fail(p.from, p.field, "\"" + p.path + "\" names no object");
+        try {
+            p.assign(*target);
+        } catch (const FieldError& e) {
+            Fail(p.from, p.field, "\"" + p.path + "\": " + e.what());
+        }
+    }
+    pending_.clear();
+}
+
+}  // namespace
+
+void BuiltScene::Show() const {
+    for (const auto& [root, active] : roots) root->SetActive(active);
+}
+
+BuiltScene SceneLoader::Build(Scene& scene, const std::string& file) const {
+    const std::string path = assetsDir_ + "/" + file;
+    return BuildJson(scene, ReadJsonFile(path), path);
+}
+
+BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document, const std::string& label) const {
+    if (!document.is_object() || !document.contains("objects") || !document.at("objects").is_array())
+        throw SceneLoadError(label + ": a scene file needs an \"objects\" list");
+    std::set<std::string> loading;
+    FileBuild build(*this, scene, label, nullptr, loading);
+    BuiltScene built;
+    for (const auto& j : document.at("objects")) {
+        build.BuildObject(j, nullptr);
+        built.roots.emplace_back(scene.Roots().back(), j.is_object() && j.value("active", true));
+    }
+    build.ResolveAll();
+    return built;
+}
+
+SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name, const nlohmann::json& object) const {
+    std::set<std::string> loading{name};
+    SceneObject& root = scene.CreateTemplate(name);
+    FileBuild build(*this, scene, "template " + name, &root, loading);
+    build.BuildObject(object, nullptr, &root);
+    root.SetActive(object.value("active", true));
+    build.ResolveAll();
+    return root;
+}
+
+}  // namespace wf

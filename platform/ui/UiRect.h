@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentInfo.h"
+
+namespace wf {
+
+/// An interface rectangle: anchored inside its parent rectangle (or the screen), in reference
+/// pixels of a 1280 x 720 screen, scaled to the window. Its opacity multiplies into children.
+class UiRect : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};  ///< 0..1 of the parent, (0, 0) top-left
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.0f};  ///< reference pixels from the anchor point to the pivot
+    Vec2 size{100.0f, 100.0f};    ///< reference pixels, added to the anchors' span
+    float opacity = 1.0f;         ///< 0..1
+
+    /// Opacity including every interface rectangle above this one.
+    float EffectiveOpacity() const;
+
+    static void Describe(ComponentInfoBuilder<UiRect>& d);
+};
+
+}  // namespace wf

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/scene/Ref.h"
+
+namespace wf {
+
+class SceneObject;
+
+/// The vehicle the player's input drives and the follow camera watches. One at a time; a new
+/// registration replaces the old one, and a destroyed vehicle simply reads empty.
+class PlayerVehicle {
+  public:
+    struct Options {
+        bool controllable = true;
+        bool engineRunning = true;
+    };
+    static void Register(SceneObject& vehicle, Options options);
+    static SceneObject* Current();
+    static bool Controllable();
+    static void Clear();
+
+  private:
+    static Ref<SceneObject>& Slot();
+    static Options& CurrentOptions();
+};
+
+}  // namespace wf
