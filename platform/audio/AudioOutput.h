@@ -1,0 +1,25 @@
+#pragma once
+
+namespace wf {
+
+class AudioMixer;
+
+/// Where the game's sound goes: a sound device, or nowhere when there is none. Either way the
+/// mixer takes voices, so game code that plays sounds never checks which one it has.
+class AudioOutput {
+  public:
+    virtual ~AudioOutput() = default;
+
+    /// The mixer this output plays; it lives as long as the output.
+    virtual AudioMixer& Mixer() = 0;
+
+    /// True when a device pulls the mixer's sound (SDL's dummy driver counts).
+    virtual bool HasDevice() const = 0;
+
+    /// Called by the game loop once a frame with the frame's length in seconds. A device moves
+    /// voices on by itself and ignores this; without one, voices move on here, so one-shots
+    /// still end in game time.
+    virtual void Update(float /*seconds*/) {}
+};
+
+}  // namespace wf
