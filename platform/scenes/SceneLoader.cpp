@@ -191,6 +191,8 @@ void FileBuild::ResolveAll() {
                 target = &Template(p.path.substr(1));
             } catch (const FieldError& e) {
                 Fail(p.from, p.field, e.what());
+            } catch (const SceneLoadError& e) {
+                Fail(p.from, p.field, std::string("template ") + p.path + ": " + e.what());
             }
         } else {
             target = Lookup(p.path, p.from);
