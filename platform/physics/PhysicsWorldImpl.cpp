@@ -1,0 +1,416 @@
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <limits>
+
+#include "platform/core/Log.h"
+
+namespace wf {
+
+namespace {
+
+constexpr float kGravity = -9.81f;
+// Bullet's usual collision margin; thin boxes get less so the margin never eats their thickness.
+constexpr float kMaxMargin = 0.04f;
+// A point this close counts as touching even before the solver has pushed on it.
+constexpr float kTouchDistance = 0.01f;
+
+std::optional<std::string> BoxProblem(const BoxShape& box) {
+    const Vec3& h = box.halfExtents;
+    if (!Finite(h) || h.x <= 0.0f || h.y <= 0.0f || h.z <= 0.0f) {
+        return "box half extents must be finite and > 0";
+    }
+    if (!Finite(box.localPosition) || !UsableRotation(box.localRotation)) {
+        return "box placement is not finite";
+    }
+    return std::nullopt;
+}
+
+bool InRange(float value, float low, float high) { return value >= low && value <= high; }
+
+std::optional<std::string> DescProblem(const BodyDesc& desc) {
+    if (desc.boxes.empty()) return "a body needs at least one box";
+    for (const BoxShape& box : desc.boxes) {
+        if (auto problem = BoxProblem(box)) return problem;
+    }
+    if (!std::has_single_bit(desc.layer)) return "layer must be exactly one bit";
+    if (!std::isfinite(desc.mass) || desc.mass < 0.0f) return "mass must be finite and >= 0";
+    if (!Finite(desc.position) || !UsableRotation(desc.rotation)) return "pose is not finite";
+    const float big = std::numeric_limits<float>::max();
+    if (!InRange(desc.friction, 0.0f, big) || !InRange(desc.restitution, 0.0f, big)) {
+        return "friction and restitution must be finite and >= 0";
+    }
+    if (!InRange(desc.linearDamping, 0.0f, 1.0f) || !InRange(desc.angularDamping, 0.0f, 1.0f)) {
+        return "damping must be within 0..1";
+    }
+    return std::nullopt;
+}
+
+// The boxes share the mass by volume. Bullet keeps only a diagonal inertia, so the body's axes
+// are taken as its principal axes; off-diagonal terms are dropped.
+btVector3 BoxesInertia(const std::vector<BoxShape>& boxes, float mass) {
+    float volume = 0.0f;
+    for (const BoxShape& box : boxes) volume += 8.0f * box.halfExtents.x * box.halfExtents.y * box.halfExtents.z;
+    glm::mat3 tensor(0.0f);
+    for (const BoxShape& box : boxes) {
+        const Vec3 h = box.halfExtents;
+        const float share = volume > 0.0f ? 8.0f * h.x * h.y * h.z / volume : 1.0f / float(boxes.size());
+        const float m = mass * share;
+        const Vec3 sq = h * h;
+        glm::mat3 own(0.0f);
+        own[0][0] = m / 3.0f * (sq.y + sq.z);
+        own[1][1] = m / 3.0f * (sq.x + sq.z);
+        own[2][2] = m / 3.0f * (sq.x + sq.y);
+        const glm::mat3 turn = glm::mat3_cast(glm::normalize(box.localRotation));
+        const Vec3 d = box.localPosition;
+        tensor += turn * own * glm::transpose(turn) +
+                  m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+    }
+    return {tensor[0][0], tensor[1][1], tensor[2][2]};
+}
+
+// Trigger bodies never pair in the broadphase: their overlaps are tested exactly after each step.
+class LayerPairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const auto* b = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return a && b && !a->trigger && !b->trigger && PhysicsWorld::Impl::Meet(*a, *b);
+    }
+};
+
+class AabbCollector final : public btBroadphaseAabbCallback {
+public:
+    explicit AabbCollector(std::vector<const btCollisionObject*>& found) : found_(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    std::vector<const btCollisionObject*>& found_;
+};
+
+class RayCollector final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCollector(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* body = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return body && (body->layer & mask_) != 0 && (hitTriggers_ || !body->trigger);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        // Bullet reports only hits closer than the best so far, naming the compound child here.
+        box = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int box = -1;
+
+private:
+    std::uint32_t mask_;
+    bool hitTriggers_;
+};
+
+bool Touching(const btManifoldPoint& point) {
+    return point.getDistance() <= kTouchDistance || point.getAppliedImpulse() > 0.0f;
+}
+
+struct BeganContact {
+    ContactEvent event;
+    float deepest = std::numeric_limits<float>::max();
+};
+
+void AddPoint(BeganContact& began, const btManifoldPoint& point, const PhysicsWorld::Impl::Body& body0,
+              const PhysicsWorld::Impl::Body& body1, bool swapped) {
+    const Vec3 normal = ToWf(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+    const Vec3 middle = ToWf((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+    began.event.points.push_back({middle, normal});
+    if (point.getDistance() < began.deepest) {
+        began.deepest = point.getDistance();
+        const std::uint64_t collider0 = body0.Collider(point.m_index0);
+        const std::uint64_t collider1 = body1.Collider(point.m_index1);
+        began.event.colliderA = swapped ? collider1 : collider0;
+        began.event.colliderB = swapped ? collider0 : collider1;
+    }
+}
+
+}  // namespace
+
+std::vector<OrientedBox> PhysicsWorld::Impl::Body::WorldBoxes(float inflatedBy) const {
+    const btTransform& pose = rigid->getWorldTransform();
+    const Pose bodyPose{ToWf(pose.getOrigin()), ToWf(pose.getRotation())};
+    std::vector<OrientedBox> placed;
+    placed.reserve(boxes.size());
+    for (const BoxShape& box : boxes) placed.push_back(OrientedBox(bodyPose, box).Inflated(inflatedBy));
+    return placed;
+}
+
+std::uint64_t PhysicsWorld::Impl::Body::Collider(int childIndex) const {
+    if (childIndex >= 0 && std::size_t(childIndex) < boxes.size()) return boxes[std::size_t(childIndex)].userData;
+    return 0;
+}
+
+PhysicsWorld::Impl::Impl()
+    : pairFilter_(std::make_unique<LayerPairFilter>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+    world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Bullet's world does not own its bodies but still walks them when it is destroyed.
+    for (auto& [id, body] : bodies) world_->removeRigidBody(body->rigid.get());
+}
+
+const PhysicsWorld::Impl::Body* PhysicsWorld::Impl::BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<const Body*>(object->getUserPointer()) : nullptr;
+}
+
+bool PhysicsWorld::Impl::Meet(const Body& x, const Body& y) {
+    return (x.layer & y.mask) != 0 && (y.layer & x.mask) != 0;
+}
+
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::Find(BodyId id, std::string_view operation) const {
+    const auto it = bodies.find(id);
+    if (it == bodies.end()) {
+        Log::Line("PhysicsWorld::" + std::string(operation) + ": no body " + std::to_string(id));
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::FindDynamic(BodyId id, std::string_view operation) const {
+    Body* body = Find(id, operation);
+    if (body && !body->Dynamic()) {
+        Log::Line("PhysicsWorld::" + std::string(operation) + ": body " + std::to_string(id) +
+                  " is not dynamic; ignored");
+        return nullptr;
+    }
+    return body;
+}
+
+void PhysicsWorld::Impl::SetHeld(BodyId id, bool held) {
+    if (Body* body = Find(id, "SetHeld")) body->heldByCar = held;
+}
+
+BodyId PhysicsWorld::Impl::Create(const BodyDesc& desc) {
+    if (const auto problem = DescProblem(desc)) {
+        Log::Line("PhysicsWorld::CreateBody: " + *problem + "; no body made");
+        return 0;
+    }
+    auto body = std::make_unique<Body>();
+    body->id = nextId_++;
+    body->kinematic = desc.kinematic;
+    body->trigger = desc.trigger;
+    body->mass = (desc.kinematic || desc.trigger) ? 0.0f : desc.mass;
+    body->layer = desc.layer;
+    body->mask = desc.mask;
+    body->userData = desc.userData;
+    body->compound = std::make_unique<btCompoundShape>();
+    for (const BoxShape& box : desc.boxes) AttachBox(*body, box);
+
+    const btVector3 inertia = body->Dynamic() ? BoxesInertia(body->boxes, body->mass) : btVector3(0, 0, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(body->mass, nullptr, body->compound.get(), inertia);
+    info.m_startWorldTransform = ToBt(desc.position, desc.rotation);
+    info.m_friction = desc.friction;
+    info.m_restitution = desc.restitution;
+    info.m_linearDamping = desc.linearDamping;
+    info.m_angularDamping = desc.angularDamping;
+    body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setUserPointer(body.get());
+    int flags = body->rigid->getCollisionFlags();
+    if (body->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->rigid->setCollisionFlags(flags);
+    world_->addRigidBody(body->rigid.get(), static_cast<int>(desc.layer), static_cast<int>(desc.mask));
+    // Bullet parks mass-0 bodies asleep, and a sleeping kinematic body never reports its motion.
+    if (body->kinematic) body->rigid->setActivationState(DISABLE_DEACTIVATION);
+
+    const BodyId id = body->id;
+    bodies.emplace(id, std::move(body));
+    return id;
+}
+
+void PhysicsWorld::Impl::Destroy(BodyId id) {
+    Body* body = Find(id, "DestroyBody");
+    if (!body) return;
+    if (body->heldByCar) {
+        Log::Line("PhysicsWorld::DestroyBody: body " + std::to_string(id) + " is a car's chassis; destroy the car");
+        return;
+    }
+    world_->removeRigidBody(body->rigid.get());
+    bodies.erase(id);
+    std::erase_if(touchingBefore_, [id](const PairKey& key) { return key.first == id || key.second == id; });
+    std::erase_if(overlappingBefore_, [id](const OverlapKey& key) {
+        return std::get<0>(key) == id || std::get<1>(key) == id;
+    });
+}
+
+void PhysicsWorld::Impl::AttachBox(Body& body, const BoxShape& box) {
+    const Vec3& h = box.halfExtents;
+    auto shape = std::make_unique<btBoxShape>(ToBt(h));
+    shape->setMargin(std::min(kMaxMargin, 0.25f * std::min({h.x, h.y, h.z})));
+    body.compound->addChildShape(ToBt(box.localPosition, box.localRotation), shape.get());
+    body.shapes.push_back(std::move(shape));
+    body.boxes.push_back(box);
+}
+
+void PhysicsWorld::Impl::AddBox(Body& body, const BoxShape& box) {
+    if (const auto problem = BoxProblem(box)) {
+        Log::Line("PhysicsWorld::AddBox: " + *problem + "; body " + std::to_string(body.id) + " unchanged");
+        return;
+    }
+    AttachBox(body, box);
+    RefreshInertia(body);
+    world_->updateSingleAabb(body.rigid.get());
+    body.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::SetMass(Body& body, float mass) {
+    body.mass = mass;
+    RefreshInertia(body);
+    body.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::RefreshInertia(Body& body) {
+    if (!body.Dynamic()) return;
+    body.rigid->setMassProps(body.mass, BoxesInertia(body.boxes, body.mass));
+    body.rigid->updateInertiaTensor();
+    // Bullet stores gravity as a force, so it goes stale when the mass changes.
+    body.rigid->setGravity(world_->getGravity());
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    RememberVelocities(dt);
+    const auto start = std::chrono::steady_clock::now();
+    world_->stepSimulation(dt, 0);
+    secondsInStep += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Bullet's bounds date from before the solver moved the bodies; rays and trigger tests between
+    // steps need them where the bodies ended up.
+    world_->updateAabbs();
+    CollectContacts();
+    CollectTriggerEntries();
+}
+
+void PhysicsWorld::Impl::RememberVelocities(float dt) {
+    for (auto& [id, body] : bodies) {
+        const btRigidBody& rigid = *body->rigid;
+        // Bullet derives a kinematic body's velocity from its last move only inside the step.
+        body->velocityBeforeStep =
+            body->kinematic
+                ? (rigid.getWorldTransform().getOrigin() - rigid.getInterpolationWorldTransform().getOrigin()) / dt
+                : rigid.getLinearVelocity();
+    }
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+    contacts.clear();
+    std::set<PairKey> now;
+    std::map<PairKey, BeganContact> began;
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+        const Body* body0 = BodyOf(manifold.getBody0());
+        const Body* body1 = BodyOf(manifold.getBody1());
+        if (!body0 || !body1) continue;
+        const bool swapped = body1->id < body0->id;
+        const PairKey key = swapped ? PairKey{body1->id, body0->id} : PairKey{body0->id, body1->id};
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (!Touching(point)) continue;
+            now.insert(key);
+            if (!touchingBefore_.contains(key)) AddPoint(began[key], point, *body0, *body1, swapped);
+        }
+    }
+    KeepNearPairs(now);
+    for (auto& [key, contact] : began) {
+        contact.event.a = key.first;
+        contact.event.b = key.second;
+        contact.event.relativeVelocity =
+            ToWf(bodies.at(key.first)->velocityBeforeStep - bodies.at(key.second)->velocityBeforeStep);
+        contacts.push_back(std::move(contact.event));
+    }
+    touchingBefore_ = std::move(now);
+}
+
+void PhysicsWorld::Impl::KeepNearPairs(std::set<PairKey>& now) const {
+    for (const PairKey& key : touchingBefore_) {
+        if (now.contains(key)) continue;
+        const std::vector<OrientedBox> first = bodies.at(key.first)->WorldBoxes(0.5f * kTouchDistance);
+        const std::vector<OrientedBox> second = bodies.at(key.second)->WorldBoxes(0.5f * kTouchDistance);
+        const bool near = std::any_of(first.begin(), first.end(), [&](const OrientedBox& box) {
+            return std::any_of(second.begin(), second.end(), [&](const OrientedBox& o) { return box.Overlaps(o); });
+        });
+        if (near) now.insert(key);
+    }
+}
+
+void PhysicsWorld::Impl::CollectTriggerEntries() {
+    triggerEntries.clear();
+    std::map<OverlapKey, int> now;
+    for (const auto& [id, body] : bodies) {
+        if (body->trigger) FindOverlaps(*body, now);
+    }
+    std::set<OverlapKey> overlapping;
+    for (const auto& [key, triggerBox] : now) {
+        overlapping.insert(key);
+        if (overlappingBefore_.contains(key)) continue;
+        const auto& [triggerId, otherId, otherBox] = key;
+        triggerEntries.push_back({triggerId, otherId, bodies.at(triggerId)->Collider(triggerBox),
+                                  bodies.at(otherId)->Collider(otherBox)});
+    }
+    overlappingBefore_ = std::move(overlapping);
+}
+
+void PhysicsWorld::Impl::FindOverlaps(const Body& trigger, std::map<OverlapKey, int>& now) const {
+    const std::vector<OrientedBox> zone = trigger.WorldBoxes();
+    for (const Body* other : Candidates(trigger)) {
+        const std::vector<OrientedBox> visitor = other->WorldBoxes();
+        for (int v = 0; v < int(visitor.size()); ++v) {
+            for (int z = 0; z < int(zone.size()); ++z) {
+                if (!zone[std::size_t(z)].Overlaps(visitor[std::size_t(v)])) continue;
+                now.emplace(OverlapKey{trigger.id, other->id, v}, z);
+                break;
+            }
+        }
+    }
+}
+
+std::vector<const PhysicsWorld::Impl::Body*> PhysicsWorld::Impl::Candidates(const Body& trigger) const {
+    btVector3 low;
+    btVector3 high;
+    trigger.compound->getAabb(trigger.rigid->getWorldTransform(), low, high);
+    std::vector<const btCollisionObject*> objects;
+    AabbCollector collector(objects);
+    broadphase_->aabbTest(low, high, collector);
+    std::vector<const Body*> found;
+    for (const btCollisionObject* object : objects) {
+        const Body* body = BodyOf(object);
+        if (body && body != &trigger && !body->trigger && Meet(trigger, *body)) found.push_back(body);
+    }
+    std::sort(found.begin(), found.end(), [](const Body* x, const Body* y) { return x->id < y->id; });
+    return found;
+}
+
+std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  std::uint32_t mask, bool hitTriggers) const {
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + glm::normalize(direction) * maxDistance);
+    RayCollector collector(from, to, mask, hitTriggers);
+    world_->rayTest(from, to, collector);
+    const Body* body = collector.hasHit() ? BodyOf(collector.m_collisionObject) : nullptr;
+    if (!body) return std::nullopt;
+    return RayHit{body->id, body->Collider(collector.box), ToWf(collector.m_hitPointWorld),
+                  glm::normalize(ToWf(collector.m_hitNormalWorld)), collector.m_closestHitFraction * maxDistance};
+}
+
+}  // namespace wf

@@ -1,0 +1,125 @@
+#pragma once
+
+// Private to engine .cpp files (physics and vehicles): this is where Bullet becomes visible.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/OrientedBox.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace wf {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToWf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToWf(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform ToBt(const Vec3& position, const Quat& rotation) {
+    return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
+inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+/// Finite and long enough to normalise; callers pass it through glm::normalize.
+inline bool UsableRotation(const Quat& q) {
+    return std::isfinite(q.w) && Finite({q.x, q.y, q.z}) && glm::length(q) > 1e-6f;
+}
+
+class PhysicsWorld::Impl {
+public:
+    struct Body {
+        BodyId id = 0;
+        /// 0 for static, kinematic and trigger bodies.
+        float mass = 0.0f;
+        bool kinematic = false;
+        bool trigger = false;
+        /// Set while a car steers this body, so that it cannot be destroyed under the car.
+        bool heldByCar = false;
+        std::uint32_t layer = 1;
+        std::uint32_t mask = 0xFFFFFFFF;
+        std::uint64_t userData = 0;
+        btVector3 velocityBeforeStep{0, 0, 0};
+        /// Same order as the compound's children, so a child index names its BoxShape.
+        std::vector<BoxShape> boxes;
+        std::vector<std::unique_ptr<btBoxShape>> shapes;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> rigid;
+
+        bool Dynamic() const { return mass > 0.0f; }
+        /// Each box where it is now, grown by `inflatedBy` metres on every side.
+        std::vector<OrientedBox> WorldBoxes(float inflatedBy = 0.0f) const;
+        /// userData of the box at a compound child index; 0 for an index Bullet did not fill in.
+        std::uint64_t Collider(int childIndex) const;
+    };
+
+    Impl();
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    /// The body Bullet's object belongs to, or nullptr for objects this world did not make.
+    static const Body* BodyOf(const btCollisionObject* object);
+    /// Each one's layer is in the other's mask.
+    static bool Meet(const Body& x, const Body& y);
+
+    /// Unknown ids write "PhysicsWorld::<operation>: no body <id>" and give nullptr.
+    Body* Find(BodyId id, std::string_view operation) const;
+    /// Like Find, and also logs and gives nullptr for bodies that are not dynamic.
+    Body* FindDynamic(BodyId id, std::string_view operation) const;
+
+    btDiscreteDynamicsWorld& World() { return *world_; }
+    /// Called by a car for its chassis when it starts and stops driving it.
+    void SetHeld(BodyId id, bool held);
+
+    BodyId Create(const BodyDesc& desc);
+    void Destroy(BodyId id);
+    void AddBox(Body& body, const BoxShape& box);
+    void SetMass(Body& body, float mass);
+    void Step(float dt);
+    std::optional<RayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  std::uint32_t mask, bool hitTriggers) const;
+
+    std::map<BodyId, std::unique_ptr<Body>> bodies;
+    std::vector<ContactEvent> contacts;
+    std::vector<TriggerEntry> triggerEntries;
+    double secondsInStep = 0.0;
+
+private:
+    using PairKey = std::pair<BodyId, BodyId>;
+    /// (trigger, other body, other body's box index).
+    using OverlapKey = std::tuple<BodyId, BodyId, int>;
+
+    void AttachBox(Body& body, const BoxShape& box);
+    void RefreshInertia(Body& body);
+    void RememberVelocities(float dt);
+    void CollectContacts();
+    /// Bullet drops the manifold of two boxes resting exactly side by side whenever jitter parts
+    /// their bounds by a hair; such a pair still touches, so it must not begin again next step.
+    void KeepNearPairs(std::set<PairKey>& now) const;
+    void CollectTriggerEntries();
+    /// Fills `now` with each box of other bodies whose volume overlaps the trigger's, mapped to the
+    /// trigger's lowest overlapping box.
+    void FindOverlaps(const Body& trigger, std::map<OverlapKey, int>& now) const;
+    std::vector<const Body*> Candidates(const Body& trigger) const;
+
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    BodyId nextId_ = 1;
+    std::set<PairKey> touchingBefore_;
+    std::set<OverlapKey> overlappingBefore_;
+};
+
+}  // namespace wf

@@ -1,0 +1,331 @@
+#include "platform/vehicles/RaycastCar.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace wf {
+
+namespace {
+
+constexpr int kWheels = 4;
+constexpr float kGravity = 9.81f;
+// Up . world up below this counts as lying on the roof or the side.
+constexpr float kUpsetUp = 0.3f;
+constexpr float kUpsetSeconds = 3.0f;
+constexpr float kRightingLift = 1.0f;
+// Full lock is reached in a quarter second, so a tap on the stick does not jerk the car.
+constexpr float kSteerLocksPerSecond = 4.0f;
+// A coasting car slows a little, as a drivetrain would, and stays parked on gentle slopes.
+constexpr float kCoastBrake = 0.05f;
+// A hard landing may put four times the car's weight on one spring before Bullet clips it.
+constexpr float kMaxSpringLoadInWeights = 4.0f;
+
+// Suspension rays see neither the car's own chassis nor triggers, and respect layer and mask.
+class ChassisRaycaster final : public btVehicleRaycaster {
+  public:
+    ChassisRaycaster(btDiscreteDynamicsWorld& world, const PhysicsWorld::Impl::Body& chassis)
+        : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        Collector collector(from, to, chassis_);
+        world_.rayTest(from, to, collector);
+        if (!collector.hasHit()) return nullptr;
+        result.m_hitPointInWorld = collector.m_hitPointWorld;
+        result.m_hitNormalInWorld = collector.m_hitNormalWorld.normalized();
+        result.m_distFraction = collector.m_closestHitFraction;
+        // Bullet only asks whether something was hit; it never writes through this pointer.
+        return const_cast<btCollisionObject*>(collector.m_collisionObject);
+    }
+
+  private:
+    class Collector final : public btCollisionWorld::ClosestRayResultCallback {
+      public:
+        Collector(const btVector3& from, const btVector3& to,
+                  const PhysicsWorld::Impl::Body& chassis)
+            : ClosestRayResultCallback(from, to), chassis_(chassis) {}
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* body = PhysicsWorld::Impl::BodyOf(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return body && body != &chassis_ && !body->trigger &&
+                   PhysicsWorld::Impl::Meet(chassis_, *body);
+        }
+
+      private:
+        const PhysicsWorld::Impl::Body& chassis_;
+    };
+
+    btDiscreteDynamicsWorld& world_;
+    const PhysicsWorld::Impl::Body& chassis_;
+};
+
+std::optional<std::string> CarProblem(const CarDesc& desc) {
+    const float lengths[] = {desc.mass, desc.wheelRadius, desc.wheelWidth,
+                             desc.suspensionRestLength, desc.topSpeed};
+    for (float value : lengths) {
+        if (!std::isfinite(value) || value <= 0.0f) {
+            return "mass, wheel size, suspension rest length and top speed must be finite and > 0";
+        }
+    }
+    const float others[] = {
+        desc.suspensionStiffness, desc.suspensionDamping, desc.suspensionCompression,
+        desc.frictionSlip,        desc.maxEngineForce,    desc.maxBrakeForce,
+        desc.maxSteerDegrees,     desc.dragCoefficient,   desc.centreOfMassDrop};
+    for (float value : others) {
+        if (!std::isfinite(value) || value < 0.0f)
+            return "car tuning values must be finite and >= 0";
+    }
+    if (!(desc.rollInfluence >= 0.0f && desc.rollInfluence <= 1.0f))
+        return "roll influence must be within 0..1";
+    return std::nullopt;
+}
+
+BodyDesc ChassisDesc(const CarDesc& desc, const Vec3& position, const Quat& rotation) {
+    BodyDesc body;
+    body.mass = desc.mass;
+    body.boxes.push_back({desc.chassisHalfExtents, Vec3(0.0f, desc.centreOfMassDrop, 0.0f),
+                          kIdentityRotation, desc.userData});
+    body.boxes.insert(body.boxes.end(), desc.extraBoxes.begin(), desc.extraBoxes.end());
+    body.position = position;
+    body.rotation = rotation;
+    body.layer = desc.layer;
+    body.mask = desc.mask;
+    body.userData = desc.userData;
+    // Air drag is applied explicitly each step, so Bullet's own damping would count it twice.
+    body.linearDamping = 0.0f;
+    body.angularDamping = desc.angularDamping;
+    return body;
+}
+
+btRaycastVehicle::btVehicleTuning Tuning(const CarDesc& desc) {
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = desc.suspensionStiffness;
+    tuning.m_suspensionCompression = desc.suspensionCompression;
+    tuning.m_suspensionDamping = desc.suspensionDamping;
+    tuning.m_maxSuspensionTravelCm = desc.suspensionRestLength * 100.0f;
+    tuning.m_frictionSlip = desc.frictionSlip;
+    tuning.m_maxSuspensionForce = desc.mass * kGravity * kMaxSpringLoadInWeights;
+    return tuning;
+}
+
+float Clamped(float value, float low, float high, const char* name) {
+    if (std::isfinite(value)) return std::clamp(value, low, high);
+    Log::Line(std::string("RaycastCar::SetControls: ") + name + " is not finite; using 0");
+    return 0.0f;
+}
+
+// Yaw that keeps the car's heading; a car standing on its nose or tail is headed by its roof.
+float Heading(const Quat& rotation) {
+    Vec3 forward = rotation * Vec3(0.0f, 0.0f, 1.0f);
+    if (forward.x * forward.x + forward.z * forward.z < 0.01f) {
+        const Vec3 up = rotation * Vec3(0.0f, 1.0f, 0.0f);
+        forward = forward.y < 0.0f ? up : -up;
+    }
+    return std::atan2(forward.x, forward.z);
+}
+
+}  // namespace
+
+struct RaycastCar::State {
+    State(PhysicsWorld& w, const CarDesc& d) : world(w), desc(d), tuning(Tuning(d)) {}
+
+    void Build(const Vec3& position, const Quat& rotation);
+    void AddWheels();
+    float Speed() const;
+    Quat Rotation() const { return world.GetPose(body).rotation; }
+    void Steer(float dt);
+    void Drive(float dt);
+    float EngineForce(float speed, float dt) const;
+    void Drag();
+    void WatchUpset(float dt);
+    void Right();
+
+    PhysicsWorld& world;
+    CarDesc desc;
+    btRaycastVehicle::btVehicleTuning tuning;
+    BodyId body = 0;
+    PhysicsWorld::Impl::Body* chassis = nullptr;
+    std::unique_ptr<ChassisRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    float throttle = 0.0f;
+    float steer = 0.0f;
+    float brake = 0.0f;
+    /// Radians, positive to the right, following `steer` at a limited rate.
+    float steerAngle = 0.0f;
+    float upsetSeconds = 0.0f;
+    int rightingCount = 0;
+};
+
+void RaycastCar::State::Build(const Vec3& position, const Quat& rotation) {
+    if (const auto problem = CarProblem(desc)) {
+        Log::Line("RaycastCar: " + *problem + "; the car has no body");
+        return;
+    }
+    body = world.CreateBody(ChassisDesc(desc, position, rotation));
+    if (body == 0) {
+        Log::Line("RaycastCar: the world refused the chassis; the car has no body");
+        return;
+    }
+    PhysicsWorld::Impl& impl = world.Internals();
+    chassis = impl.Find(body, "RaycastCar");
+    impl.SetHeld(body, true);
+    // A parked car must still feel its springs and wake for its controls.
+    chassis->rigid->setActivationState(DISABLE_DEACTIVATION);
+    raycaster = std::make_unique<ChassisRaycaster>(impl.World(), *chassis);
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis->rigid.get(), raycaster.get());
+    vehicle->setCoordinateSystem(0, 1, 2);
+    AddWheels();
+    impl.World().addAction(vehicle.get());
+}
+
+void RaycastCar::State::AddWheels() {
+    const float x = desc.chassisHalfExtents.x - 0.5f * desc.wheelWidth;
+    const float z = desc.chassisHalfExtents.z - desc.wheelRadius;
+    // Fully extended, a wheel's centre is level with the floor of the chassis box.
+    const float y = desc.centreOfMassDrop - desc.chassisHalfExtents.y + desc.suspensionRestLength;
+    const Vec3 mounts[kWheels] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
+    for (int i = 0; i < kWheels; ++i) {
+        btWheelInfo& wheel =
+            vehicle->addWheel(ToBt(mounts[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              desc.suspensionRestLength, desc.wheelRadius, tuning, i < 2);
+        wheel.m_rollInfluence = desc.rollInfluence;
+    }
+}
+
+float RaycastCar::State::Speed() const {
+    return glm::dot(world.LinearVelocity(body), Rotation() * Vec3(0.0f, 0.0f, 1.0f));
+}
+
+void RaycastCar::State::Steer(float dt) {
+    const float lock = glm::radians(desc.maxSteerDegrees);
+    const float most = kSteerLocksPerSecond * lock * dt;
+    steerAngle += std::clamp(steer * lock - steerAngle, -most, most);
+    vehicle->setSteeringValue(steerAngle, 0);
+    vehicle->setSteeringValue(steerAngle, 1);
+}
+
+void RaycastCar::State::Drive(float dt) {
+    // Bullet ignores a wheel's brake while its engine pushes, so braking cuts the engine.
+    const bool braking = brake > 0.0f;
+    const float force = braking ? 0.0f : EngineForce(Speed(), dt);
+    const float brakeFraction = braking ? brake : (throttle == 0.0f ? kCoastBrake : 0.0f);
+    // Bullet's brake is the largest impulse per step that may stop a wheel's rolling.
+    const float brakeImpulse = brakeFraction * desc.maxBrakeForce * dt;
+    for (int i = 0; i < kWheels; ++i) {
+        vehicle->applyEngineForce(force / kWheels, i);
+        vehicle->setBrake(brakeImpulse, i);
+    }
+}
+
+float RaycastCar::State::EngineForce(float speed, float dt) const {
+    const float wanted = throttle * desc.maxEngineForce;
+    // Never more than brings the car to top speed within this step, so it never overshoots.
+    const float limit = throttle > 0.0f ? desc.topSpeed - speed : -desc.topSpeed - speed;
+    const float room = limit * chassis->mass / dt;
+    return throttle > 0.0f ? std::min(wanted, std::max(room, 0.0f))
+                           : std::max(wanted, std::min(room, 0.0f));
+}
+
+void RaycastCar::State::Drag() {
+    const Vec3 velocity = world.LinearVelocity(body);
+    world.AddForce(body, -desc.dragCoefficient * glm::length(velocity) * velocity);
+}
+
+void RaycastCar::State::WatchUpset(float dt) {
+    const Vec3 up = Rotation() * Vec3(0.0f, 1.0f, 0.0f);
+    upsetSeconds = up.y < kUpsetUp ? upsetSeconds + dt : 0.0f;
+    if (upsetSeconds >= kUpsetSeconds) Right();
+}
+
+void RaycastCar::State::Right() {
+    const Pose pose = world.GetPose(body);
+    const Quat upright = glm::angleAxis(Heading(pose.rotation), Vec3(0.0f, 1.0f, 0.0f));
+    world.SetPose(body, pose.position + Vec3(0.0f, kRightingLift, 0.0f), upright);
+    world.SetLinearVelocity(body, Vec3(0.0f));
+    world.SetAngularVelocity(body, Vec3(0.0f));
+    vehicle->resetSuspension();
+    upsetSeconds = 0.0f;
+    ++rightingCount;
+}
+
+RaycastCar::RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& position,
+                       const Quat& rotation)
+    : state_(std::make_unique<State>(world, desc)) {
+    state_->Build(position, rotation);
+}
+
+RaycastCar::~RaycastCar() {
+    if (!state_->vehicle) return;
+    PhysicsWorld::Impl& impl = state_->world.Internals();
+    impl.World().removeAction(state_->vehicle.get());
+    impl.SetHeld(state_->body, false);
+    state_->world.DestroyBody(state_->body);
+}
+
+BodyId RaycastCar::Body() const {
+    return state_->body;
+}
+
+void RaycastCar::SetControls(float throttle, float steer, float brake) {
+    state_->throttle = Clamped(throttle, -1.0f, 1.0f, "throttle");
+    state_->steer = Clamped(steer, -1.0f, 1.0f, "steer");
+    state_->brake = Clamped(brake, 0.0f, 1.0f, "brake");
+}
+
+void RaycastCar::BeforeStep(float dt) {
+    if (!state_->vehicle) return;
+    if (!std::isfinite(dt) || dt <= 0.0f) {
+        Log::Line("RaycastCar::BeforeStep: dt must be finite and > 0; ignored");
+        return;
+    }
+    state_->Steer(dt);
+    state_->Drive(dt);
+    state_->Drag();
+    state_->WatchUpset(dt);
+}
+
+float RaycastCar::SpeedMs() const {
+    return state_->vehicle ? state_->Speed() : 0.0f;
+}
+
+Vec3 RaycastCar::Forward() const {
+    return state_->vehicle ? state_->Rotation() * Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, 1.0f);
+}
+
+Vec3 RaycastCar::Up() const {
+    return state_->vehicle ? state_->Rotation() * Vec3(0.0f, 1.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
+}
+
+bool RaycastCar::UpsideDown() const {
+    return Up().y < kUpsetUp;
+}
+
+int RaycastCar::RightingCount() const {
+    return state_->rightingCount;
+}
+
+int RaycastCar::WheelCount() const {
+    return state_->vehicle ? state_->vehicle->getNumWheels() : 0;
+}
+
+Pose RaycastCar::WheelPose(int i) const {
+    if (!state_->vehicle) return {};
+    if (i < 0 || i >= WheelCount()) {
+        Log::Line("RaycastCar::WheelPose: no wheel " + std::to_string(i) +
+                  "; giving the chassis pose");
+        return state_->world.GetPose(state_->body);
+    }
+    state_->vehicle->updateWheelTransform(i, false);
+    const btTransform& pose = state_->vehicle->getWheelInfo(i).m_worldTransform;
+    return {ToWf(pose.getOrigin()), ToWf(pose.getRotation())};
+}
+
+}  // namespace wf

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicles/CarDesc.h"
+
+namespace wf {
+
+/// A four-wheeled car whose wheels are suspension rays; all four wheels drive, the front two steer.
+/// Its chassis is an ordinary body of the world, so contacts, triggers, rays and velocities all go
+/// through PhysicsWorld with Body(). The world must outlive the car.
+class RaycastCar {
+  public:
+    /// `position` and `rotation` place the chassis body's origin, its centre of mass. A description
+    /// the world cannot build (logged) gives a car without a body that ignores every call.
+    RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& position,
+               const Quat& rotation);
+    ~RaycastCar();
+    RaycastCar(const RaycastCar&) = delete;
+    RaycastCar& operator=(const RaycastCar&) = delete;
+
+    /// 0 when the description was refused.
+    BodyId Body() const;
+
+    /// throttle -1..1 (negative reverses), steer -1..1 (positive turns right), brake 0..1.
+    /// Out-of-range values are clamped; brake overrides throttle.
+    void SetControls(float throttle, float steer, float brake);
+    /// The owner calls this once before every PhysicsWorld::Step, with that step's dt in seconds.
+    void BeforeStep(float dt);
+
+    /// Forward speed in m/s; negative while reversing.
+    float SpeedMs() const;
+    Vec3 Forward() const;
+    Vec3 Up() const;
+    /// On its roof or on its side (up . world up < 0.3), the state self-righting waits out.
+    bool UpsideDown() const;
+    /// Times the car was set back on its wheels after lying upset for 3 s.
+    int RightingCount() const;
+
+    int WheelCount() const;
+    /// World pose of wheel i (0 front left, 1 front right, 2 rear left, 3 rear right) including
+    /// steering and spin. A bad index logs and gives the chassis pose.
+    Pose WheelPose(int i) const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace wf
