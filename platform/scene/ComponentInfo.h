@@ -34,6 +34,9 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
     std::map<std::string, Operation, std::less<>> operations;
+    /// Checks made once a loaded component's references are resolved (a button's binding names
+    /// a real operation); returns a message, or "" when all is well.
+    std::function<std::string(const Component&)> validate;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const Operation* FindOperation(std::string_view operationName) const;
@@ -50,6 +53,10 @@ public:
     explicit ComponentInfoBuilder(ComponentInfo& info) : info_(info) {}
 
     void Name(std::string typeName) { info_.name = std::move(typeName); }
+    /// `check` runs after loading; a non-empty message stops the load.
+    void Validate(std::string (T::*check)() const) {
+        info_.validate = [check](const Component& c) { return (static_cast<const T&>(c).*check)(); };
+    }
 
     /// Declares a field; `member` may belong to a base class of T.
     template <typename V, typename B>

@@ -62,6 +62,7 @@ private:
     SceneObject* templateRoot_;
     std::set<std::string>& loading_;
     std::vector<Pending> pending_;
+    std::vector<std::pair<SceneObject*, Component*>> built_;
     SceneObject* current_ = nullptr;
     std::string field_;
 };
@@ -94,6 +95,7 @@ void FileBuild::ReadComponent(const nlohmann::json& j, SceneObject& o) {
     std::unique_ptr<Component> component = info->create();
     Component& c = *component;
     o.AddComponent(std::move(component), *info);
+    built_.emplace_back(&o, &c);
     current_ = &o;
     for (const auto& [key, value] : j.items()) {
         if (key == "type") continue;
@@ -205,6 +207,12 @@ void FileBuild::ResolveAll() {
         }
     }
     pending_.clear();
+    for (const auto& [object, component] : built_) {
+        if (!component->Info().validate) continue;
+        const std::string problem = component->Info().validate(*component);
+        if (!problem.empty()) Fail(object, component->TypeName(), problem);
+    }
+    built_.clear();
 }
 
 }  // namespace
@@ -224,9 +232,24 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document, 
     std::set<std::string> loading;
     FileBuild build(*this, scene, label, nullptr, loading);
     BuiltScene built;
-    for (const auto& j : document.at("objects")) {
-        build.BuildObject(j, nullptr);
-        built.roots.emplace_back(scene.Roots().back(), j.is_object() && j.value("active", true));
+    auto buildObjects = [&](const nlohmann::json& doc) {
+        for (const auto& j : doc.at("objects")) {
+            build.BuildObject(j, nullptr);
+            built.roots.emplace_back(scene.Roots().back(), j.is_object() && j.value("active", true));
+        }
+    };
+    buildObjects(document);
+    // Parts of a scene kept in files of their own (the interface, the arena) share its paths.
+    if (document.contains("include")) {
+        if (!document.at("include").is_array()) throw SceneLoadError(label + ": \"include\" must be a list of files");
+        for (const auto& file : document.at("include")) {
+            if (!file.is_string()) throw SceneLoadError(label + ": \"include\" must be a list of files");
+            const std::string path = assetsDir_ + "/" + file.get<std::string>();
+            const nlohmann::json part = ReadJsonFile(path);
+            if (!part.is_object() || !part.contains("objects") || !part.at("objects").is_array())
+                throw SceneLoadError(path + ": an included file needs an \"objects\" list");
+            buildObjects(part);
+        }
     }
     build.ResolveAll();
     return built;
