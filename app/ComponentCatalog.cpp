@@ -1,30 +1,13 @@
 #include "app/ComponentCatalog.h"
 
-#include "battle/CTFManager.h"
-#include "battle/DMManager.h"
-#include "battle/FFAManager.h"
-#include "battle/PlayerDirectionArrow.h"
-#include "combat/CarSpawner.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/ui/FillImage.h"
-#include "platform/ui/TextWidget.h"
-#include "platform/ui/UiRect.h"
+#include "app/catalog/Catalogs.h"
 
 namespace wf {
 
 void RegisterComponents() {
-    // Engine components.
-    ComponentRegistry::Register<UiRect>();
-    ComponentRegistry::Register<TextWidget>();
-    ComponentRegistry::Register<FillImage>();
-    ComponentRegistry::Register<SoundSource>();
-    // Game components.
-    ComponentRegistry::Register<DMManager>();
-    ComponentRegistry::Register<CTFManager>();
-    ComponentRegistry::Register<FFAManager>();
-    ComponentRegistry::Register<PlayerDirectionArrow>();
-    ComponentRegistry::Register<CarSpawner>();
+    RegisterSpineComponents();
+    RegisterMatchFlowComponents();
+    RegisterCombatComponents();
 }
 
 }  // namespace wf

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace wf {
+
+// Each group of components registers itself in its own file, so the groups grow independently.
+void RegisterSpineComponents();
+void RegisterMatchFlowComponents();
+void RegisterCombatComponents();
+
+}  // namespace wf

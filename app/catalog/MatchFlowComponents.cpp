@@ -1,0 +1,7 @@
+#include "app/catalog/Catalogs.h"
+
+namespace wf {
+
+void RegisterMatchFlowComponents() {}
+
+}  // namespace wf

@@ -1,0 +1,27 @@
+#include "app/catalog/Catalogs.h"
+#include "battle/CTFManager.h"
+#include "battle/DMManager.h"
+#include "battle/FFAManager.h"
+#include "battle/PlayerDirectionArrow.h"
+#include "combat/CarSpawner.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/FillImage.h"
+#include "platform/ui/TextWidget.h"
+#include "platform/ui/UiRect.h"
+
+namespace wf {
+
+void RegisterSpineComponents() {
+    ComponentRegistry::Register<UiRect>();
+    ComponentRegistry::Register<TextWidget>();
+    ComponentRegistry::Register<FillImage>();
+    ComponentRegistry::Register<SoundSource>();
+    ComponentRegistry::Register<DMManager>();
+    ComponentRegistry::Register<CTFManager>();
+    ComponentRegistry::Register<FFAManager>();
+    ComponentRegistry::Register<PlayerDirectionArrow>();
+    ComponentRegistry::Register<CarSpawner>();
+}
+
+}  // namespace wf
