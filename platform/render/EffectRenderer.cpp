@@ -21,7 +21,7 @@ void main() {
     vec3 world = iPosition + (uCameraRight.xyz * turned.x + uCameraUp.xyz * turned.y) * (iSize * 0.5);
     float visible = FogVisibility(iPosition);
     // Glow fades into fog; what smoke covers turns to fog colour.
-    vColor = vec4(iColor.rgb * visible + uFogColor.rgb * iColor.a * (1.0 - visible), iColor.a);
+    vColor = vec4(iColor.rgb * visible + ToDisplay(uFogColor.rgb) * iColor.a * (1.0 - visible), iColor.a);
     vCorner = corner;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -35,7 +35,9 @@ void main() {
     float r = length(vCorner);
     float soft = 1.0 - smoothstep(0.15, 1.0, r);
     soft *= soft;
-    outColor = vec4(ToDisplay(vColor.rgb) * soft, vColor.a * soft);
+    // Particle colours are already display values: glow adds up on the encoded picture, and
+    // encoding each particle on its own would wash overlapping flames out to white.
+    outColor = vColor * soft;
 }
 )";
 

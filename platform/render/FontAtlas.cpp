@@ -26,7 +26,7 @@ int ContinuationBytes(unsigned char lead) {
     return -1;
 }
 
-// Broken sequences become '?' one byte at a time, so bad text still shows where it is.
+// Broken sequences become '?', so bad text still shows where it is.
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -40,9 +40,37 @@ std::u32string DecodeUtf8(std::string_view text) {
             code = (code << 6) | (next & 0x3F);
         }
         out.push_back(valid ? code : U'?');
-        i += valid ? static_cast<std::size_t>(extra) + 1 : 1;
+        if (valid) {
+            i += static_cast<std::size_t>(extra) + 1;
+            continue;
+        }
+        // one mark for the whole broken sequence: its lead and whatever continuation bytes follow
+        for (++i; i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;) ++i;
     }
     return out;
+}
+
+std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | data[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+// stb_truetype trusts its input, so anything but a well-formed table directory of a single
+// TrueType or OpenType font is turned away before it reads past the end.
+bool LooksLikeFont(const std::vector<unsigned char>& data) {
+    if (data.size() < 12) return false;
+    const std::uint32_t tag = BigEndian(data, 0, 4);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+    const std::size_t tables = BigEndian(data, 4, 2);
+    if (tables == 0 || 12 + tables * 16 > data.size()) return false;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t record = 12 + t * 16;
+        const std::uint64_t offset = BigEndian(data, record + 8, 4);
+        const std::uint64_t length = BigEndian(data, record + 12, 4);
+        if (offset + length > data.size()) return false;
+    }
+    return true;
 }
 
 int GlyphIndex(char32_t code) {
@@ -69,7 +97,7 @@ bool FontAtlas::Load(const std::string& ttfPath) {
     std::ifstream file(ttfPath, std::ios::binary);
     const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (ttf.empty() || stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) == 0) {
+    if (!LooksLikeFont(ttf) || stbtt_InitFont(&info, ttf.data(), 0) == 0) {
         Log::Line("Font: cannot read " + ttfPath + "; text will not be drawn");
         return false;
     }

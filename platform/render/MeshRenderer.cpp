@@ -84,7 +84,7 @@ void main() {
     float burnt = clamp(vParams.y, 0.0, 1.0);
     if (burnt > 0.0) {
         float soot = Noise(vUv * 3.0);
-        base = mix(base, vec3(0.04, 0.035, 0.03) * (0.5 + soot), burnt * (0.7 + 0.3 * soot));
+        base = mix(base, vec3(0.03, 0.027, 0.025) * (0.6 + soot), burnt * (0.8 + 0.2 * soot));
     }
     float ambient = uLightDir.w;
     float diffuse = max(dot(n, -uLightDir.xyz), 0.0);

@@ -1,7 +1,9 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <unordered_set>
 
@@ -29,18 +31,18 @@ struct Layer {
     float cover;
 };
 
-constexpr Vec3 kFlameYellow{1.0f, 0.78f, 0.32f};
-constexpr Vec3 kFlameRed{0.85f, 0.18f, 0.03f};
-constexpr Vec3 kSmoke{0.07f, 0.065f, 0.06f};
+constexpr Vec3 kFlameYellow{1.0f, 0.6f, 0.14f};
+constexpr Vec3 kFlameRed{0.8f, 0.12f, 0.02f};
+constexpr Vec3 kSmoke{0.22f, 0.2f, 0.19f};
 constexpr Vec3 kHotWhite{1.0f, 0.95f, 0.75f};
 constexpr Vec3 kSpark{1.0f, 0.7f, 0.25f};
 
 constexpr Layer kSmallFlames{45, 0, 0.8f, {0, 1.6f, 0}, {0.35f, 0.4f, 0.35f}, {0, 1.0f, 0}, 0.35f, 0.75f, 0.2f,
-                             kFlameYellow, kFlameRed, 1.1f, 0};
+                             kFlameYellow, kFlameRed, 0.3f, 0};
 constexpr Layer kSmallSmoke{8, 0, 3.0f, {0, 1.4f, 0}, {0.3f, 0.3f, 0.3f}, {0.25f, 0.3f, 0}, 0.3f, 0.6f, 2.4f,
                             kSmoke, kSmoke, 0, 0.55f};
-constexpr Layer kLargeFlames{110, 0, 1.0f, {0, 2.4f, 0}, {0.6f, 0.6f, 0.6f}, {0, 1.4f, 0}, 0.9f, 1.5f, 0.4f,
-                             kFlameYellow, kFlameRed, 1.1f, 0};
+constexpr Layer kLargeFlames{80, 0, 1.0f, {0, 2.4f, 0}, {0.6f, 0.6f, 0.6f}, {0, 1.4f, 0}, 0.9f, 1.5f, 0.4f,
+                             kFlameYellow, kFlameRed, 0.22f, 0};
 constexpr Layer kLargeSmoke{16, 0, 4.0f, {0, 2.0f, 0}, {0.5f, 0.4f, 0.5f}, {0.35f, 0.4f, 0}, 0.7f, 1.3f, 4.8f,
                             kSmoke, kSmoke, 0, 0.6f};
 constexpr Layer kFlash{0, 7, 0.08f, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0, 0, 0}, 0.1f, 0.55f, 0.25f, kHotWhite,
@@ -122,15 +124,16 @@ Particle Place(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32
     return p;
 }
 
+std::uint32_t IndexAt(double index) {
+    return static_cast<std::uint32_t>(std::clamp(index, 0.0, static_cast<double>(UINT32_MAX)));
+}
+
 // Indices of a continuous layer whose birth may fall in (from, to]; bursts are all born at 0.
 std::pair<std::uint32_t, std::uint32_t> CandidateRange(const Layer& layer, float from, float to) {
     if (layer.burst > 0) return {0, from < 0.0f && to >= 0.0f ? static_cast<std::uint32_t>(layer.burst) : 0};
-    const float last = to;
-    const float first = std::max(from, 0.0f);
-    if (last < first) return {0, 0};
-    const auto begin = static_cast<std::uint32_t>(std::max(std::floor(first * layer.rate) - 1.0f, 0.0f));
-    const auto end = static_cast<std::uint32_t>(std::floor(last * layer.rate) + 1.0f);
-    return {begin, end};
+    const double first = std::max(from, 0.0f);
+    if (to < first) return {0, 0};
+    return {IndexAt(std::floor(first * layer.rate) - 1.0), IndexAt(std::floor(static_cast<double>(to) * layer.rate) + 1.0)};
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 
 namespace wf {
 
-/// One billboard to draw. Colour is premultiplied: alpha 0 adds light (flames, sparks),
-/// alpha above 0 covers what is behind (smoke).
+/// One billboard to draw. Colour is premultiplied and in display values (not linear), as it
+/// is added straight onto the picture: alpha 0 adds light (flames, sparks), alpha above 0
+/// covers what is behind (smoke).
 struct Particle {
     Vec3 position{};
     /// Metres across.

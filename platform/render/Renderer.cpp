@@ -84,9 +84,6 @@ struct Renderer::Impl {
 
     void DrawShadows() {
         shadowMap.Begin();
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
         meshes.DrawShadowCasters(stats);
         shadowMap.End();
     }

@@ -84,6 +84,9 @@ bool ShadowMap::Create() {
 void ShadowMap::Begin() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, kSize, kSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);  // a masked clear would keep last frame's shadows
+    glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);  // planes and open shapes must cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);

@@ -27,7 +27,7 @@ public:
 
     /// Needs a current GL context. Returns false if the driver refuses the depth target.
     bool Create();
-    /// Binds the depth target and clears it; the caller draws casters, then calls End.
+    /// Binds the depth target, sets depth-only state and clears it; the caller draws casters, then calls End.
     void Begin() const;
     void End() const;
     /// Binds the depth texture to the given texture unit.

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/render/UiBatch.h"
+
+namespace wf {
+namespace {
+
+struct Extent {
+    Vec2 min{1e9f};
+    Vec2 max{-1e9f};
+};
+
+Extent ExtentOf(const std::vector<UiVertex>& vertices) {
+    Extent e;
+    for (const UiVertex& v : vertices) {
+        e.min = glm::min(e.min, v.position);
+        e.max = glm::max(e.max, v.position);
+    }
+    return e;
+}
+
+UiDraw Box(UiKind kind, Vec2 position, Vec2 size) {
+    UiDraw d;
+    d.kind = kind;
+    d.position = position;
+    d.size = size;
+    return d;
+}
+
+void ExpectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+class UiBatchTest : public testing::Test {
+protected:
+    const std::vector<UiVertex>& Build(const std::vector<UiDraw>& elements) {
+        batch_.Build(elements, font_);
+        return batch_.Vertices();
+    }
+    FontAtlas font_;  // no font loaded: shapes only, text skipped
+    UiBatch batch_;
+};
+
+TEST_F(UiBatchTest, FilledImageDrawsItsShareFromTheLeft) {
+    struct Case {
+        float fill;
+        float width;  // expected
+    };
+    for (const Case c : {Case{0.5f, 100.0f}, Case{1.0f, 200.0f}, Case{2.0f, 200.0f}, Case{0.25f, 50.0f}}) {
+        UiDraw bar = Box(UiKind::FilledImage, {10, 20}, {200, 30});
+        bar.fill = c.fill;
+        const Extent e = ExtentOf(Build({bar}));
+        ExpectNear(e.min, {10, 20});
+        ExpectNear(e.max, {10 + c.width, 50});
+    }
+    UiDraw empty = Box(UiKind::FilledImage, {10, 20}, {200, 30});
+    empty.fill = -1.0f;
+    EXPECT_TRUE(Build({empty}).empty());
+}
+
+TEST_F(UiBatchTest, RotationTurnsClockwiseAboutTheCentre) {
+    UiDraw arrow = Box(UiKind::Rect, {100, 100}, {80, 20});
+    arrow.rotationDegrees = 90.0f;
+    const std::vector<UiVertex>& v = Build({arrow});
+    const Extent e = ExtentOf(v);
+    ExpectNear(e.min, {130, 70});  // now 20 wide and 80 tall about the same centre (140, 110)
+    ExpectNear(e.max, {150, 150});
+    // the top-left corner went to the top-right: clockwise on a y-down screen
+    ExpectNear(v[0].position, {150, 70});
+}
+
+TEST_F(UiBatchTest, ScaleIsAboutTheCentreAndNegativeMirrors) {
+    UiDraw rect = Box(UiKind::Rect, {0, 0}, {100, 50});
+    rect.scale = {-0.5f, 2.0f};
+    const std::vector<UiVertex>& v = Build({rect});
+    const Extent e = ExtentOf(v);
+    ExpectNear(e.min, {25, -25});
+    ExpectNear(e.max, {75, 75});
+    EXPECT_GT(v[0].position.x, v[1].position.x);  // the left corner now lies right of the right one
+}
+
+TEST_F(UiBatchTest, KeepsPainterOrderAndFoldsOpacityIntoAlpha) {
+    UiDraw first = Box(UiKind::Rect, {0, 0}, {10, 10});
+    first.color = {1, 0, 0, 0.8f};
+    first.opacity = 0.5f;
+    UiDraw second = Box(UiKind::Rect, {5, 5}, {10, 10});
+    second.color = {0, 0, 1, 1};
+    UiDraw invisible = Box(UiKind::Rect, {0, 0}, {10, 10});
+    invisible.opacity = 0.0f;
+    const std::vector<UiVertex>& v = Build({first, invisible, second});
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_FLOAT_EQ(v[0].color.a, 0.4f);
+    EXPECT_EQ(v[0].color.r, 1.0f);
+    EXPECT_EQ(v[6].color.b, 1.0f);  // the later element is drawn later, over the first
+    for (const UiVertex& corner : v) EXPECT_EQ(corner.uv, font_.SolidUv());
+}
+
+TEST_F(UiBatchTest, TextWithoutAFontAndNonFiniteElementsAreSkipped) {
+    UiDraw text = Box(UiKind::Text, {0, 0}, {100, 20});
+    text.text = "HELLO";
+    UiDraw broken = Box(UiKind::Rect, {std::numeric_limits<float>::infinity(), 0}, {10, 10});
+    UiDraw nanRotation = Box(UiKind::Rect, {0, 0}, {10, 10});
+    nanRotation.rotationDegrees = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(Build({text, broken, nanRotation}).empty());
+}
+
+TEST(UiBatchText, AlignsTextInItsBox) {
+    FontAtlas font;
+    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu Sans is not installed";
+    UiBatch batch;
+    auto extentFor = [&](int align, Vec2 size) {
+        UiDraw text = Box(UiKind::Text, {100, 50}, size);
+        text.text = "AMMO 12";
+        text.align = align;
+        batch.Build({text}, font);
+        return ExtentOf(batch.Vertices());
+    };
+    const Extent left = extentFor(0, {300, 40});
+    const Extent centre = extentFor(1, {300, 40});
+    const Extent right = extentFor(2, {300, 40});
+    EXPECT_NEAR(left.min.x, 100.0f, 3.0f);
+    EXPECT_NEAR((centre.min.x + centre.max.x) * 0.5f, 250.0f, 3.0f);
+    EXPECT_NEAR(right.max.x, 400.0f, 3.0f);
+    EXPECT_NEAR((left.min.y + left.max.y) * 0.5f, 70.0f, 5.0f);  // centred in the 40-pixel height
+    // a zero-width box aligns on the position itself
+    EXPECT_NEAR(extentFor(2, {0, 0}).max.x, 100.0f, 3.0f);
+    EXPECT_NEAR(extentFor(0, {0, 0}).min.y, 50.0f, 8.0f);  // tops of the letters just under y
+}
+
+}  // namespace
+}  // namespace wf
