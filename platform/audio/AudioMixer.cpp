@@ -156,7 +156,7 @@ int AudioMixer::NextId() {
 void AudioMixer::Render(Voice& voice, float* out, int frames) {
     const std::vector<float>& samples = voice.clip->samples;
     const auto length = static_cast<double>(samples.size());
-    for (int f = 0; f < frames; ++f) {
+    for (float* frame = out; frame != out + 2 * static_cast<std::size_t>(frames); frame += 2) {
         voice.gain = StepTowards(voice.gain, voice.target);
         if (voice.stopping && voice.gain <= 0.0f) {
             voice.finished = true;
@@ -167,8 +167,8 @@ void AudioMixer::Render(Voice& voice, float* out, int frames) {
         const float next =
             index + 1 < samples.size() ? samples[index + 1] : (voice.loop ? samples[0] : 0.0f);
         const float value = (samples[index] + (next - samples[index]) * frac) * voice.gain;
-        out[2 * f] += value;
-        out[2 * f + 1] += value;
+        frame[0] += value;
+        frame[1] += value;
         voice.position += voice.rate;
         if (voice.position >= length) {
             if (!voice.loop) {
@@ -181,10 +181,10 @@ void AudioMixer::Render(Voice& voice, float* out, int frames) {
 }
 
 void AudioMixer::ApplyMaster(float* out, int frames) {
-    for (int f = 0; f < frames; ++f) {
+    for (float* frame = out; frame != out + 2 * static_cast<std::size_t>(frames); frame += 2) {
         masterGain_ = StepTowards(masterGain_, master_);
-        out[2 * f] = SoftClip(out[2 * f] * masterGain_);
-        out[2 * f + 1] = SoftClip(out[2 * f + 1] * masterGain_);
+        frame[0] = SoftClip(frame[0] * masterGain_);
+        frame[1] = SoftClip(frame[1] * masterGain_);
     }
 }
 

@@ -82,6 +82,10 @@ double Glide(double from, double to, double t, double length) {
     return to > 0.0 ? from * std::pow(to / from, t / length) : from;
 }
 
+std::size_t Frames(double seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * kRate));
+}
+
 struct Span {
     std::size_t first;
     std::size_t count;
@@ -89,8 +93,8 @@ struct Span {
 
 // Notes may ring past everything written so far, so the buffer grows to fit each one.
 Span Reserve(Buffer& b, double start, double length) {
-    const auto first = static_cast<std::size_t>(std::lround(start * kRate));
-    const auto count = static_cast<std::size_t>(std::lround(length * kRate));
+    const std::size_t first = Frames(start);
+    const std::size_t count = Frames(length);
     if (b.size() < first + count) b.resize(first + count, 0.0f);
     return {first, count};
 }
@@ -123,14 +127,14 @@ void AddNoise(Buffer& b, double start, double length, const Noise& noise, Random
     const Span span = Reserve(b, start, length);
     const double high = OnePole(noise.highpassHz);
     double low = 0.0;
-    double rumble = 0.0;
+    double belowHighpass = 0.0;  // stays 0 without a highpass, since its coefficient is 0 then
     for (std::size_t i = 0; i < span.count; ++i) {
         const double t = static_cast<double>(i) / kRate;
         low += OnePole(Glide(noise.lowpassHz, noise.endLowpassHz, t, length)) *
                (rng.Range(-1.0f, 1.0f) - low);
-        rumble += high * (low - rumble);
-        const double value = noise.highpassHz > 0.0 ? low - rumble : low;
-        b[span.first + i] += static_cast<float>(value * Level(noise.shape, t, length));
+        belowHighpass += high * (low - belowHighpass);
+        b[span.first + i] +=
+            static_cast<float>((low - belowHighpass) * Level(noise.shape, t, length));
     }
 }
 
@@ -157,10 +161,6 @@ void Normalize(Buffer& b, float peak) {
     if (highest <= 0.0f) return;
     const float scale = peak / highest;
     for (float& s : b) s *= scale;
-}
-
-std::size_t Frames(double seconds) {
-    return static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
 Buffer Engine() {
@@ -260,8 +260,9 @@ Buffer Victory() {
     const Shape stab{.attack = 0.012, .decay = 0.4, .release = 0.02, .gain = 1.0};
     Buffer b;
     const double run[] = {3, 7, 10};  // C5 E5 G5, then C6 held
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         AddTone(b, 0.15 * i, 0.14, Tone{.hz = NoteHz(run[i]), .partials = brass, .shape = stab});
+    }
     AddTone(b, 0.45, 0.36, Tone{.hz = NoteHz(15), .partials = brass, .shape = stab});
     for (double n : {3.0, 7.0, 10.0, 15.0}) {
         AddTone(b, 0.85, 1.1,
@@ -395,16 +396,20 @@ void Bass(Buffer& b) {
 }
 
 void Lead(Buffer& b) {
+    // One bar per row, so the table reads as the tune.
+    // clang-format off
     static const Note melody[] = {
-        {0, 1, 7},      {1, 0.5, 3},     {1.5, 0.5, 5},  {2, 1, 7},     {3, 0.5, 10},
-        {3.5, 0.5, 7},  {4, 1.5, 8},     {5.5, 0.5, 7},  {6, 1, 3},     {7, 1, 0},
-        {8, 1, 10},     {9, 0.5, 7},     {9.5, 0.5, 10}, {10, 1, 15},   {11, 1, 10},
-        {12, 1, 5},     {13, 1, 2},      {14, 2, -2},    {16, 0.5, 12}, {16.5, 0.5, 10},
-        {17, 0.5, 7},   {17.5, 0.5, 10}, {18, 1, 12},    {19, 1, 7},    {20, 1, 8},
-        {21, 0.5, 12},  {21.5, 0.5, 8},  {22, 2, 3},     {24, 1, 5},    {25, 0.5, 10},
-        {25.5, 0.5, 8}, {26, 1, 5},      {27, 1, 2},     {28, 1, 11},   {29, 1, 7},
-        {30, 1, 2},     {31, 1, -1},
+        {0, 1, 7}, {1, 0.5, 3}, {1.5, 0.5, 5}, {2, 1, 7}, {3, 0.5, 10}, {3.5, 0.5, 7},  // Am
+        {4, 1.5, 8}, {5.5, 0.5, 7}, {6, 1, 3}, {7, 1, 0},                               // F
+        {8, 1, 10}, {9, 0.5, 7}, {9.5, 0.5, 10}, {10, 1, 15}, {11, 1, 10},              // C
+        {12, 1, 5}, {13, 1, 2}, {14, 2, -2},                                            // G
+        {16, 0.5, 12}, {16.5, 0.5, 10}, {17, 0.5, 7}, {17.5, 0.5, 10}, {18, 1, 12},     // Am
+            {19, 1, 7},
+        {20, 1, 8}, {21, 0.5, 12}, {21.5, 0.5, 8}, {22, 2, 3},                          // F
+        {24, 1, 5}, {25, 0.5, 10}, {25.5, 0.5, 8}, {26, 1, 5}, {27, 1, 2},              // G
+        {28, 1, 11}, {29, 1, 7}, {30, 1, 2}, {31, 1, -1},                               // E
     };
+    // clang-format on
     const std::vector<Partial> square = Harmonics(9, 1.0, 2);
     for (const Note& n : melody) {
         AddTone(b, n.beat * kBeat, n.beats * kBeat * 0.92,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -20,7 +21,7 @@ void SilentAudioOutput::Update(float seconds) {
     owedFrames_ += std::min(seconds, kMaxUpdateSeconds) * kAudioSampleRate;
     auto frames = static_cast<int>(owedFrames_);
     owedFrames_ -= frames;
-    scratch_.resize(2 * kChunkFrames);
+    scratch_.resize(2 * static_cast<std::size_t>(kChunkFrames));
     while (frames > 0) {
         const int chunk = std::min(frames, kChunkFrames);
         mixer_.Mix(scratch_.data(), chunk);

@@ -37,13 +37,16 @@ SoundClipData Steady(float level, int samples = 64) {
 std::vector<float> MixFrames(AudioMixer& mixer, int frames, int chunk = 7) {
     std::vector<float> out(2 * static_cast<std::size_t>(frames), -2.0f);
     for (int done = 0; done < frames; done += chunk) {
-        mixer.Mix(out.data() + 2 * done, std::min(chunk, frames - done));
+        mixer.Mix(out.data() + 2 * static_cast<std::size_t>(done), std::min(chunk, frames - done));
     }
     return out;
 }
 
 float Left(const std::vector<float>& out, int frame) {
     return out[2 * static_cast<std::size_t>(frame)];
+}
+float Right(const std::vector<float>& out, int frame) {
+    return out[2 * static_cast<std::size_t>(frame) + 1];
 }
 
 TEST(AudioMixer, OneShotPlaysItsSamplesOnBothChannelsThenFreesItsVoice) {
@@ -55,8 +58,8 @@ TEST(AudioMixer, OneShotPlaysItsSamplesOnBothChannelsThenFreesItsVoice) {
     const std::vector<float> out = MixFrames(mixer, 150);
     for (int f = 0; f < 150; ++f) {
         const float expected = f < 100 ? clip.samples[static_cast<std::size_t>(f)] : 0.0f;
-        ASSERT_NEAR(out[2 * f], expected, kTolerance) << "left, frame " << f;
-        ASSERT_NEAR(out[2 * f + 1], expected, kTolerance) << "right, frame " << f;
+        ASSERT_NEAR(Left(out, f), expected, kTolerance) << "left, frame " << f;
+        ASSERT_NEAR(Right(out, f), expected, kTolerance) << "right, frame " << f;
     }
     EXPECT_FALSE(mixer.IsPlaying(id));
     EXPECT_EQ(mixer.VoiceCount(), 0);
@@ -145,8 +148,8 @@ TEST_P(MixerLevel, VoiceAndMasterVolumeScaleTheOutput) {
     mixer.Play(&clip, c.volume, true);
     const std::vector<float> out = MixFrames(mixer, 300);
     for (int f = 0; f < 300; ++f) {
-        ASSERT_NEAR(out[2 * f], clip.samples[f % 100] * c.factor, kTolerance) << f;
-        ASSERT_NEAR(out[2 * f + 1], clip.samples[f % 100] * c.factor, kTolerance) << f;
+        ASSERT_NEAR(Left(out, f), clip.samples[f % 100] * c.factor, kTolerance) << f;
+        ASSERT_NEAR(Right(out, f), clip.samples[f % 100] * c.factor, kTolerance) << f;
     }
     EXPECT_FLOAT_EQ(mixer.MasterVolume(), std::clamp(c.master, 0.0f, 1.0f));
 }
@@ -351,7 +354,7 @@ TEST(AudioMixer, MixingOnAnotherThreadWhileVoicesChange) {
     std::atomic<bool> done{false};
     std::atomic<bool> sane{true};
     std::thread device([&] {
-        std::vector<float> out(2 * 256);
+        std::vector<float> out(512);  // 256 stereo frames
         while (!done) {
             mixer.Mix(out.data(), 256);
             for (float s : out) {
