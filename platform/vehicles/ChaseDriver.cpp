@@ -1,0 +1,223 @@
+#include "platform/vehicles/ChaseDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/vehicles/NavMesh.h"
+
+namespace wf {
+
+namespace {
+
+constexpr float kReplanPeriod = 0.5f;
+constexpr float kTargetJump = 8.0f;
+// How much further from its corridor a car may be pushed before the corridor is worthless.
+constexpr float kOffCorridor = 3.0f;
+
+constexpr float kStuckProgress = 1.0f;
+constexpr float kStuckTime = 1.5f;
+constexpr float kRecoverTime = 1.2f;
+// Below this the car is coasting or creeping on purpose, not pushing against something.
+constexpr float kThrottling = 0.1f;
+
+constexpr int kCornersAhead = 4;
+constexpr float kTurnWindow = 8.0f;
+// Closer than this a corner is as good as passed; aiming at it would make the wheel twitch.
+constexpr float kCornerReached = 1.0f;
+constexpr float kDirectRange = 12.0f;
+constexpr float kSamePoint = 1e-3f;
+constexpr float kNoTurn = 0.1f;
+
+constexpr float kCruiseSpeed = 24.0f;
+constexpr float kTurnSpeed = 7.0f;
+// Deceleration planned on when braking for a corner, well inside what a car can do.
+constexpr float kPlannedBraking = 8.0f;
+constexpr float kFullLockAngle = 0.5f;
+constexpr float kPedalPerSpeed = 0.5f;
+constexpr float kCoastBand = 1.0f;
+constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
+
+constexpr DriveCommand kStop{0.0f, 0.0f, 1.0f};
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+Vec3 Flat(const Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Flat(b - a));
+}
+
+// How far `p` lies from the segment from `a` to `b`, seen from above.
+float OffLine(const Vec3& a, const Vec3& b, const Vec3& p) {
+    const Vec3 ab = Flat(b - a);
+    const float lengthSquared = glm::dot(ab, ab);
+    const float t = lengthSquared > 0.0f
+                        ? std::clamp(glm::dot(Flat(p - a), ab) / lengthSquared, 0.0f, 1.0f)
+                        : 0.0f;
+    return FlatDistance(a + ab * t, p);
+}
+
+// Positive when `to` lies to the right of `from`, seen from above with y up.
+float SignedAngle(const Vec3& from, const Vec3& to) {
+    const Vec3 a = Flat(from);
+    const Vec3 b = Flat(to);
+    if (glm::length(a) < 1e-4f || glm::length(b) < 1e-4f) return 0.0f;
+    return std::atan2(glm::cross(a, b).y, glm::dot(a, b));
+}
+
+// Cruising speed for straight on, down to kTurnSpeed for a quarter turn or more.
+float SpeedForAngle(float radians) {
+    const float sharpness = std::clamp(std::abs(radians) / kQuarterTurn, 0.0f, 1.0f);
+    return kCruiseSpeed + (kTurnSpeed - kCruiseSpeed) * sharpness;
+}
+
+DriveCommand Pedals(float desired, float speed, float steer) {
+    const float gap = desired - speed;
+    if (gap >= 0.0f) return {std::min(gap * kPedalPerSpeed, 1.0f), steer, 0.0f};
+    if (-gap <= kCoastBand) return {0.0f, steer, 0.0f};
+    return {0.0f, steer, std::min(-gap * kPedalPerSpeed, 1.0f)};
+}
+
+bool Sane(const DriveState& s) {
+    return Finite(s.position) && Finite(s.forward) && Finite(s.velocity) && std::isfinite(s.dt) &&
+           s.dt >= 0.0f;
+}
+
+}  // namespace
+
+ChaseDriver::ChaseDriver(const NavMesh* mesh) : mesh_(mesh), corridor_(mesh) {}
+
+DriveCommand ChaseDriver::Drive(const DriveState& state, const std::optional<Vec3>& target) {
+    if (!Sane(state)) {
+        LogOnce("ignoring a step with a non-finite car state or a negative dt");
+        return kStop;
+    }
+    if (target && !Finite(*target)) {
+        LogOnce("ignoring a non-finite target");
+        return kStop;
+    }
+    if (!target) {
+        recoverLeft_ = 0.0f;
+        lastTarget_.reset();
+        RestartProgress(state.position);
+        return kStop;
+    }
+    if (!mesh_ || !mesh_->Ready()) LogOnce("no ready nav mesh, heading straight for the target");
+    if (Recovering()) return Recover(state);
+    FollowTarget(state, *target);
+    const DriveCommand command = Steer(state, ChooseAim(state.position, *target));
+    WatchProgress(state, command);
+    return command;
+}
+
+void ChaseDriver::FollowTarget(const DriveState& state, Vec3 target) {
+    sincePlan_ += state.dt;
+    if (PlanDue(state, target)) {
+        sincePlan_ = 0.0f;
+        planFailed_ = !corridor_.Plan(state.position, target);
+        offsetAtPlan_ = FlatDistance(corridor_.Start(), state.position);
+    } else {
+        corridor_.Follow(state.position, target);
+    }
+    lastTarget_ = target;
+}
+
+bool ChaseDriver::PlanDue(const DriveState& state, Vec3 target) const {
+    if (!mesh_ || !mesh_->Ready()) return false;
+    if (sincePlan_ >= kReplanPeriod) return true;
+    // A car off the mesh fails every search; waiting out the period keeps that cheap.
+    if (planFailed_) return false;
+    if (!corridor_.Valid() || !lastTarget_) return true;
+    if (glm::length(target - *lastTarget_) > kTargetJump) return true;
+    return FlatDistance(corridor_.Start(), state.position) > offsetAtPlan_ + kOffCorridor;
+}
+
+ChaseDriver::Aim ChaseDriver::ChooseAim(Vec3 position, Vec3 target) {
+    corridor_.Corners(kCornersAhead, corners_);
+    if (corners_.empty()) return {target, 0.0f};
+    const std::size_t next = NextCorner(position);
+    // The end as the next corner means nothing stands between the car and it.
+    const bool endInView = FlatDistance(corners_[next], corridor_.End()) < kSamePoint;
+    if (endInView && FlatDistance(position, target) < kDirectRange) return {target, 0.0f};
+    return {corners_[next], TurnAfter(next, position)};
+}
+
+std::size_t ChaseDriver::NextCorner(Vec3 position) const {
+    std::size_t next = 0;
+    // Polygons meeting along a straight wall leave corners that are no turn at all.
+    while (next + 1 < corners_.size() &&
+           (FlatDistance(position, corners_[next]) < kCornerReached ||
+            OffLine(corridor_.Start(), corners_[next + 1], corners_[next]) < kNoTurn)) {
+        ++next;
+    }
+    return next;
+}
+
+// Corners close behind one another are one turn: a wall's corner comes out as two or three.
+float ChaseDriver::TurnAfter(std::size_t next, Vec3 position) const {
+    float turn = 0.0f;
+    Vec3 from = position;
+    for (std::size_t i = next; i + 1 < corners_.size(); ++i) {
+        turn += std::abs(SignedAngle(corners_[i] - from, corners_[i + 1] - corners_[i]));
+        if (FlatDistance(corners_[i], corners_[i + 1]) > kTurnWindow) break;
+        from = corners_[i];
+    }
+    return turn;
+}
+
+DriveCommand ChaseDriver::Steer(const DriveState& state, const Aim& aim) const {
+    const Vec3 toAim = aim.point - state.position;
+    const float error = SignedAngle(state.forward, toAim);
+    const float steer = std::clamp(error / kFullLockAngle, -1.0f, 1.0f);
+    // Fast enough to still make the corner's speed when braking from here.
+    const float cornerSpeed = SpeedForAngle(aim.turnAfter);
+    const float reachable =
+        std::sqrt(cornerSpeed * cornerSpeed + 2.0f * kPlannedBraking * glm::length(Flat(toAim)));
+    const float desired = std::min({kCruiseSpeed, reachable, SpeedForAngle(error)});
+    return Pedals(desired, glm::dot(state.velocity, state.forward), steer);
+}
+
+void ChaseDriver::WatchProgress(const DriveState& state, const DriveCommand& command) {
+    if (command.throttle < kThrottling ||
+        FlatDistance(progressFrom_, state.position) >= kStuckProgress) {
+        return RestartProgress(state.position);
+    }
+    stalledFor_ += state.dt;
+    if (stalledFor_ < kStuckTime) return;
+    recoverLeft_ = kRecoverTime;
+    // Backing out with the wheel the other way swings the nose towards where it wanted to go.
+    recoverSteer_ = command.steer > 0.0f ? -1.0f : 1.0f;
+    ++recoveries_;
+    RestartProgress(state.position);
+}
+
+DriveCommand ChaseDriver::Recover(const DriveState& state) {
+    recoverLeft_ -= state.dt;
+    if (recoverLeft_ <= 0.0f) {
+        recoverLeft_ = 0.0f;
+        corridor_.Reset();
+        planFailed_ = false;
+        RestartProgress(state.position);
+    }
+    return {-1.0f, recoverSteer_, 0.0f};
+}
+
+void ChaseDriver::RestartProgress(Vec3 position) {
+    progressFrom_ = position;
+    stalledFor_ = 0.0f;
+}
+
+void ChaseDriver::LogOnce(const char* problem) {
+    if (problem == lastProblem_) return;
+    lastProblem_ = problem;
+    Log::Line(std::string("ChaseDriver: ") + problem);
+}
+
+}  // namespace wf

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/vehicles/DriveTypes.h"
+#include "platform/vehicles/NavCorridor.h"
+
+namespace wf {
+
+class NavMesh;
+
+/// Drives one computer car at a target along the mesh: around obstacles, slowing for sharp
+/// turns, straight at the target once it is close and in plain view, and backing out when stuck.
+/// Deterministic: the same states give the same commands.
+class ChaseDriver {
+  public:
+    /// `mesh` must outlive the driver. Without a ready mesh the car heads straight for targets.
+    explicit ChaseDriver(const NavMesh* mesh);
+
+    /// Called by the match every physics step (60 Hz) for each computer car. With no target the
+    /// car brakes. Cheap: a full path search runs only every 0.5 s, when the target jumps more
+    /// than 8 m, or when the car lost its corridor.
+    DriveCommand Drive(const DriveState& state, const std::optional<Vec3>& target);
+
+    /// True while backing out after less than 1 m of progress in 1.5 s of throttle.
+    bool Recovering() const { return recoverLeft_ > 0.0f; }
+
+    /// How many times the car has started backing out.
+    int Recoveries() const { return recoveries_; }
+
+  private:
+    struct Aim {
+        Vec3 point;
+        /// Radians, unsigned, the way turns at `point` and the corners just after it.
+        float turnAfter = 0.0f;
+    };
+
+    void FollowTarget(const DriveState& state, Vec3 target);
+    bool PlanDue(const DriveState& state, Vec3 target) const;
+    Aim ChooseAim(Vec3 position, Vec3 target);
+    std::size_t NextCorner(Vec3 position) const;
+    float TurnAfter(std::size_t next, Vec3 position) const;
+    DriveCommand Steer(const DriveState& state, const Aim& aim) const;
+    void WatchProgress(const DriveState& state, const DriveCommand& command);
+    DriveCommand Recover(const DriveState& state);
+    void RestartProgress(Vec3 position);
+    void LogOnce(const char* problem);
+
+    const NavMesh* mesh_;
+    NavCorridor corridor_;
+    std::vector<Vec3> corners_;
+    std::optional<Vec3> lastTarget_;
+    float sincePlan_ = 0.0f;
+    bool planFailed_ = false;
+    float offsetAtPlan_ = 0.0f;
+    Vec3 progressFrom_{0.0f};
+    float stalledFor_ = 0.0f;
+    float recoverLeft_ = 0.0f;
+    float recoverSteer_ = 0.0f;
+    int recoveries_ = 0;
+    const char* lastProblem_ = nullptr;
+};
+
+}  // namespace wf

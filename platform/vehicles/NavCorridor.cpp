@@ -1,0 +1,93 @@
+#include "platform/vehicles/NavCorridor.h"
+
+#include <algorithm>
+
+namespace wf {
+
+namespace {
+
+// Enough for any way across a 120 m arena; a longer corridor is dropped and planned afresh.
+constexpr int kMaxCorridorPolys = 256;
+
+// Index in `visited` of the last occurrence of `poly`, or -1.
+int LastVisit(const std::vector<NavPolyId>& visited, NavPolyId poly) {
+    const auto hit = std::find(visited.rbegin(), visited.rend(), poly);
+    return hit == visited.rend() ? -1 : static_cast<int>(visited.rend() - hit) - 1;
+}
+
+// `visited` runs from the old first polygon to the one the car is in now. The corridor resumes
+// at the furthest of its polygons the car crossed, which also drops loops and takes shortcuts.
+void MergeStartMoved(std::vector<NavPolyId>& path, const std::vector<NavPolyId>& visited) {
+    for (int i = static_cast<int>(path.size()) - 1; i >= 0; --i) {
+        const int j = LastVisit(visited, path[i]);
+        if (j < 0) continue;
+        path.erase(path.begin(), path.begin() + i);
+        path.insert(path.begin(), visited.rbegin(), visited.rend() - (j + 1));
+        return;
+    }
+}
+
+// `visited` runs from the old last polygon to the one the target is in now. The corridor is cut
+// at its earliest polygon the target crossed, so a target coming back shortens it.
+void MergeEndMoved(std::vector<NavPolyId>& path, const std::vector<NavPolyId>& visited) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const int j = LastVisit(visited, path[i]);
+        if (j < 0) continue;
+        path.resize(i + 1);
+        path.insert(path.end(), visited.begin() + (j + 1), visited.end());
+        return;
+    }
+}
+
+}  // namespace
+
+NavCorridor::NavCorridor(const NavMesh* mesh) : mesh_(mesh) {}
+
+bool NavCorridor::Plan(Vec3 from, Vec3 to) {
+    Reset();
+    if (!mesh_) return false;
+    const std::optional<NavSpot> start = mesh_->Locate(from);
+    const std::optional<NavSpot> end = mesh_->Locate(to);
+    if (!start || !end) return false;
+    start_ = *start;
+    end_ = *end;
+    if (!mesh_->Route(start_, end_, polys_, kMaxCorridorPolys)) return false;
+    generation_ = mesh_->Generation();
+    return true;
+}
+
+void NavCorridor::Follow(Vec3 position, Vec3 target) {
+    if (!Valid()) return;
+    MoveStart(position);
+    if (Valid()) MoveEnd(target);
+}
+
+void NavCorridor::MoveStart(Vec3 position) {
+    start_ = mesh_->Slide(start_, position, visited_);
+    if (visited_.empty()) return Reset();
+    MergeStartMoved(polys_, visited_);
+    if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();
+}
+
+void NavCorridor::MoveEnd(Vec3 target) {
+    end_ = mesh_->Slide(end_, target, visited_);
+    if (visited_.empty()) return Reset();
+    MergeEndMoved(polys_, visited_);
+    if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();
+}
+
+void NavCorridor::Corners(int maxCorners, std::vector<Vec3>& corners) const {
+    corners.clear();
+    if (Valid()) mesh_->Corners(start_.point, end_.point, polys_, maxCorners, corners);
+}
+
+bool NavCorridor::Valid() const {
+    return mesh_ && !polys_.empty() && generation_ == mesh_->Generation() && mesh_->Ready();
+}
+
+void NavCorridor::Reset() {
+    polys_.clear();
+    generation_ = -1;
+}
+
+}  // namespace wf
