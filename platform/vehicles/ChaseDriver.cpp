@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include <glm/gtx/compatibility.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/vehicles/NavMesh.h"
 
@@ -41,10 +43,6 @@ constexpr float kCoastBand = 1.0f;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 
 constexpr DriveCommand kStop{0.0f, 0.0f, 1.0f};
-
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 Vec3 Flat(const Vec3& v) {
     return {v.x, 0.0f, v.z};
@@ -86,8 +84,8 @@ DriveCommand Pedals(float desired, float speed, float steer) {
 }
 
 bool Sane(const DriveState& s) {
-    return Finite(s.position) && Finite(s.forward) && Finite(s.velocity) && std::isfinite(s.dt) &&
-           s.dt >= 0.0f;
+    return glm::all(glm::isfinite(s.position)) && glm::all(glm::isfinite(s.forward)) &&
+           glm::all(glm::isfinite(s.velocity)) && std::isfinite(s.dt) && s.dt >= 0.0f;
 }
 
 }  // namespace
@@ -99,7 +97,7 @@ DriveCommand ChaseDriver::Drive(const DriveState& state, const std::optional<Vec
         LogOnce("ignoring a step with a non-finite car state or a negative dt");
         return kStop;
     }
-    if (target && !Finite(*target)) {
+    if (target && !glm::all(glm::isfinite(*target))) {
         LogOnce("ignoring a non-finite target");
         return kStop;
     }

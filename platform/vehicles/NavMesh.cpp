@@ -11,6 +11,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include <glm/gtx/compatibility.hpp>
+
 #include "platform/core/Log.h"
 
 namespace wf {
@@ -45,10 +47,6 @@ struct TriangleSoup {
     std::vector<unsigned char> areas;
 };
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 std::string CheckSettings(const NavBuildInput& in) {
     const auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
     if (!positive(in.cellSize) || !positive(in.cellHeight)) {
@@ -78,17 +76,20 @@ std::string CheckGeometry(const NavBuildInput& in) {
                    std::to_string(count) + " vertices";
         }
     }
-    if (!std::all_of(in.vertices.begin(), in.vertices.end(), Finite)) {
+    if (!std::all_of(in.vertices.begin(), in.vertices.end(),
+                     [](const Vec3& v) { return glm::all(glm::isfinite(v)); })) {
         return "a surface vertex is not finite";
     }
     for (std::size_t i = 0; i < in.obstacles.size(); ++i) {
         const NavObstacle& o = in.obstacles[i];
-        const bool boxOk = Finite(o.centre) && Finite(o.halfExtents) && o.halfExtents.x > 0.0f &&
+        const bool boxOk = glm::all(glm::isfinite(o.centre)) &&
+                           glm::all(glm::isfinite(o.halfExtents)) && o.halfExtents.x > 0.0f &&
                            o.halfExtents.y > 0.0f && o.halfExtents.z > 0.0f &&
                            std::isfinite(o.yawDegrees);
-        if (!boxOk)
+        if (!boxOk) {
             return "obstacle " + std::to_string(i) +
                    " needs a finite centre and yaw and positive half extents";
+        }
     }
     return {};
 }
@@ -216,7 +217,7 @@ struct RecastResult {
     std::string error;
 };
 
-RecastResult Fail(std::string error) {
+RecastResult RecastFailure(std::string error) {
     RecastResult result;
     result.error = std::move(error);
     return result;
@@ -258,27 +259,28 @@ CompactHeightfield Partition(rcContext& ctx, const rcConfig& cfg, const NavBuild
 RecastResult RunRecast(const NavBuildInput& in, const rcConfig& cfg) {
     rcContext ctx(false);
     Heightfield solid = Rasterise(ctx, cfg, MakeSoup(in));
-    if (!solid) return Fail("Recast could not rasterise the surfaces");
+    if (!solid) return RecastFailure("Recast could not rasterise the surfaces");
     CompactHeightfield chf = Partition(ctx, cfg, in, *solid);
     solid.reset();
-    if (!chf) return Fail("Recast could not partition the walkable area");
+    if (!chf) return RecastFailure("Recast could not partition the walkable area");
     ContourSet contours(rcAllocContourSet(), rcFreeContourSet);
     if (!contours ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        return Fail("Recast could not trace the walkable outlines");
+        return RecastFailure("Recast could not trace the walkable outlines");
     }
     RecastResult result;
     result.poly.reset(rcAllocPolyMesh());
     if (!result.poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *result.poly)) {
-        return Fail("Recast could not build polygons (too many vertices for one tile?)");
+        return RecastFailure("Recast could not build polygons (too many vertices for one tile?)");
     }
     if (result.poly->npolys == 0) {
-        return Fail("no drivable area: surfaces too steep, too cramped or covered by obstacles");
+        return RecastFailure(
+            "no drivable area: surfaces too steep, too cramped or covered by obstacles");
     }
     result.detail.reset(rcAllocPolyMeshDetail());
     if (!result.detail || !rcBuildPolyMeshDetail(&ctx, *result.poly, *chf, cfg.detailSampleDist,
                                                  cfg.detailSampleMaxError, *result.detail)) {
-        return Fail("Recast could not build the height detail");
+        return RecastFailure("Recast could not build the height detail");
     }
     return result;
 }
@@ -395,10 +397,9 @@ int NavMesh::Generation() const {
 }
 
 std::optional<NavSpot> NavMesh::Locate(Vec3 point) const {
-    if (!Ready() || !Finite(point)) return std::nullopt;
+    if (!Ready() || !glm::all(glm::isfinite(point))) return std::nullopt;
     NavSpot spot;
-    const Vec3 probe = point;
-    if (dtStatusFailed(impl_->query->findNearestPoly(&probe.x, kSnapHalfExtents.data(),
+    if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, kSnapHalfExtents.data(),
                                                      &impl_->filter, &spot.poly, &spot.point.x)) ||
         spot.poly == 0) {
         return std::nullopt;
@@ -433,7 +434,7 @@ bool NavMesh::Route(const NavSpot& from, NavSpot& reached, std::vector<NavPolyId
 
 NavSpot NavMesh::Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited) const {
     visited.clear();
-    if (!IsUsable(from.poly) || !Finite(to)) return from;
+    if (!IsUsable(from.poly) || !glm::all(glm::isfinite(to))) return from;
     std::array<dtPolyRef, kMaxSlideVisits> crossed{};
     int count = 0;
     NavSpot result = from;

@@ -63,7 +63,7 @@ class NavMesh {
     /// point nearest `to` or, if that cannot be reached, the nearest reachable one.
     bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
 
-    /// Nearest mesh point within the snapping box (about 20 m across, 10 m up and down).
+    /// Nearest mesh point at most 16 m away across and 8 m up or down; none further off.
     std::optional<Vec3> NearestPoint(Vec3 point) const;
 
     // Building blocks for corridors that follow a moving car cheaply.
@@ -71,8 +71,8 @@ class NavMesh {
     /// Snaps to the mesh with the same box as NearestPoint.
     std::optional<NavSpot> Locate(Vec3 point) const;
 
-    /// Polygons from `from` to `to`, at most `maxPolys`. If `to` cannot be reached the route ends
-    /// at the nearest reachable polygon and `reached` is moved onto it. False if there is no route.
+    /// Polygons from `from` to `reached`, at most `maxPolys` (512 at most). If `reached` cannot be
+    /// reached it is moved onto the nearest polygon that can. False if there is no route at all.
     bool Route(const NavSpot& from, NavSpot& reached, std::vector<NavPolyId>& polys,
                int maxPolys) const;
 
@@ -85,7 +85,8 @@ class NavMesh {
     bool Corners(Vec3 from, Vec3 to, const std::vector<NavPolyId>& polys, int maxCorners,
                  std::vector<Vec3>& corners) const;
 
-    /// False for 0, for ids of an older build and for polygons cars may not use.
+    /// False for 0, for ids this mesh never handed out and for polygons cars may not use. Ids
+    /// from an earlier build can still pass: compare Generation for those.
     bool IsUsable(NavPolyId poly) const;
 
   private:
