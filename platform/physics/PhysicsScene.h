@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
+
+namespace wf {
+
+class SceneObject;
+class PhysicalBody;
+class BoxCollider;
+class RaycastCar;
+class NavMesh;
+
+/// What a ray cast into the scene hit.
+struct SceneRayHit {
+    SceneObject* collider = nullptr;  ///< the hit collider's own object
+    SceneObject* body = nullptr;      ///< the object of its physical body, or nullptr when static
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+/// The physics of one scene: keeps the world's bodies in step with the scene's objects and
+/// delivers each step's contacts and trigger entries to the objects' components.
+class PhysicsScene : public ScenePhysics {
+public:
+    PhysicsScene();
+    ~PhysicsScene() override;
+
+    /// The physics of `scene`, or nullptr when it has none.
+    static PhysicsScene* Of(const Scene& scene);
+
+    void Step(float dt) override;
+    void Forget(SceneObject& object) override;
+
+    PhysicsWorld& World() { return world_; }
+    std::optional<SceneRayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       bool hitTriggers = false) const;
+    /// Seconds spent inside the world's own step since the scene opened.
+    double SecondsInWorldStep() const { return world_.SecondsInStep(); }
+
+    /// The computer drivers' navigation mesh, built on first use from the static colliders.
+    const NavMesh* Navigation();
+
+    // Called by the physics components.
+    void Want(PhysicalBody& body);
+    void Drop(PhysicalBody& body);
+    void Want(BoxCollider& collider);
+    void Drop(BoxCollider& collider);
+    /// A vehicle gets its engine, steering and drag applied before every world step.
+    void AddVehicle(RaycastCar& car);
+    void RemoveVehicle(RaycastCar& car);
+
+    /// The object a collider id stands for (colliders carry their object's handle).
+    static std::uint64_t ColliderId(const SceneObject& object);
+    static SceneObject* ColliderObject(std::uint64_t id);
+
+private:
+    struct Entry {
+        Ref<SceneObject> object;
+        bool dynamic = false;
+        bool follows = false;  ///< kinematic and triggers follow their object every step
+        bool owned = true;     ///< false when another component built the body and removes it
+        bool physical = false; ///< the body of a PhysicalBody (not a lone static or trigger box)
+        Pose written;          ///< what the last step wrote back, to notice game code moving it
+    };
+    void BuildPending();
+    BodyId BuildBody(PhysicalBody& body);
+    BodyId BuildCollider(BoxCollider& collider);
+    void PushScenePoses();
+    void PullBodyPoses();
+    void DeliverContacts();
+    void DeliverTriggers();
+    void Remove(BodyId id);
+
+    PhysicsWorld world_;
+    std::unordered_map<BodyId, Entry> entries_;
+    std::vector<BodyId> order_;  // creation order, so every pass is deterministic
+    std::vector<Ref<PhysicalBody>> pendingBodies_;
+    std::vector<Ref<BoxCollider>> pendingColliders_;
+    std::unordered_map<const BoxCollider*, BodyId> colliderBodies_;
+    std::vector<RaycastCar*> vehicles_;
+    std::vector<Ref<BoxCollider>> statics_;  // static scenery, for the navigation mesh
+    std::unique_ptr<NavMesh> navigation_;
+    bool navigationTried_ = false;
+    bool navigationStale_ = false;
+};
+
+}  // namespace wf

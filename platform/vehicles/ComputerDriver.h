@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentInfo.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Unshared.h"
+
+namespace wf {
+
+class ChaseDriver;
+class SceneObject;
+
+enum class AIType { FollowWaypoints = 0, ChaseTarget = 1 };
+
+/// Drives its object's DrivableCar. In chase mode it asks the navigation mesh for the way to
+/// `targetChase` every physics step and steers, accelerates and brakes along it; with no target
+/// it lets go of the throttle, centres the wheel and brakes fully. Recovers when stuck.
+class ComputerDriver : public Component {
+  public:
+    Ref<SceneObject> targetChase;
+    AIType _AIType = AIType::FollowWaypoints;
+
+    /// Times the driver backed out of being stuck.
+    int Recoveries() const;
+
+  protected:
+    template <typename T>
+    static void DescribeShared(ComponentInfoBuilder<T>& d) {
+        d.Field("targetChase", &ComputerDriver::targetChase);
+        d.Field("_AIType", &ComputerDriver::_AIType);
+    }
+    void OnPhysicsStep() override;
+
+  private:
+    Unshared<ChaseDriver> driver_;
+};
+
+}  // namespace wf
