@@ -76,8 +76,8 @@ TEST_P(ChaseCases, ReachesTheTargetWithoutEnteringTheBox) {
         if (FlatDistance(car.Position(), chase.target) < 2.0f) reachedAt = step * kStep;
     }
     EXPECT_GT(reachedAt, 0.0f) << "ended at " << car.Position().x << ", " << car.Position().z;
-    // Some 66 m of way at up to 24 m/s, with slowing for the turns.
-    EXPECT_LT(reachedAt, 12.0f);
+    // Some 66 m of way at up to 24 m/s, with slowing for the turns: about 5 s.
+    EXPECT_LT(reachedAt, 8.0f);
     EXPECT_EQ(driver.Recoveries(), 0);
 }
 
@@ -94,13 +94,11 @@ TEST_F(ChaseAroundBox, CatchesATargetDrivingAwayRoundTheFarSide) {
     test::PointCar car({0, 0, -30}, 0.0f);
     bool caught = false;
     for (int step = 0; step < 30 * 60 && !caught; ++step) {
-        // 10 m/s across the far side, then on along the edge of the arena.
-        const float t = step * kStep;
-        const Vec3 target{-30.0f + 10.0f * t, 0, 20};
-        const Vec3 clamped{std::min(target.x, 45.0f), 0, 20};
-        car.Apply(driver.Drive(car.State(kStep), clamped), kStep);
+        // 10 m/s across the far side, then parked near the edge of the arena.
+        const Vec3 target{std::min(-30.0f + 10.0f * step * kStep, 45.0f), 0, 20};
+        car.Apply(driver.Drive(car.State(kStep), target), kStep);
         ASSERT_FALSE(test::InFootprint(Box(), car.Position()));
-        caught = FlatDistance(car.Position(), clamped) < 2.0f;
+        caught = FlatDistance(car.Position(), target) < 2.0f;
     }
     EXPECT_TRUE(caught) << "ended at " << car.Position().x << ", " << car.Position().z;
 }
