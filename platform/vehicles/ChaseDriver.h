@@ -9,8 +9,6 @@
 
 namespace wf {
 
-class NavMesh;
-
 /// Drives one computer car at a target along the mesh: around obstacles, slowing for sharp
 /// turns, straight at the target once it is close and in plain view, and backing out when stuck.
 /// Deterministic: the same states give the same commands.
@@ -19,9 +17,9 @@ class ChaseDriver {
     /// `mesh` must outlive the driver. Without a ready mesh the car heads straight for targets.
     explicit ChaseDriver(const NavMesh* mesh);
 
-    /// Called by the match every physics step (60 Hz) for each computer car. With no target the
-    /// car brakes. Cheap: a full path search runs only every 0.5 s, when the target jumps more
-    /// than 8 m, or when the car lost its corridor.
+    /// Called every physics step (60 Hz) for each computer car, by its driver component. With no
+    /// target the car brakes. Cheap: a full path search runs only every 0.5 s, when the target
+    /// jumps more than 8 m, or when the car lost its corridor.
     DriveCommand Drive(const DriveState& state, const std::optional<Vec3>& target);
 
     /// True while backing out after less than 1 m of progress in 1.5 s of throttle.
