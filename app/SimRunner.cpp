@@ -1,6 +1,6 @@
 #include "app/SimRunner.h"
 
-#include "app/ComponentCatalog.h"
+#include "app/GameSetup.h"
 #include "battle/CTFManager.h"
 #include "battle/DMManager.h"
 #include "battle/FFAManager.h"
@@ -73,9 +73,10 @@ nlohmann::json SimRunner::Roster(Engine& engine) const {
 }
 
 bool SimRunner::Run(std::string* error) {
-    RegisterComponents();
     Configure();
     Engine engine(options_.assetsDir);
+    PrepareEngine(engine);
+    if (!options_.savePath.empty()) InstallSavedStore(options_.savePath);
     if (!engine.Scenes().Read(options_.assetsDir, error)) return false;
     if (!engine.OpenNow("GamePlay", error)) return false;
     while (engine.Clock().Time() < options_.time) engine.Frame(kFrame);

@@ -54,7 +54,7 @@ bool Engine::Replace(const std::string& sceneName, int buildIndex, const std::fu
                      std::string* error) {
     auto next = std::make_unique<Scene>(sceneName, clock_);
     next->SetBuildIndex(buildIndex);
-    if (setup_) setup_(*next);
+    for (const auto& setup : setups_) setup(*next);
     BuiltScene built;
     try {
         built = build(*next);

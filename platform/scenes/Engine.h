@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scenes/SceneList.h"
 #include "platform/scenes/SceneLoader.h"
@@ -45,8 +46,9 @@ public:
     /// One frame that took `realSeconds` of wall time.
     void Frame(float realSeconds);
 
-    /// Runs when a scene object tree is about to be built (physics attaches itself here).
-    void SetSceneSetup(std::function<void(Scene&)> setup) { setup_ = std::move(setup); }
+    /// Adds a step that runs, in the order added, when a scene's objects are about to be built
+    /// (physics attaches itself here; test fixtures add their templates).
+    void AddSceneSetup(std::function<void(Scene&)> setup) { setups_.push_back(std::move(setup)); }
     /// Runs after a scene has been built and shown.
     void SetSceneOpened(std::function<void(Scene&)> opened) { opened_ = std::move(opened); }
 
@@ -72,7 +74,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<int> pending_;
     bool coverShown_ = false;
-    std::function<void(Scene&)> setup_;
+    std::vector<std::function<void(Scene&)>> setups_;
     std::function<void(Scene&)> opened_;
     std::function<void(float)> volumeListener_;
     float volume_ = 1.0f;

@@ -14,10 +14,18 @@ PlayerVehicle::Options& PlayerVehicle::CurrentOptions() {
     return options;
 }
 
+std::function<void(SceneObject&)>& PlayerVehicle::Listener() {
+    static std::function<void(SceneObject&)> listener;
+    return listener;
+}
+
 void PlayerVehicle::Register(SceneObject& vehicle, Options options) {
     Slot() = &vehicle;
     CurrentOptions() = options;
+    if (Listener()) Listener()(vehicle);
 }
+
+void PlayerVehicle::SetOnRegistered(std::function<void(SceneObject&)> listener) { Listener() = std::move(listener); }
 
 SceneObject* PlayerVehicle::Current() {
     return Slot().Get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/scene/Ref.h"
 
 namespace wf {
@@ -18,10 +20,13 @@ class PlayerVehicle {
     static SceneObject* Current();
     static bool Controllable();
     static void Clear();
+    /// Runs for every newly registered vehicle (headless runs hand it to an autopilot).
+    static void SetOnRegistered(std::function<void(SceneObject&)> listener);
 
   private:
     static Ref<SceneObject>& Slot();
     static Options& CurrentOptions();
+    static std::function<void(SceneObject&)>& Listener();
 };
 
 }  // namespace wf

@@ -15,18 +15,23 @@ namespace wf::test {
 /// spawn points, the spawner and the three hidden mode roots with their managers.
 class BattleFixture : public EngineFixture {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine_->AddSceneSetup([this](Scene& s) {
+            for (int i = 0; i < models_; ++i) {
+                const std::string name = "Car" + std::to_string(i);
+                engine_->Loader().LoadTemplateJson(s, name, {{"name", name}, {"tag", "Player"}});
+            }
+        });
+    }
+
     void OpenMatch(const std::string& mode, int totalPlayers, int models = 5, int enemyPoints = 10, int myPoints = 4,
                    int playerModel = 2) {
         CustomGameManager& setup = CustomGameManager::Instance();
         setup.battleMode = mode;
         setup.totalPlayers = totalPlayers;
         setup.playerCarIndex = playerModel;
-        engine_->SetSceneSetup([this, models](Scene& s) {
-            for (int i = 0; i < models; ++i) {
-                const std::string name = "Car" + std::to_string(i);
-                engine_->Loader().LoadTemplateJson(s, name, {{"name", name}, {"tag", "Player"}});
-            }
-        });
+        models_ = models;
         Open(Document(models, enemyPoints, myPoints));
         Run(1.0f / 60.0f);  // the spawner starts the match when it first runs
     }
@@ -83,6 +88,8 @@ protected:
                   {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}},
                   {{"name", "Title"}, {"active", false}, {"components", {{{"type", "TextWidget"}}}}}}}};
     }
+
+    int models_ = 5;
 
     /// Model index of a car clone ("Car3" -> 3).
     static int Model(const SceneObject& car) { return std::stoi(car.name.substr(3)); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ComponentCatalog.h"
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
@@ -21,10 +21,10 @@ namespace wf::test {
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterComponents();
         CustomGameManager::ResetForNewProcess();
         Random::Game().Seed(7);
         engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
+        PrepareEngine(*engine_);
         previousCapture_ = Log::SetCapture([this](std::string_view line) { log_.emplace_back(line); });
         Log::SetQuiet(true);
     }

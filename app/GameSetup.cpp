@@ -1,0 +1,28 @@
+#include "app/GameSetup.h"
+
+#include "app/ComponentCatalog.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenes/Engine.h"
+#include "platform/store/SavePath.h"
+#include "platform/store/SavedStore.h"
+#include "platform/store/SqliteStore.h"
+#include "state/MatchStats.h"
+
+namespace wf {
+
+void PrepareEngine(Engine& engine) {
+    RegisterComponents();
+    engine.AddSceneSetup([](Scene& scene) {
+        scene.SetPhysics(std::make_unique<PhysicsScene>());
+        MatchStats::Reset();
+    });
+}
+
+std::string InstallSavedStore(const std::string& path) {
+    const std::string chosen = path.empty() ? DefaultSavePath() : path;
+    SavedStore::SetCurrent(SqliteStore::Open(chosen));
+    return chosen;
+}
+
+}  // namespace wf
