@@ -286,8 +286,6 @@ void PhysicsWorld::Impl::RefreshInertia(Body& body) {
     if (!body.Dynamic()) return;
     body.rigid->setMassProps(body.mass, BoxesInertia(body.boxes, body.mass));
     body.rigid->updateInertiaTensor();
-    // Bullet stores gravity as a force, so it goes stale when the mass changes.
-    body.rigid->setGravity(world_->getGravity());
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

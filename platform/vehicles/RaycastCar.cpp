@@ -183,7 +183,6 @@ void RaycastCar::State::Build(const Vec3& position, const Quat& rotation) {
     vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis->rigid.get(), raycaster.get());
     vehicle->setCoordinateSystem(0, 1, 2);
     AddWheels();
-    impl.World().addAction(vehicle.get());
 }
 
 void RaycastCar::State::AddWheels() {
@@ -264,9 +263,7 @@ RaycastCar::RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& pos
 
 RaycastCar::~RaycastCar() {
     if (!state_->vehicle) return;
-    PhysicsWorld::Impl& impl = state_->world.Internals();
-    impl.World().removeAction(state_->vehicle.get());
-    impl.SetHeld(state_->body, false);
+    state_->world.Internals().SetHeld(state_->body, false);
     state_->world.DestroyBody(state_->body);
 }
 
@@ -288,6 +285,9 @@ void RaycastCar::BeforeStep(float dt) {
     }
     state_->Steer(dt);
     state_->Drive(dt);
+    // Run here rather than as Bullet's end-of-step action, so that the springs' push and gravity
+    // meet in the same step and a parked car reads zero velocity between steps.
+    state_->vehicle->updateVehicle(dt);
     state_->Drag();
     state_->WatchUpset(dt);
 }

@@ -28,7 +28,8 @@ class RaycastCar {
     /// throttle -1..1 (negative reverses), steer -1..1 (positive turns right), brake 0..1.
     /// Out-of-range values are clamped; brake overrides throttle.
     void SetControls(float throttle, float steer, float brake);
-    /// The owner calls this once before every PhysicsWorld::Step, with that step's dt in seconds.
+    /// The owner calls this exactly once before every PhysicsWorld::Step, with that step's dt in
+    /// seconds: it also works the suspension, so a car that misses it sinks onto its chassis.
     void BeforeStep(float dt);
 
     /// Forward speed in m/s; negative while reversing.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/physics/PhysicsTestHelpers.h"
 
@@ -156,19 +157,28 @@ TEST(PhysicsWorldBody, FrozenAxisDoesNotTurn) {
 TEST(PhysicsWorldBody, KinematicBodyPushesDynamicOnesAndIsNotPushed) {
     PhysicsWorld world;
     AddFloor(world);
-    BodyDesc pusherDesc = BoxBody(0.0f, Vec3(-2.0f, 1.0f, 0.0f), Vec3(0.5f, 1.0f, 1.0f));
+    // Parked 3 cm short of the crate, so the first move already touches it.
+    BodyDesc pusherDesc = BoxBody(0.0f, Vec3(-1.03f, 1.05f, 0.0f), Vec3(0.5f, 1.0f, 1.0f));
     pusherDesc.kinematic = true;
     const BodyId pusher = world.CreateBody(pusherDesc);
     const BodyId crate = world.CreateBody(BoxBody(5.0f, Vec3(0.0f, 0.5f, 0.0f)));
     StepFor(world, 0.5f);
 
-    for (int i = 1; i <= 60; ++i) {
-        world.SetPose(pusher, Vec3(-2.0f + 0.05f * float(i), 1.0f, 0.0f), kIdentityRotation);
+    std::vector<ContactEvent> hits;
+    for (int i = 1; i <= 40; ++i) {
+        // 5 cm per step is 3 m/s.
+        world.SetPose(pusher, Vec3(-1.03f + 0.05f * float(i), 1.05f, 0.0f), kIdentityRotation);
         world.Step(kDt);
+        for (const ContactEvent& e : world.Contacts()) {
+            if (e.a == pusher && e.b == crate) hits.push_back(e);
+        }
     }
 
-    EXPECT_FLOAT_EQ(world.GetPose(pusher).position.x, 1.0f);
+    EXPECT_FLOAT_EQ(world.GetPose(pusher).position.x, 0.97f);
     EXPECT_GT(world.GetPose(crate).position.x, 1.4f);
+    // The crate may bounce ahead and be caught again; the first touch is the one from rest.
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NEAR(hits[0].relativeVelocity.x, 3.0f, 0.3f);
 }
 
 TEST(PhysicsWorldBody, IdsAreNeverReusedAndDestroyedBodiesAreGone) {

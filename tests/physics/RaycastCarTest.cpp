@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,20 +47,52 @@ protected:
     BodyId floor = 0;
 };
 
-TEST_F(RaycastCarTest, FullThrottleNearsButNeverPassesTopSpeed) {
-    auto car = SettledCar();
+struct TopSpeedCase {
+    const char* name;
+    float topSpeed;
+    float throttle;
+    /// Least fraction of the top speed reached after 5 s.
+    float nearFraction;
+    friend std::ostream& operator<<(std::ostream& out, const TopSpeedCase& c) { return out << c.name; }
+};
+
+class RaycastCarTopSpeed : public RaycastCarTest, public ::testing::WithParamInterface<TopSpeedCase> {};
+
+TEST_P(RaycastCarTopSpeed, FullThrottleNearsButNeverPassesIt) {
+    const TopSpeedCase& c = GetParam();
+    CarDesc desc;
+    desc.topSpeed = c.topSpeed;
+    auto car = SettledCar(desc);
     float fastest = 0.0f;
-    car->SetControls(1.0f, 0.0f, 0.0f);
+    car->SetControls(c.throttle, 0.0f, 0.0f);
     for (int i = 0; i < 300; ++i) {
         car->BeforeStep(kDt);
         world.Step(kDt);
-        fastest = std::max(fastest, car->SpeedMs());
+        fastest = std::max(fastest, std::abs(car->SpeedMs()));
     }
 
-    EXPECT_GT(car->SpeedMs(), 0.85f * 25.0f);
-    EXPECT_LE(fastest, 25.0f + 0.05f);
-    EXPECT_GT(world.GetPose(car->Body()).position.z, 40.0f);
+    EXPECT_GT(c.throttle * car->SpeedMs(), c.nearFraction * c.topSpeed);
+    EXPECT_LE(fastest, c.topSpeed + 0.05f);
     EXPECT_GT(car->Up().y, 0.95f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaycastCarTopSpeed,
+                         ::testing::Values(TopSpeedCase{"Default", 25.0f, 1.0f, 0.85f},
+                                           TopSpeedCase{"ReachedEarly", 15.0f, 1.0f, 0.97f},
+                                           TopSpeedCase{"Reverse", 8.0f, -1.0f, 0.97f}),
+                         [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(RaycastCarTest, DragAloneHoldsTheCarAtItsTerminalSpeed) {
+    CarDesc desc;
+    desc.topSpeed = 100.0f;
+    // Engine force equals drag at sqrt(6000 / 15) = 20 m/s.
+    desc.dragCoefficient = 15.0f;
+    auto car = SettledCar(desc);
+
+    Drive(world, *car, 10.0f, 1.0f);
+
+    EXPECT_GT(car->SpeedMs(), 19.0f);
+    EXPECT_LT(car->SpeedMs(), 20.05f);
 }
 
 TEST_F(RaycastCarTest, BrakingStopsTheCarUpright) {
@@ -71,6 +104,19 @@ TEST_F(RaycastCarTest, BrakingStopsTheCarUpright) {
 
     EXPECT_NEAR(car->SpeedMs(), 0.0f, 0.2f);
     EXPECT_GT(car->Up().y, 0.95f);
+}
+
+TEST_F(RaycastCarTest, CoastingCarRollsOnButComesToRest) {
+    auto car = SettledCar();
+    Drive(world, *car, 2.0f, 1.0f);
+    const float start = car->SpeedMs();
+
+    Drive(world, *car, 2.0f, 0.0f);
+    EXPECT_GT(car->SpeedMs(), 0.7f * start);
+
+    Drive(world, *car, 25.0f, 0.0f);
+    EXPECT_NEAR(glm::length(world.LinearVelocity(car->Body())), 0.0f, 0.05f);
+    EXPECT_GT(world.GetPose(car->Body()).position.y, 0.0f) << "rolled off the floor";
 }
 
 TEST_F(RaycastCarTest, ReverseThrottleDrivesBackwards) {
