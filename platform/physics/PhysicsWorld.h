@@ -16,7 +16,7 @@ namespace wf {
 /// body writes one log line and does nothing; queries then answer zero / empty values.
 class PhysicsWorld {
 public:
-    /// Bullet-side state; complete only in PhysicsWorldImpl.h, which only engine .cpp files include.
+    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only engine .cpp files include.
     class Impl;
 
     PhysicsWorld();
@@ -40,11 +40,14 @@ public:
     void SetPose(BodyId id, const Vec3& position, const Quat& rotation);
     Pose GetPose(BodyId id) const;
 
-    /// Velocity setters, SetMass and SetRotationFrozen apply to dynamic bodies only (others log).
+    /// m/s. This, SetAngularVelocity, SetMass and SetRotationFrozen apply to dynamic bodies only;
+    /// for other bodies they log and do nothing.
     void SetLinearVelocity(BodyId id, const Vec3& velocity);
+    /// m/s, as the last step left it.
     Vec3 LinearVelocity(BodyId id) const;
     /// Radians per second about each world axis.
     void SetAngularVelocity(BodyId id, const Vec3& velocity);
+    /// Radians per second about each world axis.
     Vec3 AngularVelocity(BodyId id) const;
 
     /// Newtons through the centre of mass, acting during the next Step only.

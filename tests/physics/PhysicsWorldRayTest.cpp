@@ -109,6 +109,18 @@ TEST(PhysicsWorldRay, SeesABodyWhereItWasJustMoved) {
     EXPECT_FALSE(world.RayCast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f).has_value());
 }
 
+TEST(PhysicsWorldRay, StartingInsideABoxPassesThroughIt) {
+    PhysicsWorld world;
+    const BodyId floor = AddFloor(world);
+    world.CreateBody(BoxBody(0.0f, Vec3(0.0f, 1.0f, 0.0f), Vec3(1.0f)));
+
+    const auto hit = world.RayCast(Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, floor);
+    EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+}
+
 struct BadRay {
     const char* name;
     Vec3 origin;
