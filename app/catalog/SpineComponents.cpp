@@ -5,10 +5,15 @@
 #include "battle/PlayerDirectionArrow.h"
 #include "combat/CarSpawner.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicalBody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicles/DrivableCar.h"
+#include "platform/visual/EffectEmitter.h"
+#include "platform/visual/MeshHolder.h"
 
 namespace wf {
 
@@ -17,6 +22,11 @@ void RegisterSpineComponents() {
     ComponentRegistry::Register<TextWidget>();
     ComponentRegistry::Register<FillImage>();
     ComponentRegistry::Register<SoundSource>();
+    ComponentRegistry::Register<PhysicalBody>();
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<DrivableCar>();
+    ComponentRegistry::Register<MeshHolder>();
+    ComponentRegistry::Register<EffectEmitter>();
     ComponentRegistry::Register<DMManager>();
     ComponentRegistry::Register<CTFManager>();
     ComponentRegistry::Register<FFAManager>();

@@ -9,6 +9,10 @@
 
 namespace wf {
 
+ComputerDriver::ComputerDriver() = default;
+ComputerDriver::ComputerDriver(const ComputerDriver&) = default;
+ComputerDriver::~ComputerDriver() = default;
+
 int ComputerDriver::Recoveries() const { return driver_ ? driver_->Recoveries() : 0; }
 
 void ComputerDriver::OnPhysicsStep() {

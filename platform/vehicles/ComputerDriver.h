@@ -17,6 +17,10 @@ enum class AIType { FollowWaypoints = 0, ChaseTarget = 1 };
 /// it lets go of the throttle, centres the wheel and brakes fully. Recovers when stuck.
 class ComputerDriver : public Component {
   public:
+    ComputerDriver();
+    ComputerDriver(const ComputerDriver&);
+    ~ComputerDriver() override;
+
     Ref<SceneObject> targetChase;
     AIType _AIType = AIType::FollowWaypoints;
 

@@ -7,6 +7,10 @@
 
 namespace wf {
 
+DrivableCar::DrivableCar() = default;
+DrivableCar::DrivableCar(const DrivableCar&) = default;
+DrivableCar::~DrivableCar() = default;
+
 void DrivableCar::OnCreated() {
     auto* body = Owner().Get<PhysicalBody>();
     if (!body) {

@@ -16,6 +16,10 @@ class RaycastCar;
 /// Needs a PhysicalBody on the same object, which it builds as the car's chassis.
 class DrivableCar : public Component {
   public:
+    DrivableCar();
+    DrivableCar(const DrivableCar&);
+    ~DrivableCar() override;
+
     Vec3 chassisSize{2.0f, 1.0f, 4.2f};  ///< metres
     float mass = 1400.0f;                ///< kilograms
     float centreOfMassDrop = 0.45f;
