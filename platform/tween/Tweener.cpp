@@ -19,15 +19,31 @@ int Tweener::Start(TweenSpec spec) {
 }
 
 void Tweener::Kill(int id) {
-    std::erase_if(tweens_, [id](const Tween& t) { return t.id == id; });
+    for (auto& t : tweens_) {
+        if (t.id == id) t.dead = true;
+    }
+    Compact();
 }
 
 void Tweener::KillTarget(const SceneObject& target) {
-    std::erase_if(tweens_, [&](const Tween& t) { return t.spec.target.Get() == &target; });
+    for (auto& t : tweens_) {
+        if (t.spec.target.Get() == &target) t.dead = true;
+    }
+    Compact();
 }
 
 bool Tweener::IsRunning(int id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id && !t.dead; });
+}
+
+std::size_t Tweener::Count() const {
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+}
+
+void Tweener::Compact() {
+    // While a tick walks the list, entries are only marked; they go once it is done.
+    if (ticking_) return;
+    std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
 }
 
 bool Tweener::Advance(Tween& t, float dt) {
@@ -51,20 +67,20 @@ bool Tweener::Advance(Tween& t, float dt) {
 }
 
 void Tweener::Tick(const GameClock& clock) {
-    // Callbacks may start or kill animations, so work on ids, not on the vector in place.
-    std::vector<int> ids;
-    ids.reserve(tweens_.size());
-    for (const auto& t : tweens_) ids.push_back(t.id);
-    for (int id : ids) {
-        auto it = std::find_if(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id; });
-        if (it == tweens_.end()) continue;
-        const float dt = it->spec.ignoreTimeScale ? clock.RealFrameTime() : clock.FrameTime();
-        const bool alive = static_cast<bool>(it->spec.target);
-        if (!Advance(*it, dt)) continue;
-        std::function<void()> done = alive ? std::move(it->spec.onComplete) : nullptr;
-        tweens_.erase(it);
+    ticking_ = true;
+    // Callbacks may start animations (appended, so not walked this tick) or kill some (marked).
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tweens_[i].dead) continue;
+        const float dt = tweens_[i].spec.ignoreTimeScale ? clock.RealFrameTime() : clock.FrameTime();
+        const bool alive = static_cast<bool>(tweens_[i].spec.target);
+        if (!Advance(tweens_[i], dt)) continue;
+        tweens_[i].dead = true;
+        std::function<void()> done = alive ? std::move(tweens_[i].spec.onComplete) : nullptr;
         if (done) done();
     }
+    ticking_ = false;
+    Compact();
 }
 
 TweenProperty Tweener::LocalScale() {

@@ -48,7 +48,7 @@ public:
 
     /// Advances each animation on its own clock (scaled or real frame time).
     void Tick(const GameClock& clock);
-    std::size_t Count() const { return tweens_.size(); }
+    std::size_t Count() const;
 
     // The engine's own properties; interface properties (opacity, anchored position, colour)
     // live with the interface widgets.
@@ -66,10 +66,13 @@ private:
         TweenValue from{0.0f};
         float elapsed = 0.0f;
         int leg = 0;
+        bool dead = false;
     };
+    void Compact();
     bool Advance(Tween& t, float dt);
     std::vector<Tween> tweens_;
     int nextId_ = 1;
+    bool ticking_ = false;
 };
 
 }  // namespace wf
