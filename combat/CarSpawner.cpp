@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
+#include "state/MatchStats.h"
 
 namespace wf {
 
@@ -31,6 +32,7 @@ SceneObject* CarSpawner::SpawnVehicle() {
     }
     SceneObject& vehicle = GetScene().Clone(*spawnableVehicles[static_cast<std::size_t>(selectedIndex)],
                                             point->placement.Position(), point->placement.Rotation());
+    if (spawned_++ > 0) ++MatchStats::Current().respawns;
     PlayerVehicle::Register(vehicle, {.controllable = true, .engineRunning = true});
     return &vehicle;
 }

@@ -33,6 +33,7 @@ protected:
 
 private:
     SceneObject* SpawnVehicle();
+    int spawned_ = 0;
     void JoinMode(SceneObject* vehicle);
 };
 
