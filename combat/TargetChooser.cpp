@@ -1,0 +1,73 @@
+#include "combat/TargetChooser.h"
+
+#include "battle/CTFManager.h"
+#include "battle/DMManager.h"
+#include "battle/FFAManager.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/vehicles/ComputerDriver.h"
+#include "state/CustomGameManager.h"
+
+namespace wf {
+
+namespace {
+
+// One chance in five to go for a car still tagged "Player" outside the battle modes.
+constexpr int kOutsideModeDraws = 5;
+constexpr int kOutsideModeGoesForPlayer = 2;
+
+std::optional<TargetChooser::Choice> AnyChildOf(const Ref<SceneObject>& team, const char* tag) {
+    const SceneObject* container = team.Get();
+    if (!container || container->Children().empty()) return std::nullopt;
+    const auto& cars = container->Children();
+    const int index = Random::Game().Range(0, static_cast<int>(cars.size()));
+    return TargetChooser::Choice{tag, cars[static_cast<std::size_t>(index)]};
+}
+
+std::optional<TargetChooser::Choice> DeathMatchTarget(const SceneObject& car) {
+    const DMManager* manager = DMManager::Instance.Get();
+    if (!manager) return std::nullopt;
+    if (car.tag == tags::kMyCars) return AnyChildOf(manager->enemyTeamObj, tags::kEnemyCars);
+    return AnyChildOf(manager->myTeamObj, tags::kMyCars);
+}
+
+std::optional<TargetChooser::Choice> CaptureTheFlagTarget() {
+    const CTFManager* manager = CTFManager::Instance.Get();
+    if (!manager || !manager->flag) return std::nullopt;
+    return TargetChooser::Choice{tags::kChasePoint, manager->flag.Get()};
+}
+
+std::optional<TargetChooser::Choice> FreeForAllTarget() {
+    const FFAManager* manager = FFAManager::Instance.Get();
+    if (!manager) return std::nullopt;
+    return AnyChildOf(manager->enemyTeamObj, tags::kEnemyCars);
+}
+
+std::optional<TargetChooser::Choice> OutsideModeTarget(const SceneObject& car) {
+    const bool player = Random::Game().Range(0, kOutsideModeDraws) == kOutsideModeGoesForPlayer;
+    const char* tag = player ? tags::kPlayer : tags::kChasePoint;
+    SceneObject* found = car.GetScene().FindWithTag(tag);
+    if (!found) return std::nullopt;
+    return TargetChooser::Choice{tag, found};
+}
+
+}  // namespace
+
+std::optional<TargetChooser::Choice> TargetChooser::Choose(const SceneObject& car) {
+    const std::string& mode = CustomGameManager::Instance().battleMode;
+    if (mode == modes::kDeathMatch) return DeathMatchTarget(car);
+    if (mode == modes::kCaptureTheFlag) return CaptureTheFlagTarget();
+    if (mode == modes::kFreeForAll) return FreeForAllTarget();
+    return OutsideModeTarget(car);
+}
+
+void TargetChooser::Retarget(ComputerDriver& driver, std::string& targetTag) {
+    if (auto choice = Choose(driver.Owner())) {
+        targetTag = choice->tag;
+        driver.targetChase = choice->target;
+    }
+    driver.After(kPeriod, "UpdateTargetTag");
+}
+
+}  // namespace wf
