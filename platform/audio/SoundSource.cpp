@@ -2,30 +2,62 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/scenes/Engine.h"
+
 namespace wf {
 
-void SoundSource::Start(const std::string& name, bool /*looping*/) {
+namespace {
+AudioMixer* Mixer() {
+    Engine* engine = Engine::Current();
+    AudioOutput* audio = engine ? engine->Audio() : nullptr;
+    return audio ? &audio->Mixer() : nullptr;
+}
+}  // namespace
+
+int SoundSource::Start(const std::string& name, bool looping) {
     ++playCount_;
     lastClip_ = name;
+    AudioMixer* mixer = Mixer();
+    if (!mixer) return 0;
+    const SoundClipData* data = ClipSynth::Find(name);
+    return data ? mixer->Play(data, volume, looping) : 0;
 }
 
 void SoundSource::Play() {
-    if (!clip.empty()) Start(clip, loop);
+    if (clip.empty()) return;
+    Stop();
+    voice_ = Start(clip, loop);
 }
 
 void SoundSource::PlayOneShot(const std::string& oneShot) {
     if (!oneShot.empty()) Start(oneShot, false);
 }
 
-void SoundSource::Stop() {}
+void SoundSource::Stop() {
+    if (AudioMixer* mixer = Mixer(); mixer && voice_ != 0) mixer->Stop(voice_);
+    voice_ = 0;
+}
 
-void SoundSource::SetVolume(float v) { volume = std::clamp(v, 0.0f, 1.0f); }
+bool SoundSource::IsPlaying() const {
+    AudioMixer* mixer = Mixer();
+    return mixer && voice_ != 0 && mixer->IsPlaying(voice_);
+}
+
+void SoundSource::SetVolume(float v) {
+    volume = std::clamp(v, 0.0f, 1.0f);
+    if (AudioMixer* mixer = Mixer(); mixer && voice_ != 0) mixer->SetVolume(voice_, volume);
+}
 
 void SoundSource::OnShown() {
     if (playOnShow) Play();
 }
 
 void SoundSource::OnHidden() { Stop(); }
+
+void SoundSource::OnDestroyed() { Stop(); }
 
 void SoundSource::Describe(ComponentInfoBuilder<SoundSource>& d) {
     d.Name("SoundSource");

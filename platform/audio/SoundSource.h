@@ -22,6 +22,8 @@ public:
     void Stop();
     void SetVolume(float v);
 
+    bool IsPlaying() const;
+
     /// How many clips this source has started, and the last one.
     int PlayCount() const { return playCount_; }
     const std::string& LastClip() const { return lastClip_; }
@@ -31,10 +33,13 @@ public:
 protected:
     void OnShown() override;
     void OnHidden() override;
+    void OnDestroyed() override;
 
 private:
-    void Start(const std::string& name, bool looping);
+    /// Starts a voice and returns it (0 when silent).
+    int Start(const std::string& name, bool looping);
     int playCount_ = 0;
+    int voice_ = 0;  // the voice Play started; one-shots are not followed
     std::string lastClip_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -100,11 +102,17 @@ void Engine::LoadBehindCover(const std::string& sceneName) {
 
 void Engine::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (volumeListener_) volumeListener_(volume_);
+    if (audio_) audio_->Mixer().SetMasterVolume(volume_);
+}
+
+void Engine::SetAudio(AudioOutput* audio) {
+    audio_ = audio;
+    if (audio_) audio_->Mixer().SetMasterVolume(volume_);
 }
 
 void Engine::Frame(float realSeconds) {
     clock_.BeginFrame(realSeconds);
+    if (audio_) audio_->Update(clock_.RealFrameTime());
     if (scene_) {
         const int steps = clock_.TakeFixedSteps();
         for (int i = 0; i < steps; ++i) {

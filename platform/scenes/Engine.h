@@ -13,6 +13,7 @@
 namespace wf {
 
 class Scene;
+class AudioOutput;
 
 /// The running game: the clock, the scene list, the one open scene and the frame loop.
 /// Scene loads asked for during a frame happen at its end.
@@ -55,8 +56,9 @@ public:
     /// Global audio volume, 0..1, applied to every sound.
     float Volume() const { return volume_; }
     void SetVolume(float volume);
-    /// Called when the global volume changes (the audio output follows it).
-    void SetVolumeListener(std::function<void(float)> listener) { volumeListener_ = std::move(listener); }
+    /// Where sound sources play; nullptr (headless) keeps them silent. Not owned.
+    void SetAudio(AudioOutput* audio);
+    AudioOutput* Audio() const { return audio_; }
 
     /// Fixed physics steps run since the engine started.
     long long PhysicsSteps() const { return physicsSteps_; }
@@ -76,7 +78,7 @@ private:
     bool coverShown_ = false;
     std::vector<std::function<void(Scene&)>> setups_;
     std::function<void(Scene&)> opened_;
-    std::function<void(float)> volumeListener_;
+    AudioOutput* audio_ = nullptr;
     float volume_ = 1.0f;
     long long physicsSteps_ = 0;
     Engine* previous_ = nullptr;
