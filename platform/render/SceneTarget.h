@@ -21,8 +21,6 @@ public:
     void CopyToWindow() const;
     /// Writes the picture as a PNG, top row first; logs and returns false on failure.
     bool SavePng(const std::string& path) const;
-    int Width() const { return width_; }
-    int Height() const { return height_; }
 
 private:
     void Release();

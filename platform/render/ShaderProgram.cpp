@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
 namespace wf {
@@ -95,11 +94,6 @@ void ShaderProgram::Use() const { glUseProgram(program_); }
 void ShaderProgram::SetInt(const char* uniform, int value) const {
     Use();
     glUniform1i(glGetUniformLocation(program_, uniform), value);
-}
-
-void ShaderProgram::SetMat4(const char* uniform, const Mat4& value) const {
-    Use();
-    glUniformMatrix4fv(glGetUniformLocation(program_, uniform), 1, GL_FALSE, glm::value_ptr(value));
 }
 
 }  // namespace wf

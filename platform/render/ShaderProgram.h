@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Math.h"
-
 namespace wf {
 
 /// One linked GLSL program. Every source gets the shared prelude (version line, the frame
@@ -22,7 +20,6 @@ public:
     void Use() const;
     /// Makes the program current; silently ignores uniforms the driver optimised away.
     void SetInt(const char* uniform, int value) const;
-    void SetMat4(const char* uniform, const Mat4& value) const;
 
     /// Binding point of the FrameUniforms block in every program.
     static constexpr std::uint32_t kFrameBlockBinding = 0;

@@ -30,7 +30,6 @@ public:
     void DrawTriangles() const;
     /// Per-instance streams: one quad per uploaded record.
     void DrawQuads() const;
-    std::size_t Count() const { return count_; }
 
 private:
     std::uint32_t vao_ = 0;
