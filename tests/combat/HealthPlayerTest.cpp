@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "combat/HealthPlayer.h"
@@ -18,6 +19,7 @@ struct HealthCase {
     bool smallFire;
     bool largeFire;
     bool destroyed;
+    friend void PrintTo(const HealthCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class HealthBandsTest : public CombatFixture, public ::testing::WithParamInterface<HealthCase> {
