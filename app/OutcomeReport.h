@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace wf {
+
+class MatchEndDialog;
+class Scene;
+
+/// The end dialog now shown in `scene`, or nullptr while the match runs.
+MatchEndDialog* ShownEndDialog(const Scene& scene);
+
+/// True once the shown end dialog of the engine's scene has given its reward (0.85 s after the
+/// match ended), so a headless run can stop there; polled each frame.
+bool EndRewardGiven();
+
+/// The close of a headless match: "outcome" ("Victory", "Loss", "Draw", as the dialog's infoText
+/// reads), "rewardText" (as shown, "$60000"), "reward" (cash paid), "cashBefore", "cashAfter"
+/// (saved "TotalEarning" now) and "takeDownsTotal" (saved "TakeDown"). With no dialog shown,
+/// outcome, rewardText and reward are null (logged).
+nlohmann::json OutcomeReport(long long cashBefore);
+
+}  // namespace wf

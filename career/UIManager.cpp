@@ -1,0 +1,167 @@
+#include "career/UIManager.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/scene/RequiredRef.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scenes/Engine.h"
+#include "platform/store/SavedStore.h"
+#include "platform/time/GameClock.h"
+#include "platform/ui/ScreenSettings.h"
+#include "platform/ui/UiTweens.h"
+#include "state/CustomGameManager.h"
+#include "state/SavedKeys.h"
+
+namespace wf {
+
+Ref<UIManager> UIManager::instance;
+
+namespace {
+
+constexpr int kLastLevel = 9;
+
+void Load(const std::string& sceneName) {
+    if (Engine* engine = Engine::Current()) engine->RequestLoad(sceneName);
+}
+
+}  // namespace
+
+void UIManager::OnCreated() {
+    instance = this;
+    if (ScreenSettings::IsHandheld()) ScreenSettings::Current().mobileControls = true;
+}
+
+void UIManager::OnFirstRun() {
+    CustomGameManager::Instance().checkPoints = 0;
+    ScreenSettings::Current().neverSleep = true;
+    SetTimeScale(1.0f);
+    ShowLevel();
+}
+
+void UIManager::ShowLevel() {
+    const int level = SavedStore::Current().GetInt(keys::kLevel, 0);
+    if (level < 0 || level > kLastLevel)
+        Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(level) + " is outside 0.." +
+                  std::to_string(kLastLevel) + "; shown as it is");
+    // 64 bits: a corrupt saved level of 2147483647 must not overflow on the way to the screen.
+    if (TextWidget* text = Required(lEVEL, *this, "lEVEL")) text->text = std::to_string(static_cast<long long>(level) + 1);
+}
+
+void UIManager::SetTimeScale(float scale) { GetScene().Clock().SetTimeScale(scale); }
+
+void UIManager::CoverThen(const char* operation) {
+    if (UiRect* cover = Required(LoadingScreen, *this, "LoadingScreen")) {
+        cover->Owner().SetActive(true);
+        UiTweens::FadeTo(*cover, 1.0f, 1.0f);
+    }
+    After(1.1f, operation);
+}
+
+void UIManager::pauseFunction() {
+    isPause = true;
+    if (SceneObject* menu = Required(pauseMenu, *this, "pauseMenu")) menu->SetActive(true);
+    SetTimeScale(0.0f);
+}
+
+void UIManager::ResumeFun() {
+    SetTimeScale(1.0f);
+    if (SceneObject* menu = Required(pauseMenu, *this, "pauseMenu")) menu->SetActive(false);
+    if (Engine* engine = Engine::Current()) engine->SetVolume(1.0f);
+    isPause = false;
+}
+
+void UIManager::ReStart() {
+    SetTimeScale(1.0f);
+    CustomGameManager& setup = CustomGameManager::Instance();
+    setup.checkPoints = 0;
+    setup.destroyedCars = 0;
+    CoverThen("RestartGame");
+}
+
+void UIManager::RestartGame() { Load(GetScene().Name()); }
+
+void UIManager::RestartFun() {
+    SetTimeScale(1.0f);
+    if (Engine* engine = Engine::Current()) engine->RequestLoad(GetScene().BuildIndex());
+}
+
+void UIManager::MenuFun() {
+    SetTimeScale(1.0f);
+    CoverThen("LoadMainMenu");
+}
+
+void UIManager::LoadMainMenu() { Load("MainMenu"); }
+
+void UIManager::BackButton() {
+    if (SceneObject* indicator = Required(loading, *this, "loading")) indicator->SetActive(true);
+    Load("Main Menu");
+}
+
+void UIManager::Yes() { Load("Main Menu"); }
+
+void UIManager::No() {
+    SetTimeScale(1.0f);
+    isExit = false;
+}
+
+void UIManager::CompleteFunction() { endPosition = true; }
+
+void UIManager::FailedFunction() { gameOver = true; }
+
+void UIManager::Wait() { gameOver = true; }
+
+void UIManager::GameCalculation() {
+    SavedStore& store = SavedStore::Current();
+    if (gameOver) {
+        store.SetInt(keys::kEarning, 0);
+        store.SetText(keys::kGameOver, "Crash");
+        Load("GameOver");
+    } else if (endPosition) {
+        store.SetText(keys::kGameOver, "LevelComplete");
+        Load("GameOver");
+    }
+}
+
+void UIManager::RewardedVideo() { SavedStore::Current().SetInt(keys::kUnlockWeapon, 1); }
+
+void UIManager::shop() {}
+
+void UIManager::WatchVideoNo() {}
+
+void UIManager::Describe(ComponentInfoBuilder<UIManager>& d) {
+    d.Name("UIManager");
+    d.Field("pauseMenu", &UIManager::pauseMenu);
+    d.Field("loading", &UIManager::loading);
+    d.Field("gameComplete", &UIManager::gameComplete);
+    d.Field("gameFailed", &UIManager::gameFailed);
+    d.Field("lEVEL", &UIManager::lEVEL);
+    d.Field("TotalCheckPoint", &UIManager::TotalCheckPoint);
+    d.Field("PlayerHP", &UIManager::PlayerHP);
+    d.Field("isPause", &UIManager::isPause);
+    d.Field("gameOver", &UIManager::gameOver);
+    d.Field("endPosition", &UIManager::endPosition);
+    d.Field("levelNum", &UIManager::levelNum);
+    d.Field("isExit", &UIManager::isExit);
+    d.Field("LoadingScreen", &UIManager::LoadingScreen);
+    d.Operation("pauseFunction", &UIManager::pauseFunction);
+    d.Operation("ResumeFun", &UIManager::ResumeFun);
+    d.Operation("ReStart", &UIManager::ReStart);
+    d.Operation("RestartGame", &UIManager::RestartGame);
+    d.Operation("RestartFun", &UIManager::RestartFun);
+    d.Operation("MenuFun", &UIManager::MenuFun);
+    d.Operation("LoadMainMenu", &UIManager::LoadMainMenu);
+    d.Operation("BackButton", &UIManager::BackButton);
+    d.Operation("Yes", &UIManager::Yes);
+    d.Operation("No", &UIManager::No);
+    d.Operation("CompleteFunction", &UIManager::CompleteFunction);
+    d.Operation("FailedFunction", &UIManager::FailedFunction);
+    d.Operation("Wait", &UIManager::Wait);
+    d.Operation("GameCalculation", &UIManager::GameCalculation);
+    d.Operation("RewardedVideo", &UIManager::RewardedVideo);
+    d.Operation("shop", &UIManager::shop);
+    d.Operation("WatchVideoNo", &UIManager::WatchVideoNo);
+}
+
+}  // namespace wf

@@ -1,0 +1,60 @@
+#include "platform/ui/UiTweens.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/FillImage.h"
+#include "platform/ui/TextWidget.h"
+#include "platform/ui/UiRect.h"
+
+namespace wf {
+
+namespace {
+
+TweenValue FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Color ToColor(const TweenValue& v) { return {v.x, v.y, v.z, v.w}; }
+
+/// A property of widget W, read and written through the two given functions.
+template <typename W, typename Read, typename Write>
+TweenProperty WidgetProperty(Read read, Write write) {
+    return {[read](SceneObject& o) {
+                const W* w = o.Get<W>();
+                return w ? read(*w) : TweenValue(0.0f);
+            },
+            [write](SceneObject& o, const TweenValue& v) {
+                if (W* w = o.Get<W>()) write(*w, v);
+            }};
+}
+
+}  // namespace
+
+TweenProperty UiTweens::Opacity() {
+    return WidgetProperty<UiRect>([](const UiRect& r) { return TweenValue(r.opacity, 0, 0, 0); },
+                                  [](UiRect& r, const TweenValue& v) { r.opacity = v.x; });
+}
+
+TweenProperty UiTweens::AnchoredPosition() {
+    return WidgetProperty<UiRect>(
+        [](const UiRect& r) { return TweenValue(r.anchoredPosition.x, r.anchoredPosition.y, 0, 0); },
+        [](UiRect& r, const TweenValue& v) { r.anchoredPosition = {v.x, v.y}; });
+}
+
+TweenProperty UiTweens::TextColor() {
+    return WidgetProperty<TextWidget>([](const TextWidget& t) { return FromColor(t.color); },
+                                      [](TextWidget& t, const TweenValue& v) { t.color = ToColor(v); });
+}
+
+TweenProperty UiTweens::FillColor() {
+    return WidgetProperty<FillImage>([](const FillImage& f) { return FromColor(f.color); },
+                                     [](FillImage& f, const TweenValue& v) { f.color = ToColor(v); });
+}
+
+int UiTweens::FadeTo(UiRect& rect, float to, float seconds) {
+    TweenSpec spec;
+    spec.target = &rect.Owner();
+    spec.property = Opacity();
+    spec.to = TweenValue(to, 0, 0, 0);
+    spec.duration = seconds;
+    return rect.GetScene().Tweens().Start(std::move(spec));
+}
+
+}  // namespace wf

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace wf {
+
+class SavedStore;
+
+/// The one writer of the saved cash "TotalEarning": adds `amount` (negative to spend) to it in
+/// 64 bits and keeps the result inside the 32-bit range the store holds, so cash never wraps
+/// (a sum past 2147483647 stays there). Returns the new total.
+int AddCash(SavedStore& store, long long amount);
+
+/// a x b, held at the ends of the 64-bit range instead of overflowing (reward products whose
+/// factors come from scene data and scores).
+long long SaturatingProduct(long long a, long long b);
+
+}  // namespace wf

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/services/Advertising.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Log.h"
+
+namespace wf::test {
+namespace {
+
+/// The log lines written while it lives.
+class CapturedLog {
+public:
+    CapturedLog() : previous_(Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); })) {}
+    ~CapturedLog() { Log::SetCapture(std::move(previous_)); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+    Log::Capture previous_;
+};
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("wf_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        Analytics::SetFile("");
+        std::filesystem::remove_all(dir_);
+    }
+    static std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(AnalyticsTest, EachEventIsOneLogLineAndOneAppendedJsonLine) {
+    const auto file = dir_ / "analytics.jsonl";
+    Analytics::SetFile(file.string());
+    CapturedLog log;
+    Analytics::Record(AnalyticsEvent::LevelStarted, "Pause_panel", "Paused");
+    Analytics::Record(AnalyticsEvent::LevelFailed, "Fail", "Game_Over");
+    Analytics::Record(AnalyticsEvent::LevelCompleted, "Success", "quote \" and \xff byte");
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Lines()[0], "Analytics LevelStarted: Pause_panel, Paused");
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], (nlohmann::json{{"event", "LevelStarted"}, {"texts", {"Pause_panel", "Paused"}}}));
+    EXPECT_EQ(lines[1]["event"], "LevelFailed");
+    EXPECT_EQ(lines[2]["texts"][0], "Success");
+    EXPECT_EQ(lines[2]["texts"][1].get<std::string>().substr(0, 9), "quote \" a");
+}
+
+TEST_F(AnalyticsTest, WithoutAFileOrWithAnUnwritableOneTheEventStillReachesTheLog) {
+    CapturedLog log;
+    Analytics::Record(AnalyticsEvent::LevelStarted, "a", "b");
+    EXPECT_EQ(log.Lines().size(), 1u) << "no file set: log only";
+    Analytics::SetFile((dir_ / "missing" / "deeper" / "analytics.jsonl").string());
+    Analytics::Record(AnalyticsEvent::LevelStarted, "c", "d");
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Lines()[1], "Analytics LevelStarted: c, d");
+    EXPECT_NE(log.Lines()[2].find("cannot append"), std::string::npos) << log.Lines()[2];
+}
+
+TEST(AdvertisingTest, EachRequestIsOneLogLine) {
+    CapturedLog log;
+    Advertising::ShowRateUs();
+    Advertising::ShowMoreGames();
+    Advertising::ShowRewardedVideo();
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_NE(log.Lines()[0].find("rate-us"), std::string::npos);
+    EXPECT_NE(log.Lines()[1].find("more-games"), std::string::npos);
+    EXPECT_NE(log.Lines()[2].find("rewarded video"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wf::test
