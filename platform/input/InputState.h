@@ -61,8 +61,8 @@ struct InputState {
 
     GamePadState pad;
 
-    /// Gravity along the device's x and y axes in units of g, each -1..1; only meaningful
-    /// when hasTilt (devices with an accelerometer).
+    /// Gravity along the device's x and y axes in units of g, each -1..1. hasTilt turns true
+    /// once an accelerometer has reported; desktops never have one.
     Vec2 tilt{};
     bool hasTilt = false;
 

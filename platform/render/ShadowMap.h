@@ -8,7 +8,7 @@
 namespace wf {
 
 /// Depth from the sun's point of view, sampled with hardware comparison and PCF by the mesh
-/// shader. Covers the part of the camera's view nearest to it.
+/// shader. Covers the stretch of the camera's view nearest to it.
 class ShadowMap {
 public:
     /// Pixels per side of the depth texture.

@@ -17,7 +17,7 @@ constexpr float kArenaHalf = 30.0f;
 
 Quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3{0, 1, 0}); }
 
-MeshDraw Part(MeshKind kind, const Mat4& model, Color color, int pattern = kPatternPlain) {
+MeshDraw Piece(MeshKind kind, const Mat4& model, Color color, int pattern = kPatternPlain) {
     MeshDraw m;
     m.kind = kind;
     m.model = model;
@@ -26,7 +26,7 @@ MeshDraw Part(MeshKind kind, const Mat4& model, Color color, int pattern = kPatt
     return m;
 }
 
-// A car of ten boxes and four wheels, the way the game builds one from its parts.
+// A car of ten boxes and four wheels, the way the game builds one.
 void AddCar(RenderFrame& frame, Vec3 at, float yawDegrees, Color paint, float burnt = 0.0f) {
     const Mat4 body = glm::translate(Mat4{1.0f}, at) * glm::mat4_cast(Yaw(yawDegrees));
     const Color dark{0.08f, 0.08f, 0.09f, 1};
@@ -45,14 +45,14 @@ void AddCar(RenderFrame& frame, Vec3 at, float yawDegrees, Color paint, float bu
         {{0.6f, 0.6f, 2.01f}, {0.35f, 0.15f, 0.05f}, lamp},  {{-0.6f, 0.6f, 2.01f}, {0.35f, 0.15f, 0.05f}, lamp},
     };
     for (const Box& b : boxes) {
-        MeshDraw part = Part(MeshKind::Box, body * Place(b.position, b.size), b.color);
-        part.burnt = burnt;
-        frame.meshes.push_back(part);
+        MeshDraw piece = Piece(MeshKind::Box, body * Place(b.position, b.size), b.color);
+        piece.burnt = burnt;
+        frame.meshes.push_back(piece);
     }
     const Quat axle = glm::angleAxis(glm::radians(90.0f), Vec3{0, 0, 1});
     for (float x : {-0.95f, 0.95f}) {
         for (float z : {-1.3f, 1.3f}) {
-            MeshDraw wheel = Part(MeshKind::Cylinder, body * Place({x, 0.38f, z}, {0.76f, 0.3f, 0.76f}, axle), dark);
+            MeshDraw wheel = Piece(MeshKind::Cylinder, body * Place({x, 0.38f, z}, {0.76f, 0.3f, 0.76f}, axle), dark);
             wheel.burnt = burnt;
             frame.meshes.push_back(wheel);
         }
@@ -60,39 +60,39 @@ void AddCar(RenderFrame& frame, Vec3 at, float yawDegrees, Color paint, float bu
 }
 
 void AddArena(RenderFrame& frame) {
-    MeshDraw ground = Part(MeshKind::Plane, Place({0, 0, 0}, {2 * kArenaHalf, 1, 2 * kArenaHalf}),
+    MeshDraw ground = Piece(MeshKind::Plane, Place({0, 0, 0}, {2 * kArenaHalf, 1, 2 * kArenaHalf}),
                            {0.17f, 0.17f, 0.18f, 1}, kPatternNoise);
     ground.castsShadow = false;  // nothing lies under the ground
     frame.meshes.push_back(ground);
-    frame.meshes.push_back(Part(MeshKind::Box, Place({0, 0.02f, 0}, {12, 0.04f, 12}), {0.55f, 0.5f, 0.2f, 1},
+    frame.meshes.push_back(Piece(MeshKind::Box, Place({0, 0.02f, 0}, {12, 0.04f, 12}), {0.55f, 0.5f, 0.2f, 1},
                                 kPatternChecker));
     const Color wall{0.45f, 0.42f, 0.38f, 1};
     const Color hazard{0.85f, 0.65f, 0.1f, 1};
     for (int side = 0; side < 4; ++side) {
         const Quat turn = Yaw(90.0f * side);
         const Vec3 out = turn * Vec3{0, 0, kArenaHalf};
-        frame.meshes.push_back(Part(MeshKind::Box, Place(out + Vec3{0, 1.5f, 0}, {2 * kArenaHalf, 3, 1}, turn), wall, kPatternNoise));
-        frame.meshes.push_back(Part(MeshKind::Box, Place(out * 0.98f + Vec3{0, 0.4f, 0}, {2 * kArenaHalf - 2, 0.8f, 0.3f}, turn),
+        frame.meshes.push_back(Piece(MeshKind::Box, Place(out + Vec3{0, 1.5f, 0}, {2 * kArenaHalf, 3, 1}, turn), wall, kPatternNoise));
+        frame.meshes.push_back(Piece(MeshKind::Box, Place(out * 0.98f + Vec3{0, 0.4f, 0}, {2 * kArenaHalf - 2, 0.8f, 0.3f}, turn),
                                     hazard, kPatternStripes));
-        frame.meshes.push_back(Part(MeshKind::Box, Place(turn * Vec3{kArenaHalf, 2, kArenaHalf}, {2, 4, 2}), wall));
+        frame.meshes.push_back(Piece(MeshKind::Box, Place(turn * Vec3{kArenaHalf, 2, kArenaHalf}, {2, 4, 2}), wall));
     }
     const Color crate{0.55f, 0.38f, 0.2f, 1};
     for (int i = 0; i < 18; ++i) {
         const float angle = static_cast<float>(i) * 0.349f;
         const float radius = 14.0f + static_cast<float>(i % 3) * 4.0f;
         const float size = 1.0f + static_cast<float>(i % 2) * 0.6f;
-        frame.meshes.push_back(Part(MeshKind::Box,
+        frame.meshes.push_back(Piece(MeshKind::Box,
                                     Place({radius * std::cos(angle), size * 0.5f, radius * std::sin(angle)}, Vec3{size},
                                           Yaw(static_cast<float>(i) * 17.0f)),
                                     crate, kPatternChecker));
     }
     for (int i = 0; i < 4; ++i) {
         const Quat turn = Yaw(45.0f + 90.0f * i);
-        frame.meshes.push_back(Part(MeshKind::Ramp, Place(turn * Vec3{0, 0.6f, 9}, {4, 1.2f, 5}, turn), {0.4f, 0.45f, 0.5f, 1},
+        frame.meshes.push_back(Piece(MeshKind::Ramp, Place(turn * Vec3{0, 0.6f, 9}, {4, 1.2f, 5}, turn), {0.4f, 0.45f, 0.5f, 1},
                                     kPatternStripes));
-        frame.meshes.push_back(Part(MeshKind::Cylinder, Place(turn * Vec3{0, 2.5f, 22}, {1.2f, 5, 1.2f}), wall));
+        frame.meshes.push_back(Piece(MeshKind::Cylinder, Place(turn * Vec3{0, 2.5f, 22}, {1.2f, 5, 1.2f}), wall));
     }
-    frame.meshes.push_back(Part(MeshKind::Sphere, Place({0, 1.2f, 0}, Vec3{1.6f}), {0.9f, 0.9f, 0.95f, 1}));
+    frame.meshes.push_back(Piece(MeshKind::Sphere, Place({0, 1.2f, 0}, Vec3{1.6f}), {0.9f, 0.9f, 0.95f, 1}));
 }
 
 UiDraw Text(const std::string& text, Vec2 position, float size, int align, Color color = Color::White()) {

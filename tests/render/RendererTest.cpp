@@ -250,7 +250,7 @@ TEST_F(RendererTest, LinesFaceTheCameraAndSurviveTheNearPlane) {
     const Image through = Render(frame, "through");
     int lit = 0;
     for (int y = kHeight / 2; y < kHeight; ++y) lit += through.At(kWidth / 2, y)[0] > 100 ? 1 : 0;
-    EXPECT_GT(lit, 30) << "the part in front runs from the bottom edge towards the middle";
+    EXPECT_GT(lit, 30) << "what lies ahead runs from the bottom edge towards the middle";
 }
 
 TEST_F(RendererTest, FireGlowsOrangeAndTheSameFramesGiveTheSamePicture) {

@@ -70,7 +70,7 @@ TEST(Window, OpensHiddenAtTheRequestedSizeAndKeepsTime) {
     const double before = window->Seconds();
     SDL_Delay(20);
     EXPECT_GT(window->Seconds(), before + 0.015);
-    EXPECT_LT(before, 60.0);
+    EXPECT_LT(before, 10.0) << "counts from Open";
     window->Present();
 }
 
