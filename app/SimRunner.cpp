@@ -1,38 +1,53 @@
 #include "app/SimRunner.h"
 
+#include <chrono>
+
 #include "app/GameSetup.h"
-#include "battle/CTFManager.h"
-#include "battle/DMManager.h"
-#include "battle/FFAManager.h"
+#include "app/OutcomeReport.h"
+#include "app/StuckWatch.h"
+#include "battle/TeamMatchManager.h"
 #include "combat/CarSpawner.h"
+#include "combat/ModeManager.h"
+#include "combat/PlayerAutopilot.h"
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
+#include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
+#include "state/MatchStats.h"
+#include "state/SavedKeys.h"
 
 namespace wf {
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-TeamMatchManager* RunningManager() {
-    const std::string& mode = CustomGameManager::Instance().battleMode;
-    if (mode == modes::kDeathMatch) return DMManager::Instance.Get();
-    if (mode == modes::kCaptureTheFlag) return CTFManager::Instance.Get();
-    if (mode == modes::kFreeForAll) return FFAManager::Instance.Get();
-    return nullptr;
-}
-
 void CollectCars(SceneObject& o, const std::vector<std::string>& models, std::vector<SceneObject*>& out) {
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        if (o.name == models[i] && !o.IsDestroying()) {
-            out.push_back(&o);
-            return;
-        }
+    if (o.IsDestroying()) return;
+    if (std::find(models.begin(), models.end(), o.name) != models.end()) {
+        out.push_back(&o);
+        return;
     }
     for (SceneObject* child : o.Children()) CollectCars(*child, models, out);
+}
+
+/// Model names in showroom order: the spawner's list for the player's car and the managers'
+/// lists for the computer cars hold the same vehicles in the same order.
+std::vector<std::vector<std::string>> ModelNames(Scene& scene) {
+    std::vector<std::vector<std::string>> lists;
+    auto add = [&](const std::vector<Ref<SceneObject>>& templates) {
+        std::vector<std::string> names;
+        for (const auto& t : templates) names.push_back(t ? t->name : std::string());
+        lists.push_back(std::move(names));
+    };
+    for (SceneObject* root : scene.Roots()) {
+        if (auto* spawner = root->Get<CarSpawner>()) add(spawner->spawnableVehicles);
+        if (auto* manager = root->Get<TeamMatchManager>()) add(manager->cars);
+    }
+    return lists;
 }
 }  // namespace
 
@@ -47,21 +62,21 @@ void SimRunner::Configure() const {
 
 nlohmann::json SimRunner::Roster(Engine& engine) const {
     Scene& scene = *engine.ActiveScene();
-    std::vector<std::string> models;
-    for (SceneObject* root : scene.Roots()) {
-        if (auto* spawner = root->Get<CarSpawner>()) {
-            for (const auto& v : spawner->spawnableVehicles) models.push_back(v ? v->name : std::string());
-        }
-    }
+    const auto lists = ModelNames(scene);
+    std::vector<std::string> all;
+    for (const auto& l : lists) all.insert(all.end(), l.begin(), l.end());
     std::vector<SceneObject*> cars;
-    for (SceneObject* root : scene.Roots()) CollectCars(*root, models, cars);
-    TeamMatchManager* manager = RunningManager();
+    for (SceneObject* root : scene.Roots()) CollectCars(*root, all, cars);
+    TeamMatchManager* manager = ModeManager::Running();
     nlohmann::json roster = nlohmann::json::array();
     for (SceneObject* car : cars) {
         nlohmann::json entry;
         entry["name"] = car->name;
-        const auto model = std::find(models.begin(), models.end(), car->name) - models.begin();
-        entry["model"] = model;
+        entry["model"] = nullptr;
+        for (const auto& l : lists) {
+            auto it = std::find(l.begin(), l.end(), car->name);
+            if (it != l.end()) entry["model"] = it - l.begin();
+        }
         entry["tag"] = car->tag;
         entry["team"] = nullptr;
         if (manager && car->Parent() == manager->myTeamObj.Get()) entry["team"] = "myTeam";
@@ -72,22 +87,65 @@ nlohmann::json SimRunner::Roster(Engine& engine) const {
     return roster;
 }
 
-bool SimRunner::Run(std::string* error) {
-    Configure();
-    Engine engine(options_.assetsDir);
-    PrepareEngine(engine);
-    if (!options_.savePath.empty()) InstallSavedStore(options_.savePath);
-    if (!engine.Scenes().Read(options_.assetsDir, error)) return false;
-    if (!engine.OpenNow("GamePlay", error)) return false;
-    while (engine.Clock().Time() < options_.time) engine.Frame(kFrame);
+void SimRunner::RunFrames(Engine& engine) {
+    // The clock ends the match; the run goes on until the end dialog has paid out. A scene that
+    // never ends its match (no clock, no manager) is stopped a little after its time instead.
+    constexpr double kGrace = 10.0;
+    StuckWatch stuck;
+    while (!EndRewardGiven() && engine.Clock().Time() < options_.time + kGrace) {
+        engine.Frame(kFrame);
+        if (!ShownEndDialog(*engine.ActiveScene())) stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
+    }
+    longestStuck_ = stuck.LongestSeconds();
+}
 
-    summary_ = nlohmann::json::object();
+void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore) {
+    const MatchStats& stats = MatchStats::Current();
+    TeamMatchManager* manager = ModeManager::Running();
+    summary_ = OutcomeReport(cashBefore);
     summary_["mode"] = options_.mode;
     summary_["cars"] = options_.cars;
     summary_["matchTime"] = options_.time;
     summary_["vehicle"] = options_.vehicle;
     summary_["seed"] = options_.seed;
     summary_["roster"] = Roster(engine);
+    summary_["myTeamScore"] = manager ? manager->myTeamScore : 0;
+    summary_["enemyTeamScore"] = manager ? manager->enemyTeamScore : 0;
+    summary_["destroyed"] = {{"myTeam", stats.destroyedMyTeam},
+                             {"enemyTeam", stats.destroyedEnemyTeam},
+                             {"player", stats.destroyedPlayer}};
+    summary_["takeDowns"] = SavedStore::Current().GetInt(keys::kTakeDown) - takeDownsBefore;
+    summary_["captures"] = {{"myTeam", stats.capturesMyTeam}, {"enemyTeam", stats.capturesEnemyTeam}};
+    summary_["pickups"] = stats.pickups;
+    summary_["respawns"] = stats.respawns;
+    summary_["longestStuckSeconds"] = std::round(longestStuck_ * 100.0) / 100.0;
+    summary_["steps"] = engine.PhysicsSteps();
+    summary_["simSeconds"] = engine.Clock().Time();
+    const PhysicsScene* physics = PhysicsScene::Of(*engine.ActiveScene());
+    const double physicsSeconds = physics ? physics->SecondsInWorldStep() : 0.0;
+    summary_["timing"] = {{"wallSeconds", wallSeconds},
+                          {"physicsSeconds", physicsSeconds},
+                          {"gameSeconds", wallSeconds - physicsSeconds}};
+}
+
+bool SimRunner::Run(std::string* error) {
+    Configure();
+    Engine engine(options_.assetsDir);
+    PrepareEngine(engine);
+    if (!options_.savePath.empty()) InstallSavedStore(options_.savePath);
+    // Headless, nobody holds the controls: the player's car drives itself like a teammate.
+    PlayerVehicle::SetOnRegistered([](SceneObject& car) {
+        if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
+    });
+    if (!engine.Scenes().Read(options_.assetsDir, error)) return false;
+    const long long takeDownsBefore = SavedStore::Current().GetInt(keys::kTakeDown);
+    const long long cashBefore = SavedStore::Current().GetInt(keys::kTotalEarning);
+    const auto start = std::chrono::steady_clock::now();
+    if (!engine.OpenNow("GamePlay", error)) return false;
+    RunFrames(engine);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Report(engine, wall, takeDownsBefore, cashBefore);
+    PlayerVehicle::SetOnRegistered(nullptr);
     return true;
 }
 

@@ -8,8 +8,8 @@ namespace wf {
 
 class Engine;
 
-/// Runs a match with no window, every car computer-driven, with a fixed frame time, and
-/// reports what happened.
+/// Runs a match with no window, every car computer-driven (the player's by an autopilot), with
+/// a fixed frame time of 1/60 s, and reports what happened.
 class SimRunner {
 public:
     explicit SimRunner(SimOptions options) : options_(std::move(options)) {}
@@ -20,10 +20,13 @@ public:
 
 private:
     void Configure() const;
+    void RunFrames(Engine& engine);
+    void Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore);
     nlohmann::json Roster(Engine& engine) const;
 
     SimOptions options_;
     nlohmann::json summary_;
+    double longestStuck_ = 0.0;
 };
 
 }  // namespace wf
