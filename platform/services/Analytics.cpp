@@ -19,9 +19,8 @@ void Append(const std::string& path, const std::string& line) {
     out.flush();
     if (!out) Log::Line("Analytics: cannot append to " + path + "; the event is in the log only");
 }
-}  // namespace
 
-const char* Analytics::KindName(AnalyticsEvent kind) {
+const char* KindName(AnalyticsEvent kind) {
     switch (kind) {
         case AnalyticsEvent::LevelStarted: return "LevelStarted";
         case AnalyticsEvent::LevelCompleted: return "LevelCompleted";
@@ -29,6 +28,7 @@ const char* Analytics::KindName(AnalyticsEvent kind) {
     }
     return "Unknown";
 }
+}  // namespace
 
 void Analytics::Record(AnalyticsEvent kind, std::string_view first, std::string_view second) {
     const std::string name = KindName(kind);
@@ -40,7 +40,5 @@ void Analytics::Record(AnalyticsEvent kind, std::string_view first, std::string_
 }
 
 void Analytics::SetFile(std::string path) { Path() = std::move(path); }
-
-const std::string& Analytics::File() { return Path(); }
 
 }  // namespace wf

@@ -13,15 +13,12 @@ enum class AnalyticsEvent { LevelStarted, LevelCompleted, LevelFailed };
 /// a write that fails costs one log line and the game carries on.
 class Analytics {
 public:
-    /// Records one event with its two texts ("Pause_panel", "Paused").
+    /// Records one event with its two texts ("Pause_panel", "Paused"); the kind is written as
+    /// "LevelStarted", "LevelCompleted" or "LevelFailed".
     static void Record(AnalyticsEvent kind, std::string_view first, std::string_view second);
 
     /// Where events are appended from now on; "" (the default) keeps them in the log only.
     static void SetFile(std::string path);
-    static const std::string& File();
-
-    /// The event kind as written: "LevelStarted", "LevelCompleted", "LevelFailed".
-    static const char* KindName(AnalyticsEvent kind);
 };
 
 }  // namespace wf

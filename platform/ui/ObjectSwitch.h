@@ -14,7 +14,9 @@ class ObjectSwitch : public Component {
 public:
     Ref<SceneObject> target;
 
+    /// Shows the target; bound to a button.
     void Show();
+    /// Hides the target; bound to a button.
     void Hide();
 
     static void Describe(ComponentInfoBuilder<ObjectSwitch>& d);
