@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle/TeamMatchManager.h"
+#include "career/UIManager.h"
 #include "combat/AICarController.h"
 #include "combat/ModeManager.h"
 #include "platform/core/Log.h"
@@ -53,7 +54,8 @@ void HealthPlayer::SetUpPlayerCar() {
     Log::Line("PlayerCar");
     isPlayerCar = true;
     Log::Line("HH");
-    PlayerHealthBar.Reset();
+    UIManager* ui = UIManager::instance.Get();
+    PlayerHealthBar = ui ? ui->PlayerHP : Ref<FillImage>{};
     if (FillImage* bar = PlayerHealthBar.Get()) {
         Log::Line(bar->Owner().name);
     } else {

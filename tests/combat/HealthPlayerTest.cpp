@@ -111,6 +111,20 @@ TEST_F(CombatFixture, ACarWithoutComputerDriverIsThePlayersAndLeavesItsOwnBarAlo
     EXPECT_FLOAT_EQ(At("/Car/Bar").Get<FillImage>()->fill, 1.0f) << "the car's own bar is not the player's";
 }
 
+TEST_F(CombatFixture, ThePlayersCarFillsTheInterfacesBar) {
+    CustomGameManager::Instance().sceneName = "GamePlay";
+    Open({{"objects",
+           {{{"name", "PlayerHP"}, {"components", {{{"type", "FillImage"}, {"fill", 0.25}}}}},
+            {{"name", "UI"}, {"components", {{{"type", "UIManager"}, {"PlayerHP", "/PlayerHP"}}}}},
+            CarTemplate("Car", false, 80)}}});
+    FillImage& bar = *At("/PlayerHP").Get<FillImage>();
+    EXPECT_FLOAT_EQ(bar.fill, 1.0f) << "filled at set-up";
+    EXPECT_TRUE(Logged("PlayerHP")) << "the bar's object name";
+    Health(At("/Car")).ApplyDamagPlayer(20, "AI");
+    EXPECT_FLOAT_EQ(bar.fill, 0.75f);
+    EXPECT_FLOAT_EQ(At("/Car/Bar").Get<FillImage>()->fill, 1.0f);
+}
+
 TEST_F(CombatFixture, OnlyAnEnemyCarsBarTurnsRedOnFirstRun) {
     CustomGameManager::Instance().sceneName = "GamePlay";
     for (const char* tag : {"EnemyCars", "MyCars", "Player"}) {
