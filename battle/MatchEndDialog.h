@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/audio/SoundSource.h"
-#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
