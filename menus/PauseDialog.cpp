@@ -82,12 +82,20 @@ void PauseDialog::ResumeGame() {
 
 void PauseDialog::Restart() {
     Leave("Restart");
+    RestoreVolume();
     LoadBehindCover("GamePlay");
 }
 
 void PauseDialog::Home() {
     Leave("Home");
+    RestoreVolume();
     LoadBehindCover("MainMenu");
+}
+
+// Resuming fades the sound back in; leaving the scene gives the fade no frames to run, and the
+// next scene would start silent, so the volume goes straight to where the fade would end.
+void PauseDialog::RestoreVolume() {
+    if (Engine* engine = Engine::Current()) engine->SetVolume(1.0f);
 }
 
 void PauseDialog::DeActivate() { Owner().SetActive(false); }

@@ -42,6 +42,7 @@ private:
     void ShowFigures();
     /// What the three buttons share: the event, sound back up, normal speed.
     void Leave(const char* event);
+    void RestoreVolume();
 };
 
 }  // namespace wf

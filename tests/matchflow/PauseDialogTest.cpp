@@ -138,7 +138,9 @@ TEST_F(PauseDialogTest, RestartAndHomeSetNormalTimeBeforeTheirSceneLoads) {
         Show();
         Run(1.2f);
         ASSERT_FLOAT_EQ(TimeScale(), 0.0001f) << c.operation;
+        ASSERT_LT(engine_->Volume(), 0.1f) << "the sound faded out while the dialog opened";
         ASSERT_TRUE(Dialog().Call(c.operation));
+        EXPECT_EQ(engine_->Volume(), 1.0f) << c.operation << ": the next scene must not start silent";
         EXPECT_TRUE(Logged(std::string("Analytics LevelStarted: ") + c.event)) << c.operation;
         EXPECT_FALSE(Dialog().isDecrease);
         EXPECT_EQ(TimeScale(), 1.0f) << c.operation;
