@@ -48,9 +48,6 @@ public:
     const std::string& MyName() const { return myName; }
     /// Index of the part knocked loose last by this car's own contacts.
     int Detached() const { return detach; }
-    /// The car's velocity (m/s) when the current physics step began: a contact is delivered after
-    /// the step resolved it, when the hitting car has already lost its speed.
-    Vec3 VelocityBeforeStep() const { return velocityBeforeStep_; }
 
     static void Describe(ComponentInfoBuilder<CarController>& d);
 
@@ -71,6 +68,8 @@ private:
     float minimumforcedetchmesh = 4.0f;  ///< m/s of impact
     int detach = 0;
     std::string myName = "s";
+    /// The speed a ram is dealt with: a contact arrives after the step resolved it, when the
+    /// hitting car has already lost its speed, so the velocity is taken before each step.
     Vec3 velocityBeforeStep_{0.0f};
     /// Parts just knocked loose, with the car's velocity they take once their body exists.
     std::vector<std::pair<Ref<PhysicalBody>, Vec3>> looseParts_;

@@ -24,7 +24,7 @@ public:
     int CurrentHealth = 0;   ///< 0..StartingHealth once set up
     Ref<FillImage> PlayerHealthBar;  ///< the interface's bar, taken at set-up for the player's car only
     Ref<FillImage> aiHealthBar;      ///< the bar the car carries (every car but the player's)
-    Ref<TextWidget> speed;
+    Ref<TextWidget> speed;  ///< set in templates; no rule reads or writes it
     Ref<SceneObject> smallFire;  ///< hidden in the template
     Ref<SceneObject> largeFire;  ///< hidden in the template
     Ref<SceneObject> destroyedCar;  ///< wreck template cloned where the car stood

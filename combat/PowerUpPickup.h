@@ -31,10 +31,6 @@ public:
     bool AnimateYOffset() const { return _animateYOffset; }
     void SetAnimateYOffset(bool on);
 
-    /// The animation's bob (metres) and pulse factor at game time `t` seconds.
-    float YOffsetAt(double t) const;
-    float ScaleFactorAt(double t) const;
-
     static void Describe(ComponentInfoBuilder<PowerUpPickup>& d);
 
 protected:
@@ -43,6 +39,9 @@ protected:
     void OnTriggerEntered(const TriggerContact& entry) override;
 
 private:
+    /// The bob (metres) and the pulse factor at game time `t` seconds.
+    float YOffsetAt(double t) const;
+    float ScaleFactorAt(double t) const;
     void Spin(float dt);
 
     bool _animateRotation = true;
