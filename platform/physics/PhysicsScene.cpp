@@ -62,7 +62,11 @@ void DeliverTo(SceneObject& object, const std::function<void(Component&)>& deliv
 
 }  // namespace
 
-PhysicsScene::PhysicsScene() = default;
+PhysicsScene::PhysicsScene() {
+    world_.SetPreStep([this](float dt) {
+        for (RaycastCar* car : vehicles_) car->BeforeStep(dt);
+    });
+}
 PhysicsScene::~PhysicsScene() = default;
 
 PhysicsScene* PhysicsScene::Of(const Scene& scene) { return dynamic_cast<PhysicsScene*>(scene.Physics()); }
@@ -267,7 +271,6 @@ void PhysicsScene::DeliverTriggers() {
 void PhysicsScene::Step(float dt) {
     BuildPending();
     PushScenePoses();
-    for (RaycastCar* car : vehicles_) car->BeforeStep(dt);
     world_.Step(dt);
     PullBodyPoses();
     DeliverContacts();

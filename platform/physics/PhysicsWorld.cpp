@@ -145,6 +145,8 @@ std::optional<RayHit> PhysicsWorld::RayCast(const Vec3& origin, const Vec3& dire
     return impl_->RayCast(origin, direction, maxDistance, mask, hitTriggers);
 }
 
+void PhysicsWorld::SetPreStep(std::function<void(float)> hook) { impl_->preStep = std::move(hook); }
+
 double PhysicsWorld::SecondsInStep() const { return impl_->secondsInStep; }
 
 void PhysicsWorld::ResetStepTimer() { impl_->secondsInStep = 0.0; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,6 +77,10 @@ public:
     /// inside a box do not hit that box. A zero or non-finite direction logs and hits nothing.
     std::optional<RayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                   std::uint32_t mask = 0xFFFFFFFF, bool hitTriggers = false) const;
+
+    /// Work that belongs to the step itself (the vehicles' engines and suspension rays): it runs
+    /// inside the library's step, before gravity and the solver, with the step's dt in seconds.
+    void SetPreStep(std::function<void(float)> hook);
 
     /// Wall-clock seconds spent inside the physics library's step since the last reset, for timing
     /// summaries only: nothing in the simulation depends on it.

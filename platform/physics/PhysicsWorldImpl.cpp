@@ -165,6 +165,12 @@ PhysicsWorld::Impl::Impl()
                                                        configuration_.get())) {
     world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    world_->setInternalTickCallback(&Impl::PreTick, this, /*isPreTick=*/true);
+}
+
+void PhysicsWorld::Impl::PreTick(btDynamicsWorld* world, btScalar timeStep) {
+    auto* self = static_cast<Impl*>(world->getWorldUserInfo());
+    if (self->preStep) self->preStep(static_cast<float>(timeStep));
 }
 
 PhysicsWorld::Impl::~Impl() {

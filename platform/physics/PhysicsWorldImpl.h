@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Private to engine .cpp files (physics and vehicles): this is where Bullet becomes visible.
 
 #include <btBulletDynamicsCommon.h>
@@ -92,6 +94,8 @@ public:
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEntry> triggerEntries;
     double secondsInStep = 0.0;
+    std::function<void(float)> preStep;
+    static void PreTick(btDynamicsWorld* world, btScalar timeStep);
 
 private:
     using PairKey = std::pair<BodyId, BodyId>;
