@@ -17,6 +17,10 @@ void PrepareEngine(Engine& engine) {
         scene.SetPhysics(std::make_unique<PhysicsScene>());
         MatchStats::Reset();
     });
+    // The arena's navigation is built as the scene opens, not in the middle of its first step.
+    engine.SetSceneOpened([](Scene& scene) {
+        if (PhysicsScene* physics = PhysicsScene::Of(scene)) physics->Navigation();
+    });
 }
 
 std::string InstallSavedStore(const std::string& path) {

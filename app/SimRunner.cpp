@@ -87,16 +87,21 @@ nlohmann::json SimRunner::Roster(Engine& engine) const {
     return roster;
 }
 
-void SimRunner::RunFrames(Engine& engine) {
+double SimRunner::RunFrames(Engine& engine) {
     // The clock ends the match; the run goes on until the end dialog has paid out. A scene that
     // never ends its match (no clock, no manager) is stopped a little after its time instead.
     constexpr double kGrace = 10.0;
     StuckWatch stuck;
+    double seconds = 0.0;
     while (!EndRewardGiven() && engine.Clock().Time() < options_.time + kGrace) {
+        // Only the game's own frames are timed; the watch below is the runner's.
+        const auto start = std::chrono::steady_clock::now();
         engine.Frame(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ShownEndDialog(*engine.ActiveScene())) stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
     }
     longestStuck_ = stuck.LongestSeconds();
+    return seconds;
 }
 
 void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore) {
@@ -140,10 +145,8 @@ bool SimRunner::Run(std::string* error) {
     if (!engine.Scenes().Read(options_.assetsDir, error)) return false;
     const long long takeDownsBefore = SavedStore::Current().GetInt(keys::kTakeDown);
     const long long cashBefore = SavedStore::Current().GetInt(keys::kTotalEarning);
-    const auto start = std::chrono::steady_clock::now();
     if (!engine.OpenNow("GamePlay", error)) return false;
-    RunFrames(engine);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = RunFrames(engine);
     Report(engine, wall, takeDownsBefore, cashBefore);
     PlayerVehicle::SetOnRegistered(nullptr);
     return true;

@@ -20,7 +20,8 @@ public:
 
 private:
     void Configure() const;
-    void RunFrames(Engine& engine);
+    /// Runs to the end of the match; returns the wall seconds spent in the engine's frames.
+    double RunFrames(Engine& engine);
     void Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore);
     nlohmann::json Roster(Engine& engine) const;
 

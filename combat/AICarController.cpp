@@ -15,7 +15,10 @@ constexpr float kRamSpeed = 4.0f;   // m/s the driver must exceed to hurt
 constexpr float kKnockLoose = 4.0f;  // m/s of square impact that knocks a part of the driver loose
 }  // namespace
 
-void AICarController::OnCreated() { rigid = Owner().Get<PhysicalBody>(); }
+void AICarController::OnCreated() {
+    ComputerDriver::OnCreated();
+    rigid = Owner().Get<PhysicalBody>();
+}
 
 void AICarController::OnFirstRun() { After(TargetChooser::kPeriod, "UpdateTargetTag"); }
 

@@ -17,7 +17,7 @@ Scene::~Scene() { Unload(); }
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
 
-void Scene::NoteCreated(Component& component) { live_.emplace_back(&component); }
+void Scene::NoteCreated(Component& component) { live_.push_back(&component); }
 
 void Scene::AttachRoot(SceneObject& object) {
     if (!object.isTemplate_) roots_.push_back(&object);
@@ -35,12 +35,14 @@ SceneObject& Scene::CreateObject(const std::string& objectName, SceneObject* par
     } else {
         AttachRoot(ref);
     }
+    ref.RefreshActive();
     return ref;
 }
 
 SceneObject& Scene::CreateTemplate(const std::string& templateName) {
     auto object = std::make_unique<SceneObject>(*this, templateName);
     object->isTemplate_ = true;
+    object->RefreshActive();
     SceneObject& ref = *object;
     Adopt(std::move(object));
     templates_[templateName] = &ref;
@@ -82,6 +84,7 @@ SceneObject& Scene::Clone(const SceneObject& prototype, const Vec3& position, co
     const bool wantActive = prototype.activeSelf_;
     SceneObject& copy = CopyTree(prototype, nullptr, mapping);
     copy.activeSelf_ = false;
+    copy.RefreshActive();
     const RefRemap remap = [&mapping](Tracked* target) -> Tracked* {
         auto it = mapping.find(target);
         return it == mapping.end() ? target : it->second;
@@ -151,8 +154,8 @@ void Scene::ForEachLive(const std::function<void(Component&)>& visit) {
     // A snapshot: components created during the pass wait for the next one.
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i].Get();
-        if (!c || c->Owner().destroying_ || !c->Owner().ActiveInHierarchy()) continue;
+        Component* c = live_[i];
+        if (c->Owner().destroying_ || !c->Owner().ActiveInHierarchy()) continue;
         visit(*c);
     }
 }
@@ -195,8 +198,8 @@ void Scene::EndFrame() {
         if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
         if (!o->parent_) DetachRoot(*o);
     }
+    std::erase_if(live_, [](const Component* c) { return c->Owner().destroying_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroying_; });
-    std::erase_if(live_, [](const Ref<Component>& c) { return !c; });
 }
 
 void Scene::Unload() {
@@ -205,6 +208,7 @@ void Scene::Unload() {
     const std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots) Destroy(*r);
     EndFrame();
+    live_.clear();
     objects_.clear();
     templates_.clear();
     roots_.clear();

@@ -102,7 +102,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::map<std::string, SceneObject*> templates_;
-    std::vector<Ref<Component>> live_;
+    // Plain pointers are safe here: a component only goes at the end of a frame, and it leaves
+    // this list before it is freed.
+    std::vector<Component*> live_;
     std::vector<Ref<SceneObject>> doomed_;
     bool unloading_ = false;
 };

@@ -12,17 +12,16 @@ SceneObject::SceneObject(Scene& scene, std::string objectName)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_ || o->isTemplate_) return false;
-    }
-    return true;
+void SceneObject::RefreshActive() {
+    activeInHierarchy_ = activeSelf_ && !isTemplate_ && (!parent_ || parent_->activeInHierarchy_);
+    for (SceneObject* child : children_) child->RefreshActive();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActive();
     if (!parentActive || isTemplate_ || destroying_) return;
     if (active) {
         LifecycleDriver::ShowTree(*this);
@@ -52,6 +51,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     } else {
         scene_->AttachRoot(*this);
     }
+    RefreshActive();
 
     if (keepWorld) {
         placement.SetPose(worldPosition, worldRotation);

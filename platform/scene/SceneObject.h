@@ -29,7 +29,7 @@ public:
     Scene& GetScene() const { return *scene_; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     /// Shows or hides the object; runs created/shown or hidden hooks synchronously.
     void SetActive(bool active);
 
@@ -65,7 +65,11 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    /// Recomputes the cached hierarchy flag of this object and everything below it.
+    void RefreshActive();
+
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept up to date by every change of flag or parent
     bool destroying_ = false;
     bool isTemplate_ = false;
 };

@@ -15,8 +15,13 @@ ComputerDriver::~ComputerDriver() = default;
 
 int ComputerDriver::Recoveries() const { return driver_ ? driver_->Recoveries() : 0; }
 
+void ComputerDriver::OnCreated() {
+    car_ = Owner().Get<DrivableCar>();
+    body_ = Owner().Get<PhysicalBody>();
+}
+
 void ComputerDriver::OnPhysicsStep() {
-    auto* car = Owner().Get<DrivableCar>();
+    DrivableCar* car = car_.Get();
     if (!car || !car->Car()) return;
     if (!driver_) {
         PhysicsScene* physics = PhysicsScene::Of(GetScene());
@@ -29,7 +34,7 @@ void ComputerDriver::OnPhysicsStep() {
     DriveState state;
     state.position = Owner().placement.Position();
     state.forward = car->Forward();
-    if (auto* body = Owner().Get<PhysicalBody>()) state.velocity = body->Velocity();
+    if (PhysicalBody* body = body_.Get()) state.velocity = body->Velocity();
     state.dt = GameClock::kFixedStep;
     car->SetDriveCommand(driver_->Drive(state, target));
 }

@@ -8,6 +8,8 @@
 namespace wf {
 
 class ChaseDriver;
+class DrivableCar;
+class PhysicalBody;
 class SceneObject;
 
 enum class AIType { FollowWaypoints = 0, ChaseTarget = 1 };
@@ -33,10 +35,13 @@ class ComputerDriver : public Component {
         d.Field("targetChase", &ComputerDriver::targetChase);
         d.Field("_AIType", &ComputerDriver::_AIType);
     }
+    void OnCreated() override;
     void OnPhysicsStep() override;
 
   private:
     Unshared<ChaseDriver> driver_;
+    Ref<DrivableCar> car_;  // both on the same object, found once
+    Ref<PhysicalBody> body_;
 };
 
 }  // namespace wf

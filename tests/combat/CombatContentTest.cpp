@@ -161,7 +161,9 @@ TEST_F(ArenaContentTest, SolidSceneryWalkableGroundAndAWorkingNavigationMesh) {
     EXPECT_GE(obstacles, 6);
     EXPECT_LE(obstacles, 10);
     EXPECT_EQ(At("/Arena/Floor").Get<BoxCollider>()->navigation, BoxCollider::kWalkable);
-    EXPECT_EQ(At("/Arena/Ramp").Get<BoxCollider>()->navigation, BoxCollider::kWalkable);
+    // The navigation mesh knows surfaces, not volumes: a walkable ramp would leave the floor
+    // under its solid body open, and computer drivers would path through it.
+    EXPECT_EQ(At("/Arena/Ramp").Get<BoxCollider>()->navigation, BoxCollider::kObstacle);
     for (const char* wall : {"WallNorth", "WallSouth", "WallEast", "WallWest"}) {
         EXPECT_EQ(At(std::string("/Arena/") + wall).Get<BoxCollider>()->navigation, BoxCollider::kObstacle);
     }
@@ -170,13 +172,15 @@ TEST_F(ArenaContentTest, SolidSceneryWalkableGroundAndAWorkingNavigationMesh) {
     EXPECT_NE(PhysicsScene::Of(GetScene())->Navigation(), nullptr) << "computer drivers need the mesh";
 }
 
-TEST_F(ArenaContentTest, TheRampRisesFromTheFloor) {
+TEST_F(ArenaContentTest, TheRampRisesFromTheFloorWithNothingToDriveUnder) {
     const SceneObject& ramp = At("/Arena/Ramp");
     const auto* box = ramp.Get<BoxCollider>();
     const Vec3 low = ramp.placement.TransformPoint({0, box->size.y / 2, -box->size.z / 2});
     const Vec3 high = ramp.placement.TransformPoint({0, box->size.y / 2, box->size.z / 2});
     EXPECT_NEAR(low.y, 0.0f, 0.1f) << "cars drive onto it from the floor";
     EXPECT_GT(high.y, 1.5f);
+    const Vec3 underHigh = ramp.placement.TransformPoint({0, -box->size.y / 2, box->size.z / 2});
+    EXPECT_LT(underHigh.y, 0.0f) << "its underside meets the floor, so no car wedges beneath it";
 }
 
 TEST_F(ArenaContentTest, TheCapturePointIsATriggerWithPlacesAndASound) {
