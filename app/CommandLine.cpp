@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "app/AssetsLocator.h"
+#include "app/PlayOptions.h"
 #include "app/SimRunner.h"
+#include "app/WindowRunner.h"
 #include "platform/core/Log.h"
 
 namespace wf {
@@ -21,6 +23,29 @@ void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     cmd.add_option("--seed", o.seed, "Random seed");
     cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)");
     cmd.add_option("--assets", o.assetsDir, "Assets folder");
+}
+
+void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
+    cmd.add_option("--width", o.width, "Window width in points")->check(CLI::Range(64, 16384));
+    cmd.add_option("--height", o.height, "Window height in points")->check(CLI::Range(64, 16384));
+    cmd.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
+    cmd.add_flag("--touch-controls", o.touchControls, "Show the on-screen controls without a touch screen");
+    cmd.add_option("--screenshot-at", o.screenshots, "Game second and PNG file of a screenshot (may repeat)")
+        ->type_size(2)
+        ->allow_extra_args(false);
+    cmd.add_option("--quit-at", o.quitAt, "End at this game second")->check(CLI::NonNegativeNumber);
+    cmd.add_option("--dump-ui", o.dumpUiPath, "Write the interface tree as JSON at the end");
+    cmd.add_option("--script", o.scriptPath, "Timed input events (JSON lines or a JSON list)");
+    cmd.add_option("--stats", o.statsPath, "Write frame counts and what was drawn as JSON at the end");
+}
+
+int RunPlay(PlayOptions options, const char* argv0) {
+    options.match.assetsDir = LocateAssets(options.match.assetsDir, argv0);
+    WindowRunner runner(std::move(options));
+    std::string error;
+    if (runner.Run(&error)) return 0;
+    Log::Line("wreckfield: " + error);
+    return 1;
 }
 
 int RunSim(SimOptions options, const char* argv0) {
@@ -54,6 +79,11 @@ int RunCommandLine(int argc, char** argv) {
     AddMatchOptions(*simCmd, sim);
     simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
 
+    PlayOptions play;
+    CLI::App* playCmd = app.add_subcommand("play", "Play a match in a window");
+    AddMatchOptions(*playCmd, play.match);
+    AddWindowOptions(*playCmd, play);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -61,7 +91,9 @@ int RunCommandLine(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (simCmd->parsed()) return RunSim(sim, argv[0]);
-    // No display yet: the game's window arrives with the renderer; run a headless match.
+    if (playCmd->parsed()) return RunPlay(play, argv[0]);
+    // No subcommand: the game in a window where there is a display, else a headless match.
+    if (WindowRunner::DisplayPresent()) return RunPlay(play, argv[0]);
     return RunSim(sim, argv[0]);
 }
 

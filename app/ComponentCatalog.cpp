@@ -8,6 +8,7 @@ void RegisterComponents() {
     RegisterSpineComponents();
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
+    RegisterPresentationComponents();
 }
 
 }  // namespace wf

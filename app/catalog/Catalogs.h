@@ -6,5 +6,6 @@ namespace wf {
 void RegisterSpineComponents();
 void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
+void RegisterPresentationComponents();
 
 }  // namespace wf

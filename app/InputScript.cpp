@@ -1,0 +1,295 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRect.h"
+
+namespace wf {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::array<std::pair<const char*, Key>, 15> kKeys{{{"Up", Key::Up},
+                                                         {"Down", Key::Down},
+                                                         {"Left", Key::Left},
+                                                         {"Right", Key::Right},
+                                                         {"W", Key::W},
+                                                         {"A", Key::A},
+                                                         {"S", Key::S},
+                                                         {"D", Key::D},
+                                                         {"Space", Key::Space},
+                                                         {"Escape", Key::Escape},
+                                                         {"Enter", Key::Enter},
+                                                         {"Tab", Key::Tab},
+                                                         {"F11", Key::F11},
+                                                         {"P", Key::P},
+                                                         {"R", Key::R}}};
+const std::array<std::pair<const char*, PadButton>, 3> kPadButtons{
+    {{"A", PadButton::A}, {"B", PadButton::B}, {"Start", PadButton::Start}}};
+const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad"};
+const std::set<std::string> kEventKeys{"at", "realAt", "down", "up", "press", "click", "touch", "hold", "pad"};
+const std::set<std::string> kPadKeys{"leftStick", "leftTrigger", "rightTrigger", "press"};
+
+[[noreturn]] void Bad(const std::string& what) { throw std::invalid_argument(what); }
+
+template <typename T, std::size_t N>
+T Named(const std::array<std::pair<const char*, T>, N>& table, const Json& j, const char* what) {
+    if (j.is_string()) {
+        for (const auto& [name, value] : table) {
+            if (j.get<std::string>() == name) return value;
+        }
+    }
+    std::string names;
+    for (const auto& entry : table) names += (names.empty() ? "" : " ") + std::string(entry.first);
+    Bad(std::string(what) + " " + j.dump() + " is none of: " + names);
+}
+
+double TimeField(const Json& j, const char* field) {
+    if (!j.is_number() || j.get<double>() < 0.0) Bad(std::string("\"") + field + "\" must be a number of seconds, 0 or more");
+    return j.get<double>();
+}
+
+float Number(const Json& j, const char* field, float low, float high) {
+    if (!j.is_number() || j.get<double>() < low || j.get<double>() > high)
+        Bad(std::string("\"") + field + "\" must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+    return j.get<float>();
+}
+
+/// A widget path, or a point in window pixels.
+void ReadTarget(const Json& j, std::string& widget, std::optional<Vec2>& point) {
+    if (j.is_string() && !j.get<std::string>().empty() && j.get<std::string>()[0] == '/') {
+        widget = j.get<std::string>();
+        return;
+    }
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        point = Vec2{j[0].get<float>(), j[1].get<float>()};
+        return;
+    }
+    Bad("a target is an object path such as \"/HUD/PauseButton\" or a point [x, y], not " + j.dump());
+}
+
+void ReadPad(const Json& j, GamePadState& pad, std::optional<PadButton>& press) {
+    if (!j.is_object()) Bad("\"pad\" must be an object");
+    for (const auto& [key, value] : j.items()) {
+        if (!kPadKeys.contains(key)) Bad("\"pad\" has no field \"" + key + "\"");
+    }
+    if (j.contains("leftStick")) {
+        const Json& s = j.at("leftStick");
+        if (!s.is_array() || s.size() != 2) Bad("\"leftStick\" must be [x, y]");
+        pad.leftStick = {Number(s[0], "leftStick", -1.0f, 1.0f), Number(s[1], "leftStick", -1.0f, 1.0f)};
+    }
+    if (j.contains("leftTrigger")) pad.leftTrigger = Number(j.at("leftTrigger"), "leftTrigger", 0.0f, 1.0f);
+    if (j.contains("rightTrigger")) pad.rightTrigger = Number(j.at("rightTrigger"), "rightTrigger", 0.0f, 1.0f);
+    if (j.contains("press")) press = Named(kPadButtons, j.at("press"), "pad button");
+}
+
+bool Blank(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+std::size_t Index(PadButton b) { return static_cast<std::size_t>(b); }
+std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+
+}  // namespace
+
+InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
+    if (!j.is_object()) Bad("an event must be a JSON object");
+    for (const auto& [key, value] : j.items()) {
+        if (!kEventKeys.contains(key)) Bad("no field \"" + key + "\"");
+    }
+    Event e;
+    e.line = line;
+    if (j.contains("at") == j.contains("realAt")) Bad("give exactly one of \"at\" (game seconds) and \"realAt\"");
+    e.realTime = j.contains("realAt");
+    e.at = TimeField(j.at(e.realTime ? "realAt" : "at"), e.realTime ? "realAt" : "at");
+    const auto actions = std::count_if(kActions.begin(), kActions.end(), [&j](const std::string& a) { return j.contains(a); });
+    if (actions != 1) Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\"");
+    if (j.contains("hold") && !j.contains("touch")) Bad("\"hold\" goes with \"touch\" only");
+    if (j.contains("down") || j.contains("press")) {
+        e.action = Action::KeyDown;
+        e.key = Named(kKeys, j.contains("down") ? j.at("down") : j.at("press"), "key");
+        e.letGo = j.contains("press");
+    } else if (j.contains("up")) {
+        e.action = Action::KeyUp;
+        e.key = Named(kKeys, j.at("up"), "key");
+    } else if (j.contains("click")) {
+        e.action = Action::PointerDown;
+        e.letGo = true;
+        ReadTarget(j.at("click"), e.widget, e.point);
+    } else if (j.contains("touch")) {
+        e.action = Action::TouchBegin;
+        e.letGo = true;
+        e.holdSeconds = j.contains("hold") ? TimeField(j.at("hold"), "hold") : 0.0;
+        ReadTarget(j.at("touch"), e.widget, e.point);
+    } else {
+        e.action = Action::Pad;
+        ReadPad(j.at("pad"), e.pad, e.padPress);
+    }
+    return e;
+}
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& label, std::string* error) {
+    InputScript script;
+    script.label_ = label;
+    int line = 0;
+    const auto first = text.find_first_not_of(" \t\r\n");
+    const bool list = first != std::string::npos && text[first] == '[';
+    try {
+        if (list) {
+            const Json events = Json::parse(text);
+            for (const Json& j : events) script.events_.push_back(ParseEvent(j, ++line));
+            return script;
+        }
+        std::istringstream lines(text);
+        std::string row;
+        while (std::getline(lines, row)) {
+            ++line;
+            if (!Blank(row)) script.events_.push_back(ParseEvent(Json::parse(row), line));
+        }
+    } catch (const std::exception& e) {
+        const std::string where = list ? (line > 0 ? ": event " + std::to_string(line) : "") : ":" + std::to_string(line);
+        if (error) *error = label + where + ": " + e.what();
+        return std::nullopt;
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Read(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = path + ": cannot read the script";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+std::size_t InputScript::Pending() const { return events_.size() + letGos_.size(); }
+
+bool InputScript::Due(const Event& e) const { return (e.realTime ? realNow_ : gameNow_) >= e.at; }
+
+void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& layout, double gameSeconds,
+                        double realSeconds) {
+    gameNow_ = gameSeconds;
+    realNow_ = realSeconds;
+    std::vector<Event> due;
+    auto take = [&](std::vector<Event>& from) {
+        for (auto it = from.begin(); it != from.end();) {
+            if (it->afterFrames > 0) {
+                --it->afterFrames;
+                ++it;
+            } else if (Due(*it)) {
+                due.push_back(std::move(*it));
+                it = from.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    // Let-gos first, so that a press and the next press of the same key both count.
+    take(letGos_);
+    take(events_);
+    for (const Event& e : due) Fire(e, input, scene, layout);
+}
+
+std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene, const UiLayout& layout) const {
+    if (e.point) return e.point;
+    const std::string where = label_ + ":" + std::to_string(e.line) + ": ";
+    const SceneObject* object = scene.FindByPath(e.widget);
+    if (!object) {
+        Log::Line(where + "no object at " + e.widget + " in scene " + scene.Name() + "; event skipped");
+        return std::nullopt;
+    }
+    const auto* rect = object->Get<UiRect>();
+    if (!rect) {
+        Log::Line(where + e.widget + " has no interface rectangle to aim at; event skipped");
+        return std::nullopt;
+    }
+    return layout.BoxOf(*rect).Centre();
+}
+
+void InputScript::LetGo(Event e, Action action, double holdSeconds) {
+    e.action = action;
+    e.letGo = false;
+    e.afterFrames = 1;
+    e.at = (e.realTime ? realNow_ : gameNow_) + holdSeconds;
+    letGos_.push_back(std::move(e));
+}
+
+void InputScript::Fire(const Event& e, InputState& input, const Scene& scene, const UiLayout& layout) {
+    switch (e.action) {
+        case Action::KeyDown:
+            if (!input.down[Index(e.key)]) input.down[Index(e.key)] = input.pressed[Index(e.key)] = true;
+            if (e.letGo) LetGo(e, Action::KeyUp, 0.0);
+            break;
+        case Action::KeyUp:
+            if (input.down[Index(e.key)]) {
+                input.down[Index(e.key)] = false;
+                input.released[Index(e.key)] = true;
+            }
+            break;
+        case Action::PointerDown: {
+            const auto at = Where(e, scene, layout);
+            if (!at) return;
+            input.pointer = *at;
+            input.pointerDown = input.pointerPressed = true;
+            LetGo(e, Action::PointerUp, 0.0);
+            break;
+        }
+        case Action::PointerUp:
+            input.pointerDown = false;
+            input.pointerReleased = true;
+            break;
+        case Action::TouchBegin: {
+            const auto at = Where(e, scene, layout);
+            if (!at) return;
+            Event held = e;
+            held.touchId = nextTouch_++;
+            input.touches.push_back({held.touchId, *at, TouchPhase::Began});
+            LetGo(held, Action::TouchEnd, e.holdSeconds);
+            break;
+        }
+        case Action::TouchEnd:
+            for (Touch& t : input.touches) {
+                if (t.id == e.touchId) t.phase = TouchPhase::Ended;
+            }
+            break;
+        case Action::Pad:
+            input.pad.connected = true;
+            input.pad.leftStick = e.pad.leftStick;
+            input.pad.leftTrigger = e.pad.leftTrigger;
+            input.pad.rightTrigger = e.pad.rightTrigger;
+            if (e.padPress) {
+                Event press = e;
+                press.action = Action::PadDown;
+                press.padButton = *e.padPress;
+                Fire(press, input, scene, layout);
+            }
+            break;
+        case Action::PadDown:
+            if (!input.pad.down[Index(e.padButton)]) input.pad.down[Index(e.padButton)] = input.pad.pressed[Index(e.padButton)] = true;
+            LetGo(e, Action::PadUp, 0.0);
+            break;
+        case Action::PadUp:
+            if (input.pad.down[Index(e.padButton)]) {
+                input.pad.down[Index(e.padButton)] = false;
+                input.pad.released[Index(e.padButton)] = true;
+            }
+            break;
+    }
+}
+
+}  // namespace wf

@@ -1,0 +1,253 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "app/InputScript.h"
+#include "app/MatchSetup.h"
+#include "app/OutcomeReport.h"
+#include "app/UiDump.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/sdl/SdlAudioOutput.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputState.h"
+#include "platform/input/PlayerControls.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scenes/Engine.h"
+#include "platform/store/SavedStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenSettings.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/vehicles/EngineHum.h"
+#include "platform/vehicles/PlayerVehicle.h"
+#include "platform/visual/SceneFog.h"
+#include "state/SavedKeys.h"
+
+namespace wf {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;
+// Below this time scale a dialog holds the game (the pause dialog nearly stops it).
+constexpr float kHeldScale = 0.5f;
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+PlayerControls* FindControls(SceneObject& object) {
+    if (auto* controls = object.Get<PlayerControls>()) return controls;
+    for (SceneObject* child : object.Children()) {
+        if (PlayerControls* found = FindControls(*child)) return found;
+    }
+    return nullptr;
+}
+
+nlohmann::json FrameFigures(const SceneFrameStats& scene, const RenderStats& render) {
+    return {{"meshes", scene.meshes},     {"playerMeshes", scene.playerMeshes}, {"wheels", scene.wheels},
+            {"effects", scene.effects},   {"lines", scene.lines},               {"widgets", scene.widgets},
+            {"drawCalls", render.drawCalls}, {"triangles", render.triangles}};
+}
+
+bool WriteJson(const std::string& path, const nlohmann::json& value, std::string* error) {
+    std::ofstream out(path);
+    out << value.dump(1) << '\n';
+    if (out) return true;
+    if (error) *error = "cannot write " + path;
+    return false;
+}
+
+}  // namespace
+
+/// Everything one run holds, declared so that it is torn down in the right order: the engine
+/// (and its sound sources) before the sound output, the renderer before the window.
+struct WindowRunner::Session {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<Engine> engine;
+    std::optional<InputScript> script;
+    InputState input;
+    UiPointer pointer;
+    SceneRenderer picture;
+    Ref<PlayerControls> controls;
+    bool controlsSought = false;
+    bool shadows = true;
+    std::vector<bool> shotTaken;
+    // What the stats file reports.
+    long long frames = 0;
+    double startedAt = 0.0;
+    float lowestTimeScale = 1.0f;
+    int scenesOpened = 0;
+    double playerMetres = 0.0;
+    Ref<SceneObject> lastPlayer;
+    Vec3 lastPlayerAt{0.0f};
+    int mostPlayerMeshes = 0;
+    nlohmann::json screenshots = nlohmann::json::array();
+
+    Scene& OpenScene() const { return *engine->ActiveScene(); }
+    UiLayout Layout() const { return UiLayout(window->Size()); }
+
+    void SceneOpened() {
+        ++scenesOpened;
+        controls.Reset();
+        controlsSought = false;
+        const SavedStore& store = SavedStore::Current();
+        PlayerControls::SetScheme(store.GetInt(keys::kControls));
+        shadows = store.GetInt(keys::kShadows) == 0;
+    }
+
+    PlayerControls* Controls() {
+        if (!controls && !controlsSought) {
+            controlsSought = true;
+            for (SceneObject* root : OpenScene().Roots()) {
+                if (PlayerControls* found = FindControls(*root)) {
+                    controls = found;
+                    break;
+                }
+            }
+        }
+        return controls.Get();
+    }
+
+    bool MenusUp() const {
+        return engine->Clock().TimeScale() < kHeldScale || ShownEndDialog(OpenScene()) != nullptr;
+    }
+
+    void Draw() {
+        SceneViewOptions view;
+        view.shadows = shadows;
+        if (const Button* focused = pointer.Focused()) view.focused = &focused->Owner();
+        renderer->Draw(picture.Build(*engine, window->Size(), view));
+        window->Present();
+    }
+
+    void TrackPlayer() {
+        SceneObject* car = PlayerVehicle::Current();
+        if (!car) return;
+        const Vec3 at = car->placement.Position();
+        if (lastPlayer == car) playerMetres += glm::distance(at, lastPlayerAt);
+        lastPlayer = car;
+        lastPlayerAt = at;
+    }
+
+    void TakeScreenshots(const PlayOptions& options) {
+        const double now = engine->Clock().Time();
+        for (std::size_t i = 0; i < options.screenshots.size(); ++i) {
+            const auto& [at, file] = options.screenshots[i];
+            if (shotTaken[i] || now < at) continue;
+            shotTaken[i] = true;
+            nlohmann::json shot = FrameFigures(picture.Stats(), renderer->LastStats());
+            shot["file"] = file;
+            shot["gameSeconds"] = now;
+            shot["written"] = renderer->SaveScreenshot(file);
+            screenshots.push_back(std::move(shot));
+        }
+    }
+
+    /// One frame; false once the run should end.
+    bool Step(const PlayOptions& options, double& lastSeconds) {
+        if (!window->Poll(input)) return false;
+        const double now = window->Seconds();
+        const float dt = std::clamp(static_cast<float>(now - lastSeconds), 0.0f, kLongestFrame);
+        lastSeconds = now;
+        const UiLayout layout = Layout();
+        if (script) script->Apply(input, OpenScene(), layout, engine->Clock().Time(), engine->Clock().RealTime());
+        pointer.Update(OpenScene(), input, layout, MenusUp());
+        if (PlayerControls* c = Controls()) c->Apply(input, layout);
+        // A load asked for by this frame's input runs inside the engine's frame: show the cover
+        // for as long as it takes.
+        if (engine->CoverShown()) Draw();
+        engine->Frame(dt);
+        ++frames;
+        lowestTimeScale = std::min(lowestTimeScale, engine->Clock().TimeScale());
+        TrackPlayer();
+        Draw();
+        mostPlayerMeshes = std::max(mostPlayerMeshes, picture.Stats().playerMeshes);
+        TakeScreenshots(options);
+        return !(options.quitAt && engine->Clock().Time() >= *options.quitAt);
+    }
+
+    nlohmann::json Stats() const {
+        const double realSeconds = window->Seconds() - startedAt;
+        return {{"frames", frames},
+                {"gameSeconds", engine->Clock().Time()},
+                {"realSeconds", realSeconds},
+                {"framesPerSecond", realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
+                {"videoDriver", window->VideoDriver()},
+                {"audioDevice", audio->HasDevice()},
+                {"lowestTimeScale", lowestTimeScale},
+                {"scenesOpened", scenesOpened},
+                {"scene", OpenScene().Name()},
+                {"playerMetres", playerMetres},
+                {"mostPlayerMeshes", mostPlayerMeshes},
+                {"screenshots", screenshots},
+                {"lastFrame", FrameFigures(picture.Stats(), renderer->LastStats())}};
+    }
+};
+
+WindowRunner::WindowRunner(PlayOptions options) : options_(std::move(options)) {}
+
+WindowRunner::~WindowRunner() { PlayerVehicle::SetOnRegistered(nullptr); }
+
+bool WindowRunner::DisplayPresent() {
+    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
+}
+
+bool WindowRunner::Run(std::string* error) {
+    session_ = std::make_unique<Session>();
+    Session& s = *session_;
+    if (!options_.scriptPath.empty()) {
+        s.script = InputScript::Read(options_.scriptPath, error);
+        if (!s.script) return false;
+    }
+    WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = options_.fullscreen;
+    s.window = Window::Open(windowOptions, error);
+    if (!s.window) return false;
+    s.renderer = std::make_unique<Renderer>(*s.window);
+    if (!s.renderer->Ready()) {
+        if (error) *error = "cannot draw: " + s.renderer->Error();
+        return false;
+    }
+    s.audio = SdlAudioOutput::Open();
+    ApplyMatchSetup(options_.match);
+    s.engine = std::make_unique<Engine>(options_.match.assetsDir);
+    Engine& engine = *s.engine;
+    PrepareEngine(engine);
+    engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
+    engine.SetSceneOpened([&s](Scene&) { s.SceneOpened(); });
+    engine.SetAudio(s.audio.get());
+    InstallSavedStore(options_.match.savePath);
+    ScreenSettings::Current().mobileControls =
+        options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();
+    PlayerVehicle::SetOnRegistered([](SceneObject& car) {
+        if (!car.Get<EngineHum>()) car.Add<EngineHum>();
+    });
+    if (!engine.Scenes().Read(options_.match.assetsDir, error)) return false;
+    if (!engine.OpenNow("GamePlay", error)) return false;
+    s.shotTaken.assign(options_.screenshots.size(), false);
+    s.startedAt = s.window->Seconds();
+    double last = s.startedAt;
+    while (s.Step(options_, last)) {
+    }
+    if (!options_.dumpUiPath.empty() && !WriteJson(options_.dumpUiPath, UiDump(s.OpenScene(), s.Layout()), error))
+        return false;
+    return options_.statsPath.empty() || WriteJson(options_.statsPath, s.Stats(), error);
+}
+
+}  // namespace wf

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/PlayOptions.h"
+
+namespace wf {
+
+/// Plays a match in a window in real time: the window's input (plus a script, when given) goes
+/// to the interface and to the player's car, the engine runs one frame per drawn frame (frame
+/// times clamped to 0.1 s), and the open scene is drawn after each. The end dialog's buttons
+/// restart the match or leave it. Ends when the window is closed or at the --quit-at time, then
+/// writes the interface dump and the stats file when asked for.
+class WindowRunner {
+public:
+    explicit WindowRunner(PlayOptions options);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    /// False with a message when the run could not start (no window, no GL, a bad script, a
+    /// scene that does not load) or its dump or stats could not be written.
+    bool Run(std::string* error);
+
+    /// True when there is a desktop display to open a window on, or SDL_VIDEODRIVER names a driver.
+    static bool DisplayPresent();
+
+private:
+    struct Session;
+    PlayOptions options_;
+    std::unique_ptr<Session> session_;
+};
+
+}  // namespace wf

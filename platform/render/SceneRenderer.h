@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/render/CameraMatrices.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/UiLayout.h"
+
+namespace wf {
+
+class DrivableCar;
+class EffectEmitter;
+class Engine;
+class FillImage;
+class LineWidget;
+class MeshHolder;
+class Scene;
+class SceneObject;
+struct UiNode;
+
+/// What the last built frame held, for the window runner's report.
+struct SceneFrameStats {
+    /// Mesh holders and wheels.
+    int meshes = 0;
+    /// Meshes of the player's vehicle whose centre lies in the camera's view.
+    int playerMeshes = 0;
+    int wheels = 0;
+    int effects = 0;
+    int lines = 0;
+    /// Interface elements, the bars over the cars included.
+    int widgets = 0;
+};
+
+struct SceneViewOptions {
+    /// Saved "Shadows": 0 draws shadows, anything else does not.
+    bool shadows = true;
+    /// Drawn with a highlight frame (the keyboard and pad focus); may be null.
+    const SceneObject* focused = nullptr;
+};
+
+/// Turns the engine's open scene into a RenderFrame, once per frame:
+/// - every shown mesh holder, placed by its object's world placement, then its offset and size
+///   (planes are ground and cast no shadow); four wheels for every drivable car;
+/// - the running effect emitters and the shown line widgets;
+/// - a health bar over each car that carries a filled image outside the interface (not over the
+///   player's own car, whose health the interface shows);
+/// - the interface tree as laid out by UiLayout, in tree order, each element at its opacity
+///   group's opacity, turned by its object's local rotation about z, mirrored by a negative x
+///   scale (scales of parents are not passed on to children);
+/// - the loading cover over everything while the engine shows it;
+/// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
+///   none), the light, and the fog of the open scene (SceneFog).
+class SceneRenderer {
+public:
+    /// The picture for a drawable of `pixels`; valid until the next Build.
+    const RenderFrame& Build(const Engine& engine, Vec2 pixels, const SceneViewOptions& options);
+    const SceneFrameStats& Stats() const { return stats_; }
+
+private:
+    /// World placement passed down the tree, computed the way Placement does.
+    struct WorldPose {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+
+    void Reset();
+    void AddCamera(const Scene& scene);
+    void AddFog();
+    void AddObject(const SceneObject& object, const WorldPose& parent, bool player, double now);
+    void AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player);
+    void AddWheels(const DrivableCar& car);
+    void AddEffect(const EffectEmitter& emitter, const WorldPose& pose, double now);
+    void AddLine(const LineWidget& line);
+    void AddWorldBar(const FillImage& bar, const WorldPose& pose);
+    void AddInterface(const Scene& scene);
+    void AddWidget(const UiNode& node);
+    void AddFrame(const UiBox& box, Color color, float thickness);
+    void AddCover();
+    bool InView(const Vec3& point) const;
+
+    RenderFrame frame_;
+    SceneFrameStats stats_;
+    CameraMatrices view_;
+    UiLayout layout_{Vec2{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight}};
+    Ref<SceneObject> cameraObject_;
+    const SceneObject* player_ = nullptr;
+};
+
+}  // namespace wf
