@@ -22,6 +22,11 @@ constexpr float kOffCorridor = 3.0f;
 constexpr float kStuckProgress = 1.0f;
 constexpr float kStuckTime = 1.5f;
 constexpr float kRecoverTime = 1.2f;
+/// Within this many metres of the last recovery, a new one counts as the same trouble.
+constexpr float kRepeatRadius = 4.0f;
+/// m/s the car must make in the chosen direction while backing out, and how long it may fail to.
+constexpr float kMovingOut = 0.3f;
+constexpr float kBlockedTime = 0.6f;
 // Below this the car is coasting or creeping on purpose, not pushing against something.
 constexpr float kThrottling = 0.1f;
 
@@ -189,22 +194,36 @@ void ChaseDriver::WatchProgress(const DriveState& state, const DriveCommand& com
     }
     stalledFor_ += state.dt;
     if (stalledFor_ < kStuckTime) return;
-    recoverLeft_ = kRecoverTime;
+    // Stuck again where the last way out failed: back out longer and swing the other way.
+    repeats_ = FlatDistance(lastRecoverySpot_, state.position) < kRepeatRadius ? repeats_ + 1 : 0;
+    lastRecoverySpot_ = state.position;
+    recoverLeft_ = kRecoverTime * static_cast<float>(1 + std::min(repeats_, 2));
     // Backing out with the wheel the other way swings the nose towards where it wanted to go.
     recoverSteer_ = command.steer > 0.0f ? -1.0f : 1.0f;
+    if (repeats_ % 2 == 1) recoverSteer_ = -recoverSteer_;
+    recoverThrottle_ = -1.0f;
+    blockedFor_ = 0.0f;
     ++recoveries_;
     RestartProgress(state.position);
 }
 
 DriveCommand ChaseDriver::Recover(const DriveState& state) {
     recoverLeft_ -= state.dt;
+    // Boxed in behind as well: turn out forwards on full lock instead.
+    const float along = glm::dot(state.velocity, state.forward);
+    blockedFor_ = along * recoverThrottle_ < kMovingOut ? blockedFor_ + state.dt : 0.0f;
+    if (blockedFor_ > kBlockedTime) {
+        recoverThrottle_ = -recoverThrottle_;
+        recoverSteer_ = -recoverSteer_;
+        blockedFor_ = 0.0f;
+    }
     if (recoverLeft_ <= 0.0f) {
         recoverLeft_ = 0.0f;
         corridor_.Reset();
         planFailed_ = false;
         RestartProgress(state.position);
     }
-    return {-1.0f, recoverSteer_, 0.0f};
+    return {recoverThrottle_, recoverSteer_, 0.0f};
 }
 
 void ChaseDriver::RestartProgress(Vec3 position) {

@@ -57,6 +57,10 @@ class ChaseDriver {
     float stalledFor_ = 0.0f;
     float recoverLeft_ = 0.0f;
     float recoverSteer_ = 0.0f;
+    float recoverThrottle_ = -1.0f;
+    float blockedFor_ = 0.0f;
+    Vec3 lastRecoverySpot_{1e9f};
+    int repeats_ = 0;
     int recoveries_ = 0;
     const char* lastProblem_ = nullptr;
 };

@@ -19,6 +19,10 @@ constexpr float kGravity = 9.81f;
 // Up . world up below this counts as lying on the roof or the side.
 constexpr float kUpsetUp = 0.3f;
 constexpr float kUpsetSeconds = 3.0f;
+/// Slower than this (m/s) with fewer than two wheels down, a car counts as beached.
+constexpr float kBeachedSpeed = 1.0f;
+/// Metres of clearance beside the car where a beached car is set down.
+constexpr float kBeachedShift = 1.0f;
 constexpr float kRightingLift = 1.0f;
 // Full lock is reached in a quarter second, so a tap on the stick does not jerk the car.
 constexpr float kSteerLocksPerSecond = 4.0f;
@@ -146,7 +150,8 @@ struct RaycastCar::State {
     float EngineForce(float speed, float dt) const;
     void Drag();
     void WatchUpset(float dt);
-    void Right();
+    int WheelsOnGround() const;
+    void Right(bool sideways);
 
     PhysicsWorld& world;
     CarDesc desc;
@@ -238,16 +243,29 @@ void RaycastCar::State::Drag() {
     world.AddForce(body, -desc.dragCoefficient * glm::length(velocity) * velocity);
 }
 
-void RaycastCar::State::WatchUpset(float dt) {
-    const Vec3 up = Rotation() * Vec3(0.0f, 1.0f, 0.0f);
-    upsetSeconds = up.y < kUpsetUp ? upsetSeconds + dt : 0.0f;
-    if (upsetSeconds >= kUpsetSeconds) Right();
+int RaycastCar::State::WheelsOnGround() const {
+    int touching = 0;
+    for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+        if (vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++touching;
+    }
+    return touching;
 }
 
-void RaycastCar::State::Right() {
+void RaycastCar::State::WatchUpset(float dt) {
+    const Vec3 up = Rotation() * Vec3(0.0f, 1.0f, 0.0f);
+    // Beached on another car or a loose part, wheels in the air, going nowhere: as stuck as on
+    // its roof, and set down beside where it was.
+    const bool upset = up.y < kUpsetUp;
+    const bool beached = !upset && WheelsOnGround() < 2 && std::abs(Speed()) < kBeachedSpeed;
+    upsetSeconds = upset || beached ? upsetSeconds + dt : 0.0f;
+    if (upsetSeconds >= kUpsetSeconds) Right(beached);
+}
+
+void RaycastCar::State::Right(bool sideways) {
     const Pose pose = world.GetPose(body);
     const Quat upright = glm::angleAxis(Heading(pose.rotation), Vec3(0.0f, 1.0f, 0.0f));
-    world.SetPose(body, pose.position + Vec3(0.0f, kRightingLift, 0.0f), upright);
+    const Vec3 aside = sideways ? upright * Vec3(desc.chassisHalfExtents.x * 2.0f + kBeachedShift, 0.0f, 0.0f) : Vec3(0.0f);
+    world.SetPose(body, pose.position + aside + Vec3(0.0f, kRightingLift, 0.0f), upright);
     world.SetLinearVelocity(body, Vec3(0.0f));
     world.SetAngularVelocity(body, Vec3(0.0f));
     vehicle->resetSuspension();

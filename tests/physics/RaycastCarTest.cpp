@@ -207,6 +207,21 @@ TEST_F(RaycastCarTest, UpsideDownCarIsRightedAfterThreeSecondsKeepingItsHeading)
     EXPECT_NEAR(p.z, -3.0f, 0.5f);
 }
 
+TEST_F(RaycastCarTest, CarBeachedWithItsWheelsInTheAirIsSetDownBesideIt) {
+    // A block under the chassis, narrower than the wheel track and taller than the wheels reach.
+    world.CreateBody(BoxBody(0.0f, Vec3(0.0f, 0.6f, 0.0f), Vec3(0.4f, 0.6f, 0.4f)));
+    RaycastCar car(world, CarDesc{}, Vec3(0.0f, 2.2f, 0.0f), kIdentityRotation);
+    Drive(world, car, 2.5f, 1.0f);
+    ASSERT_EQ(car.RightingCount(), 0);
+    ASSERT_GT(world.GetPose(car.Body()).position.y, 1.0f) << "sitting on the block";
+    Drive(world, car, 1.0f, 1.0f);
+    EXPECT_EQ(car.RightingCount(), 1);
+    Drive(world, car, 2.0f, 1.0f);
+    const Vec3 p = world.GetPose(car.Body()).position;
+    EXPECT_GT(glm::length(Vec2(p.x, p.z)), 2.0f) << "moved off the block";
+    EXPECT_GT(car.Up().y, 0.95f);
+}
+
 TEST_F(RaycastCarTest, CrashIntoAWallReportsTheSpeedItHitAt) {
     const BodyId wall = world.CreateBody(BoxBody(0.0f, Vec3(0.0f, 2.0f, 61.0f), Vec3(10.0f, 2.0f, 1.0f), 5));
     CarDesc desc;
