@@ -319,7 +319,7 @@ void PhysicsWorld::Impl::RememberVelocities(float dt) {
 
 void PhysicsWorld::Impl::CollectContacts() {
     contacts.clear();
-    std::set<PairKey> now;
+    std::vector<PairKey> now;
     std::map<PairKey, BeganContact> began;
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
@@ -328,13 +328,18 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (!body0 || !body1) continue;
         const bool swapped = body1->id < body0->id;
         const PairKey key = swapped ? PairKey{body1->id, body0->id} : PairKey{body0->id, body1->id};
+        const bool wasTouching = std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key);
+        bool touching = false;
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (!Touching(point)) continue;
-            now.insert(key);
-            if (!touchingBefore_.contains(key)) AddPoint(began[key], point, *body0, *body1, swapped);
+            touching = true;
+            if (!wasTouching) AddPoint(began[key], point, *body0, *body1, swapped);
         }
+        if (touching) now.push_back(key);
     }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     KeepNearPairs(now);
     for (auto& [key, contact] : began) {
         contact.event.a = key.first;
@@ -346,16 +351,19 @@ void PhysicsWorld::Impl::CollectContacts() {
     touchingBefore_ = std::move(now);
 }
 
-void PhysicsWorld::Impl::KeepNearPairs(std::set<PairKey>& now) const {
+void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) const {
+    const std::size_t found = now.size();
     for (const PairKey& key : touchingBefore_) {
-        if (now.contains(key)) continue;
+        if (std::binary_search(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), key)) continue;
         const std::vector<OrientedBox> first = bodies.at(key.first)->WorldBoxes(0.5f * kTouchDistance);
         const std::vector<OrientedBox> second = bodies.at(key.second)->WorldBoxes(0.5f * kTouchDistance);
         const bool near = std::any_of(first.begin(), first.end(), [&](const OrientedBox& box) {
             return std::any_of(second.begin(), second.end(), [&](const OrientedBox& o) { return box.Overlaps(o); });
         });
-        if (near) now.insert(key);
+        if (near) now.push_back(key);
     }
+    // The kept pairs came from the sorted old list: one merge keeps the whole list sorted.
+    std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), now.end());
 }
 
 void PhysicsWorld::Impl::CollectTriggerEntries() {

@@ -108,7 +108,7 @@ private:
     void CollectContacts();
     /// Bullet drops the manifold of two boxes resting exactly side by side whenever jitter parts
     /// their bounds by a hair; such a pair still touches, so it must not begin again next step.
-    void KeepNearPairs(std::set<PairKey>& now) const;
+    void KeepNearPairs(std::vector<PairKey>& now) const;
     void CollectTriggerEntries();
     /// Fills `now` with each box of other bodies whose volume overlaps the trigger's, mapped to the
     /// trigger's lowest overlapping box.
@@ -122,7 +122,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     BodyId nextId_ = 1;
-    std::set<PairKey> touchingBefore_;
+    /// Sorted, so each step's began-test is a binary search rather than a tree walk.
+    std::vector<PairKey> touchingBefore_;
     std::set<OverlapKey> overlappingBefore_;
 };
 
