@@ -28,8 +28,11 @@ void ComputerDriver::OnPhysicsStep() {
         driver_.Reset(std::make_unique<ChaseDriver>(physics ? physics->Navigation() : nullptr));
     }
     std::optional<Vec3> target;
+    // The way to where the car already stands is no way at all: a driver that drew itself as its
+    // target waits for the next choice instead of circling on the spot.
     if (_AIType == AIType::ChaseTarget) {
-        if (SceneObject* t = targetChase.Get()) target = t->placement.Position();
+        SceneObject* t = targetChase.Get();
+        if (t && t != &Owner()) target = t->placement.Position();
     }
     DriveState state;
     state.position = Owner().placement.Position();
