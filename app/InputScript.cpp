@@ -188,10 +188,7 @@ void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& l
     std::vector<Event> due;
     auto take = [&](std::vector<Event>& from) {
         for (auto it = from.begin(); it != from.end();) {
-            if (it->afterFrames > 0) {
-                --it->afterFrames;
-                ++it;
-            } else if (Due(*it)) {
+            if (Due(*it)) {
                 due.push_back(std::move(*it));
                 it = from.erase(it);
             } else {
@@ -224,7 +221,6 @@ std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene, const
 void InputScript::LetGo(Event e, Action action, double holdSeconds) {
     e.action = action;
     e.letGo = false;
-    e.afterFrames = 1;
     e.at = (e.realTime ? realNow_ : gameNow_) + holdSeconds;
     letGos_.push_back(std::move(e));
 }

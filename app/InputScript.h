@@ -48,8 +48,6 @@ private:
         int line = 0;
         double at = 0.0;
         bool realTime = false;
-        /// Set on let-gos: due on the first Apply after this many calls (and after `at`).
-        int afterFrames = 0;
         Action action = Action::KeyDown;
         Key key = Key::Up;
         PadButton padButton = PadButton::A;
@@ -68,7 +66,8 @@ private:
     bool Due(const Event& e) const;
     void Fire(const Event& e, InputState& input, const Scene& scene, const UiLayout& layout);
     std::optional<Vec2> Where(const Event& e, const Scene& scene, const UiLayout& layout) const;
-    /// Schedules the let-go of `e` as `action`, `holdSeconds` after now on e's clock.
+    /// Schedules the let-go of `e` as `action`, `holdSeconds` after now on e's clock; never in
+    /// the frame that fired e, since this frame's due events are taken before any fires.
     void LetGo(Event e, Action action, double holdSeconds);
 
     std::string label_;
