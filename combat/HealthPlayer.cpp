@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SavedStore.h"
+#include "state/Cash.h"
 #include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
 #include "state/SavedKeys.h"
@@ -114,7 +115,7 @@ void HealthPlayer::Destroy(const std::string& name) {
     if (name == kPlayerAttackerName) {
         attackerName = name;
         SavedStore& store = SavedStore::Current();
-        store.SetInt(keys::kTakeDown, store.GetInt(keys::kTakeDown) + 1);
+        AddToSaved(store, keys::kTakeDown, 1);
     } else {
         attackerName.clear();
     }

@@ -15,14 +15,16 @@ namespace {
 constexpr long long kAmountLimit = 2LL * std::numeric_limits<std::int32_t>::max() + 2;
 }  // namespace
 
-int AddCash(SavedStore& store, long long amount) {
-    const long long current = store.GetInt(keys::kTotalEarning, 0);
+int AddToSaved(SavedStore& store, const std::string& key, long long amount) {
+    const long long current = store.GetInt(key, 0);
     const long long sum = current + std::clamp(amount, -kAmountLimit, kAmountLimit);
     const int total = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<std::int32_t>::min(),
                                                              std::numeric_limits<std::int32_t>::max()));
-    store.SetInt(keys::kTotalEarning, total);
+    store.SetInt(key, total);
     return total;
 }
+
+int AddCash(SavedStore& store, long long amount) { return AddToSaved(store, keys::kTotalEarning, amount); }
 
 long long SaturatingProduct(long long a, long long b) {
     long long product = 0;

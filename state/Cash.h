@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace wf {
 
 class SavedStore;
+
+/// Read-modify-write of a saved counter in 64 bits, kept inside the 32-bit range the store holds
+/// (a count at 2147483647 stays there instead of wrapping). Returns the new value.
+int AddToSaved(SavedStore& store, const std::string& key, long long amount);
 
 /// The one writer of the saved cash "TotalEarning": adds `amount` (negative to spend) to it in
 /// 64 bits and keeps the result inside the 32-bit range the store holds, so cash never wraps

@@ -149,5 +149,14 @@ TEST_F(CombatFixture, ASecondHitOnADyingCarChangesNothing) {
     EXPECT_EQ(CustomGameManager::Instance().destroyedCars, 1);
 }
 
+TEST_F(CombatFixture, TakeDownCountStopsAtItsLargestValueInsteadOfWrapping) {
+    CustomGameManager::Instance().sceneName = "GamePlay";
+    SavedStore::Current().SetInt("TakeDown", 2147483647);
+    Open({{"objects", {CarTemplate("Car", true, 10)}}});
+    At("/Car").tag = "EnemyCars";
+    Health(At("/Car")).ApplyDamagPlayer(50, "MyMonster");
+    EXPECT_EQ(TakeDowns(), 2147483647);
+}
+
 }  // namespace
 }  // namespace wf::test
