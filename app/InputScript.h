@@ -16,8 +16,8 @@ class UiLayout;
 
 /// Timed input for the window, read from a file: either a JSON list of events or one JSON event
 /// per line (blank lines and lines starting with # are skipped). Each event names its time,
-/// "at" in seconds of game time or "realAt" in seconds of unscaled time since the start, and one
-/// action:
+/// "at" in seconds of game time or "realAt" in seconds of the engine's unscaled clock (which goes
+/// on while the pause dialog nearly stops game time), and one action:
 ///   {"at": 1, "down": "Up"}  {"at": 4, "up": "Up"}  {"at": 5, "press": "Escape"}
 ///   {"at": 6, "click": "/HUD/PauseButton"}  {"at": 6, "click": [640, 360]}
 ///   {"at": 7, "touch": "/Controls/Pedals/Gas", "hold": 2}

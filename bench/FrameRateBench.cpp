@@ -1,0 +1,110 @@
+// Frames per second of the game at 1280 x 720 with 8 cars, on software GL, through SDL's X11
+// driver (run it under xvfb-run) and through its offscreen driver. Each iteration times a full
+// frame (the engine's frame, the scene turned into a picture with its interface, effects,
+// shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
+// camera (no shadows, fog, effects or interface), so "full_over_bare" compares the two in one run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "app/MatchSetup.h"
+#include "app/SimOptions.h"
+#include "combat/PlayerAutopilot.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scenes/Engine.h"
+#include "platform/vehicles/PlayerVehicle.h"
+#include "platform/visual/SceneFog.h"
+
+namespace wf {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 120;
+const char* const kDrivers[] = {"x11", "offscreen"};
+
+/// The GamePlay scene with the camera, fog and controls parts it is played with.
+nlohmann::json GamePlayDocument() {
+    std::ifstream in(std::string(WF_ASSETS_DIR) + "/scenes/GamePlay.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    auto& include = scene["include"];
+    for (const char* part : {"scenes/GamePlay.environment.json", "scenes/GamePlay.controls.json"}) {
+        if (std::find(include.begin(), include.end(), part) == include.end()) include.insert(include.begin(), part);
+    }
+    return scene;
+}
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+void BM_GameFrame(benchmark::State& state) {
+    const char* driver = kDrivers[state.range(0)];
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    WindowOptions options;
+    options.resizable = false;
+    std::string error;
+    auto window = Window::Open(options, &error);
+    if (!window) {
+        state.SkipWithError(("no " + std::string(driver) + " window: " + error).c_str());
+        return;
+    }
+    Renderer renderer(*window);
+    SimOptions match;
+    match.cars = 8;
+    match.time = 3600.0f;
+    ApplyMatchSetup(match);
+    Engine engine(WF_ASSETS_DIR);
+    PrepareEngine(engine);
+    engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
+    // Nobody holds the controls: the player's car drives itself, so the camera follows a moving car.
+    PlayerVehicle::SetOnRegistered([](SceneObject& car) { car.Add<PlayerAutopilot>(); });
+    if (!engine.Scenes().Read(WF_ASSETS_DIR, &error) || !engine.OpenDocument("GamePlay", GamePlayDocument(), &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SceneRenderer picture;
+    auto fullFrame = [&] {
+        engine.Frame(kStep);
+        renderer.Draw(picture.Build(engine, window->Size(), {}));
+        window->Present();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
+    double full = 0.0, bare = 0.0;
+    RenderFrame meshesOnly;
+    for (auto _ : state) {
+        const auto began = Clock::now();
+        fullFrame();
+        const double fullSeconds = Seconds(began);
+        const RenderFrame& drawn = picture.Build(engine, window->Size(), {});
+        meshesOnly.camera = drawn.camera;
+        meshesOnly.meshes = drawn.meshes;
+        meshesOnly.light.shadows = false;
+        const auto bareBegan = Clock::now();
+        renderer.Draw(meshesOnly);
+        window->Present();
+        const double bareSeconds = Seconds(bareBegan);
+        full += fullSeconds;
+        bare += bareSeconds;
+        state.SetIterationTime(fullSeconds);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.SetLabel(window->VideoDriver());
+    state.counters["full_fps"] = frames / full;
+    state.counters["bare_fps"] = frames / bare;
+    state.counters["full_over_bare"] = full / bare;
+    state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
+    PlayerVehicle::SetOnRegistered(nullptr);
+}
+
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+}  // namespace
+}  // namespace wf
