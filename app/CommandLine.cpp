@@ -44,7 +44,7 @@ int RunPlay(PlayOptions options, const char* argv0) {
     WindowRunner runner(std::move(options));
     std::string error;
     if (runner.Run(&error)) return 0;
-    Log::Line("wreckfield: " + error);
+    if (!error.empty()) Log::Line("wreckfield: " + error);
     return 1;
 }
 

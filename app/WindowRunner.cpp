@@ -217,13 +217,11 @@ bool WindowRunner::Run(std::string* error) {
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
     windowOptions.fullscreen = options_.fullscreen;
-    s.window = Window::Open(windowOptions, error);
+    // The window and the renderer log their own failures: nothing to add to those.
+    s.window = Window::Open(windowOptions, nullptr);
     if (!s.window) return false;
     s.renderer = std::make_unique<Renderer>(*s.window);
-    if (!s.renderer->Ready()) {
-        if (error) *error = "cannot draw: " + s.renderer->Error();
-        return false;
-    }
+    if (!s.renderer->Ready()) return false;
     s.audio = SdlAudioOutput::Open();
     ApplyMatchSetup(options_.match);
     s.engine = std::make_unique<Engine>(options_.match.assetsDir);

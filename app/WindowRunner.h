@@ -19,8 +19,9 @@ public:
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    /// False with a message when the run could not start (no window, no GL, a bad script, a
-    /// scene that does not load) or its dump or stats could not be written.
+    /// False when the run could not start (no window, no GL, a bad script, a scene that does not
+    /// load) or its dump or stats could not be written, with a message in *error; the message is
+    /// empty when the window or the renderer already logged why.
     bool Run(std::string* error);
 
     /// True when there is a desktop display to open a window on, or SDL_VIDEODRIVER names a driver.

@@ -72,7 +72,9 @@ bool OnPath(const std::string& program) {
 std::string Launcher() {
     const char* display = std::getenv("DISPLAY");
     if ((display && *display) || !OnPath("xvfb-run")) return "";
-    return "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    // Test programs run side by side: starting the search for a free display at a number of our
+    // own keeps two of them from racing for the same one.
+    return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' ";
 }
 
 /// The shipped assets, or a copy whose GamePlay scene includes the camera, fog and controls files
@@ -176,6 +178,29 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
     EXPECT_FALSE(widgets["/HUD/PauseDialog"]["active"].get<bool>()) << "resumed and closed";
     EXPECT_TRUE(widgets["/HUD/PauseButton"]["active"].get<bool>());
     EXPECT_TRUE(widgets["/HUD/PauseButton"]["interactable"].get<bool>());
+}
+
+TEST_F(PlayEndToEndTest, TheEndDialogsButtonsLeaveOrPlayTheMatchAgain) {
+    const fs::path script = dir_ / "end.jsonl";
+    std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/Home"}
+{"at": 4.0, "click": "/HUD/DMEndDialog/Panel/Restart"}
+)";
+    const int code = Play("--mode DeathMatch --cars 4 --time 2 --assets " + Assets(dir_).string() + " --save " +
+                          (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 5 --dump-ui " +
+                          (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    EXPECT_TRUE(Logged("Scene \"MainMenu\" is not in the scene list")) << "home asks for the menu, which is not there yet";
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    EXPECT_EQ(stats["scenesOpened"], 2) << "restart opened the match again";
+    const json ui = json::parse(ReadText(dir_ / "ui.json"));
+    std::map<std::string, json> widgets;
+    for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
+    EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>()) << "the new match has no end dialog up";
+    // Restarted at about 4 s with a 2 s match, so about one second is left at 5 s.
+    const std::string clock = widgets["/HUD/Clock"]["text"];
+    EXPECT_TRUE(clock == "0:01" || clock == "0:02") << "its clock runs from the match time again: " << clock;
 }
 
 TEST_F(PlayEndToEndTest, AMalformedScriptStopsTheRunWithOneClearMessage) {
