@@ -206,8 +206,7 @@ bool WindowRunner::DisplayPresent() {
     return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
 }
 
-bool WindowRunner::Run(std::string* error) {
-    session_ = std::make_unique<Session>();
+bool WindowRunner::OpenWindow(std::string* error) {
     Session& s = *session_;
     if (!options_.scriptPath.empty()) {
         s.script = InputScript::Read(options_.scriptPath, error);
@@ -221,7 +220,11 @@ bool WindowRunner::Run(std::string* error) {
     s.window = Window::Open(windowOptions, nullptr);
     if (!s.window) return false;
     s.renderer = std::make_unique<Renderer>(*s.window);
-    if (!s.renderer->Ready()) return false;
+    return s.renderer->Ready();
+}
+
+bool WindowRunner::OpenMatch(std::string* error) {
+    Session& s = *session_;
     s.audio = SdlAudioOutput::Open();
     ApplyMatchSetup(options_.match);
     s.engine = std::make_unique<Engine>(options_.match.assetsDir);
@@ -236,16 +239,26 @@ bool WindowRunner::Run(std::string* error) {
     PlayerVehicle::SetOnRegistered([](SceneObject& car) {
         if (!car.Get<EngineHum>()) car.Add<EngineHum>();
     });
-    if (!engine.Scenes().Read(options_.match.assetsDir, error)) return false;
-    if (!engine.OpenNow("GamePlay", error)) return false;
+    return engine.Scenes().Read(options_.match.assetsDir, error) && engine.OpenNow("GamePlay", error);
+}
+
+bool WindowRunner::WriteReports(std::string* error) const {
+    const Session& s = *session_;
+    if (!options_.dumpUiPath.empty() && !WriteJson(options_.dumpUiPath, UiDump(s.OpenScene(), s.Layout()), error))
+        return false;
+    return options_.statsPath.empty() || WriteJson(options_.statsPath, s.Stats(), error);
+}
+
+bool WindowRunner::Run(std::string* error) {
+    session_ = std::make_unique<Session>();
+    if (!OpenWindow(error) || !OpenMatch(error)) return false;
+    Session& s = *session_;
     s.shotTaken.assign(options_.screenshots.size(), false);
     s.startedAt = s.window->Seconds();
     double last = s.startedAt;
     while (s.Step(options_, last)) {
     }
-    if (!options_.dumpUiPath.empty() && !WriteJson(options_.dumpUiPath, UiDump(s.OpenScene(), s.Layout()), error))
-        return false;
-    return options_.statsPath.empty() || WriteJson(options_.statsPath, s.Stats(), error);
+    return WriteReports(error);
 }
 
 }  // namespace wf

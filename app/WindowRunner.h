@@ -29,6 +29,13 @@ public:
 
 private:
     struct Session;
+    /// The script, the window and the renderer.
+    bool OpenWindow(std::string* error);
+    /// Sound, the engine and the saved store, then the match scene.
+    bool OpenMatch(std::string* error);
+    /// The interface dump and the stats file, where asked for.
+    bool WriteReports(std::string* error) const;
+
     PlayOptions options_;
     std::unique_ptr<Session> session_;
 };
