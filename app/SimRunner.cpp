@@ -3,13 +3,13 @@
 #include <chrono>
 
 #include "app/GameSetup.h"
+#include "app/MatchSetup.h"
 #include "app/OutcomeReport.h"
 #include "app/StuckWatch.h"
 #include "battle/TeamMatchManager.h"
 #include "combat/CarSpawner.h"
 #include "combat/ModeManager.h"
 #include "combat/PlayerAutopilot.h"
-#include "platform/core/Random.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -50,15 +50,6 @@ std::vector<std::vector<std::string>> ModelNames(Scene& scene) {
     return lists;
 }
 }  // namespace
-
-void SimRunner::Configure() const {
-    CustomGameManager& setup = CustomGameManager::Instance();
-    setup.battleMode = options_.mode;
-    setup.totalPlayers = options_.cars;
-    setup.matchTime = options_.time;
-    setup.playerCarIndex = options_.vehicle;
-    Random::Game().Seed(options_.seed);
-}
 
 nlohmann::json SimRunner::Roster(Engine& engine) const {
     Scene& scene = *engine.ActiveScene();
@@ -134,7 +125,7 @@ void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBe
 }
 
 bool SimRunner::Run(std::string* error) {
-    Configure();
+    ApplyMatchSetup(options_);
     Engine engine(options_.assetsDir);
     PrepareEngine(engine);
     if (!options_.savePath.empty()) InstallSavedStore(options_.savePath);

@@ -19,7 +19,6 @@ public:
     const nlohmann::json& Summary() const { return summary_; }
 
 private:
-    void Configure() const;
     /// Runs to the end of the match; returns the wall seconds spent in the engine's frames.
     double RunFrames(Engine& engine);
     void Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore);
