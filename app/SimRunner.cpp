@@ -16,7 +16,6 @@
 #include "platform/scenes/Engine.h"
 #include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
-#include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
 #include "state/SavedKeys.h"
 
