@@ -7,9 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/GameSetup.h"
@@ -31,17 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 const char* const kDrivers[] = {"x11", "offscreen"};
-
-/// The GamePlay scene with the camera, fog and controls parts it is played with.
-nlohmann::json GamePlayDocument() {
-    std::ifstream in(std::string(WF_ASSETS_DIR) + "/scenes/GamePlay.json");
-    nlohmann::json scene = nlohmann::json::parse(in);
-    auto& include = scene["include"];
-    for (const char* part : {"scenes/GamePlay.environment.json", "scenes/GamePlay.controls.json"}) {
-        if (std::find(include.begin(), include.end(), part) == include.end()) include.insert(include.begin(), part);
-    }
-    return scene;
-}
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -66,7 +53,7 @@ void BM_GameFrame(benchmark::State& state) {
     engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
     // Nobody holds the controls: the player's car drives itself, so the camera follows a moving car.
     PlayerVehicle::SetOnRegistered([](SceneObject& car) { car.Add<PlayerAutopilot>(); });
-    if (!engine.Scenes().Read(WF_ASSETS_DIR, &error) || !engine.OpenDocument("GamePlay", GamePlayDocument(), &error)) {
+    if (!engine.Scenes().Read(WF_ASSETS_DIR, &error) || !engine.OpenNow("GamePlay", &error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -77,25 +77,6 @@ std::string Launcher() {
     return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' ";
 }
 
-/// The shipped assets, or a copy whose GamePlay scene includes the camera, fog and controls files
-/// until the scene file lists them itself.
-fs::path Assets(const fs::path& scratch) {
-    const fs::path shipped = WF_ASSETS_DIR;
-    json scene = json::parse(ReadText(shipped / "scenes/GamePlay.json"));
-    auto& include = scene["include"];
-    bool added = false;
-    for (const char* part : {"scenes/GamePlay.environment.json", "scenes/GamePlay.controls.json"}) {
-        if (std::find(include.begin(), include.end(), part) != include.end()) continue;
-        include.insert(include.begin(), part);
-        added = true;
-    }
-    if (!added) return shipped;
-    const fs::path copy = scratch / "assets";
-    fs::copy(shipped, copy, fs::copy_options::recursive);
-    std::ofstream(copy / "scenes/GamePlay.json") << scene.dump(1);
-    return copy;
-}
-
 class PlayEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,7 +113,7 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
 {"at": 9.5, "up": "Up"}
 )";
     const fs::path start = dir_ / "start.png", paused = dir_ / "paused.png", middle = dir_ / "middle.png";
-    const int code = Play("--mode DeathMatch --cars 8 --time 100 --vehicle 2 --seed 3 --assets " + Assets(dir_).string() +
+    const int code = Play("--mode DeathMatch --cars 8 --time 100 --vehicle 2 --seed 3 --assets " + std::string(WF_ASSETS_DIR) +
                           " --save " + (dir_ / "save.db").string() + " --script " + script.string() +
                           " --screenshot-at 1 " + start.string() + " --screenshot-at 5 " + paused.string() +
                           " --screenshot-at 8 " + middle.string() + " --quit-at 10 --dump-ui " +
@@ -185,7 +166,7 @@ TEST_F(PlayEndToEndTest, TheEndDialogsButtonsLeaveOrPlayTheMatchAgain) {
     std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/Home"}
 {"at": 4.0, "click": "/HUD/DMEndDialog/Panel/Restart"}
 )";
-    const int code = Play("--mode DeathMatch --cars 4 --time 2 --assets " + Assets(dir_).string() + " --save " +
+    const int code = Play("--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) + " --save " +
                           (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 5 --dump-ui " +
                           (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
     if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
