@@ -32,6 +32,7 @@ void DrivableCar::OnCreated() {
         desc.frictionSlip = frictionSlip;
         desc.layer = 1u << static_cast<unsigned>(Owner().layer & 31);
         desc.userData = PhysicsScene::ColliderId(Owner());
+        ReleaseCar();
         car_.Reset(std::make_unique<RaycastCar>(world, desc, Owner().placement.Position(), Owner().placement.Rotation()));
         car_->SetControls(command_.throttle, command_.steer, command_.brake);
         if (PhysicsScene* physics = PhysicsScene::Of(GetScene())) physics->AddVehicle(*car_.Get());
@@ -44,7 +45,13 @@ void DrivableCar::SetDriveCommand(const DriveCommand& command) {
     if (car_) car_->SetControls(command_.throttle, command_.steer, command_.brake);
 }
 
-void DrivableCar::OnDestroyed() {
+// A hidden car leaves the world (its body goes with it); shown again, its physical body asks the
+// factory above for a fresh chassis where the car stands then.
+void DrivableCar::OnHidden() { ReleaseCar(); }
+
+void DrivableCar::OnDestroyed() { ReleaseCar(); }
+
+void DrivableCar::ReleaseCar() {
     if (!car_) return;
     if (PhysicsScene* physics = PhysicsScene::Of(GetScene())) physics->RemoveVehicle(*car_.Get());
     car_.Reset();

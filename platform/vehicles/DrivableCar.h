@@ -48,9 +48,11 @@ class DrivableCar : public Component {
 
   protected:
     void OnCreated() override;
+    void OnHidden() override;
     void OnDestroyed() override;
 
   private:
+    void ReleaseCar();
     DriveCommand command_;
     Unshared<RaycastCar> car_;
 };

@@ -184,6 +184,23 @@ TEST_F(PhysicsSceneTest, DrivableCarDrivesWhereItsCommandSays) {
     EXPECT_LT(std::abs(car->SpeedMs()), 0.5f);
 }
 
+TEST_F(PhysicsSceneTest, HiddenCarLeavesTheWorldAndDrivesAgainWhenShown) {
+    Open({{"objects", {Floor(), CarObject("Car", {0, 1, 0})}}});
+    Run(0.5f);
+    PhysicsWorld& world = PhysicsScene::Of(GetScene())->World();
+    const std::size_t withCar = world.BodyCount();
+    At("/Car").SetActive(false);
+    Run(0.5f);  // stepping with the car gone must not touch its old vehicle
+    EXPECT_EQ(world.BodyCount(), withCar - 1);
+    At("/Car").SetActive(true);
+    Run(0.2f);
+    EXPECT_EQ(world.BodyCount(), withCar);
+    auto* car = At("/Car").Get<DrivableCar>();
+    car->SetDriveCommand({1.0f, 0.0f, 0.0f});
+    Run(2.0f);
+    EXPECT_GT(At("/Car").placement.Position().z, 5.0f);
+}
+
 TEST_F(PhysicsSceneTest, ComputerDriverGoesAroundAWallToItsTarget) {
     json driver = CarObject("Chaser", {0, 1, -30});
     driver["components"].push_back({{"type", "TestDriver"}, {"_AIType", 1}, {"targetChase", "/Goal"}});
