@@ -4,6 +4,7 @@
 #include "battle/PlayerDirectionArrow.h"
 #include "combat/AICarController.h"
 #include "combat/HealthPlayer.h"
+#include "menus/AutoDestroy.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -120,6 +121,8 @@ void CarController::DetachPart(int index) {
         box->center = mesh->offset;
     }
     looseParts_.emplace_back(body, rigid ? rigid->Velocity() : Vec3{0.0f});
+    // Debris that stayed would pile up where cars meet and respawn, and beach the cars on it.
+    if (!part->Get<AutoDestroy>()) part->Add<AutoDestroy>();
 }
 
 // A new body exists only from the physics step after it was asked for.

@@ -1,4 +1,5 @@
 #include "app/catalog/Catalogs.h"
+#include "menus/AutoDestroy.h"
 #include "menus/FogController.h"
 #include "platform/input/PlayerControls.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -9,6 +10,7 @@
 namespace wf {
 
 void RegisterPresentationComponents() {
+    ComponentRegistry::Register<AutoDestroy>();
     ComponentRegistry::Register<FogController>();
     ComponentRegistry::Register<FollowCamera>();
     ComponentRegistry::Register<LineWidget>();
