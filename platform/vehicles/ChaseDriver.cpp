@@ -20,7 +20,7 @@ constexpr float kTargetJump = 8.0f;
 constexpr float kOffCorridor = 3.0f;
 
 constexpr float kStuckProgress = 1.0f;
-constexpr float kStuckTime = 1.5f;
+constexpr float kStuckTime = 0.8f;
 constexpr float kRecoverTime = 1.2f;
 /// Within this many metres of the last recovery, a new one counts as the same trouble.
 constexpr float kRepeatRadius = 4.0f;

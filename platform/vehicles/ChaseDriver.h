@@ -22,7 +22,7 @@ class ChaseDriver {
     /// jumps more than 8 m, or when the car lost its corridor.
     DriveCommand Drive(const DriveState& state, const std::optional<Vec3>& target);
 
-    /// True while backing out after less than 1 m of progress in 1.5 s of throttle.
+    /// True while backing out after less than 1 m of progress in 0.8 s of throttle.
     bool Recovering() const { return recoverLeft_ > 0.0f; }
 
     /// How many times the car has started backing out.

@@ -201,7 +201,7 @@ TEST_F(ChaseAroundBox, AimsAtTheTargetItselfWhenCloseThoughTheMeshEndsShortOfIt)
 }
 
 // A car held still behind the box facing it, so that only the way ahead decides the wheel.
-// Shorter than the 1.5 s it takes to count as stuck.
+// Shorter than the 0.8 s it takes to count as stuck.
 constexpr DriveState kHeldBehindBox{{0, 0, -30}, {0, 0, 1}, {0, 0, 0}, kStep};
 
 TEST_F(ChaseAroundBox, TakesTheNewWayAtOnceWhenTheTargetJumps) {
@@ -217,11 +217,11 @@ TEST_F(ChaseAroundBox, TakesTheNewWayAtOnceWhenTheTargetJumps) {
 TEST_F(ChaseAroundBox, SwitchesSidesWithinHalfASecondWhenTheTargetDrivesOver) {
     ChaseDriver driver(&mesh_);
     ASSERT_LT(driver.Drive(kHeldBehindBox, Vec3{-5, 0, 30}).steer, -0.5f);
-    // Half a metre a step along the far side: never a jump, yet the right becomes shorter.
+    // A metre a step along the far side: never a jump, yet the right becomes shorter.
     float x = -5.0f;
-    for (; x < 8.0f; x += 0.5f) driver.Drive(kHeldBehindBox, Vec3{x, 0, 30});
+    for (; x < 8.0f; x += 1.0f) driver.Drive(kHeldBehindBox, Vec3{x, 0, 30});
     float steer = 0.0f;
-    for (int step = 0; step < 36; ++step)
+    for (int step = 0; step < 30; ++step)
         steer = driver.Drive(kHeldBehindBox, Vec3{x, 0, 30}).steer;
     EXPECT_GT(steer, 0.5f);
 }
@@ -244,9 +244,9 @@ TEST(ChaseDriver, BacksOutWithTheWheelTurnedTheOtherWayWhenPushingAWall) {
     }
     ASSERT_TRUE(driver.Recovering()) << "never noticed being stuck";
     EXPECT_EQ(driver.Recoveries(), 1);
-    // Pushing the wall within the first second, so stuck 1.5 s later.
-    EXPECT_GT(step * kStep, 1.5f);
-    EXPECT_LT(step * kStep, 2.5f);
+    // Pushing the wall within the first second, so stuck 0.8 s later.
+    EXPECT_GT(step * kStep, 0.8f);
+    EXPECT_LT(step * kStep, 1.8f);
     ASSERT_GT(lastSteer, 0.5f);
 
     const Vec3 stuckAt = car.Position();
