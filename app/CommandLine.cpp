@@ -19,7 +19,8 @@ void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     cmd.add_option("--cars", o.cars, "Cars: both teams with the player (FreeForAll: opponents)")
         ->check(CLI::Range(0, 128));
     cmd.add_option("--time", o.time, "Match time in seconds")->check(CLI::Range(0.0f, 36000.0f));
-    cmd.add_option("--vehicle", o.vehicle, "The player's vehicle index")->check(CLI::Range(0, 1000));
+    cmd.add_option("--vehicle", o.vehicle, "The player's vehicle index")
+        ->check(CLI::Range(0, 1000));
     cmd.add_option("--seed", o.seed, "Random seed");
     cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)");
     cmd.add_option("--assets", o.assetsDir, "Assets folder");
@@ -29,14 +30,17 @@ void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_option("--width", o.width, "Window width in points")->check(CLI::Range(64, 16384));
     cmd.add_option("--height", o.height, "Window height in points")->check(CLI::Range(64, 16384));
     cmd.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
-    cmd.add_flag("--touch-controls", o.touchControls, "Show the on-screen controls without a touch screen");
-    cmd.add_option("--screenshot-at", o.screenshots, "Game second and PNG file of a screenshot (may repeat)")
+    cmd.add_flag("--touch-controls", o.touchControls,
+                 "Show the on-screen controls without a touch screen");
+    cmd.add_option("--screenshot-at", o.screenshots,
+                   "Game second and PNG file of a screenshot (may repeat)")
         ->type_size(2)
         ->allow_extra_args(false);
     cmd.add_option("--quit-at", o.quitAt, "End at this game second")->check(CLI::NonNegativeNumber);
     cmd.add_option("--dump-ui", o.dumpUiPath, "Write the interface tree as JSON at the end");
     cmd.add_option("--script", o.scriptPath, "Timed input events (JSON lines or a JSON list)");
-    cmd.add_option("--stats", o.statsPath, "Write frame counts and what was drawn as JSON at the end");
+    cmd.add_option("--stats", o.statsPath,
+                   "Write frame counts and what was drawn as JSON at the end");
 }
 
 int RunPlay(PlayOptions options, const char* argv0) {

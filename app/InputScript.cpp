@@ -38,10 +38,13 @@ const std::array<std::pair<const char*, Key>, 15> kKeys{{{"Up", Key::Up},
 const std::array<std::pair<const char*, PadButton>, 3> kPadButtons{
     {{"A", PadButton::A}, {"B", PadButton::B}, {"Start", PadButton::Start}}};
 const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad"};
-const std::set<std::string> kEventKeys{"at", "realAt", "down", "up", "press", "click", "touch", "hold", "pad"};
+const std::set<std::string> kEventKeys{"at",    "realAt", "down", "up", "press",
+                                       "click", "touch",  "hold", "pad"};
 const std::set<std::string> kPadKeys{"leftStick", "leftTrigger", "rightTrigger", "press"};
 
-[[noreturn]] void Bad(const std::string& what) { throw std::invalid_argument(what); }
+[[noreturn]] void Bad(const std::string& what) {
+    throw std::invalid_argument(what);
+}
 
 template <typename T, std::size_t N>
 T Named(const std::array<std::pair<const char*, T>, N>& table, const Json& j, const char* what) {
@@ -56,13 +59,15 @@ T Named(const std::array<std::pair<const char*, T>, N>& table, const Json& j, co
 }
 
 double TimeField(const Json& j, const char* field) {
-    if (!j.is_number() || j.get<double>() < 0.0) Bad(std::string("\"") + field + "\" must be a number of seconds, 0 or more");
+    if (!j.is_number() || j.get<double>() < 0.0)
+        Bad(std::string("\"") + field + "\" must be a number of seconds, 0 or more");
     return j.get<double>();
 }
 
 float Number(const Json& j, const char* field, float low, float high) {
     if (!j.is_number() || j.get<double>() < low || j.get<double>() > high)
-        Bad(std::string("\"") + field + "\" must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+        Bad(std::string("\"") + field + "\" must be a number from " + std::to_string(low) + " to " +
+            std::to_string(high));
     return j.get<float>();
 }
 
@@ -76,7 +81,8 @@ void ReadTarget(const Json& j, std::string& widget, std::optional<Vec2>& point) 
         point = Vec2{j[0].get<float>(), j[1].get<float>()};
         return;
     }
-    Bad("a target is an object path such as \"/HUD/PauseButton\" or a point [x, y], not " + j.dump());
+    Bad("a target is an object path such as \"/HUD/PauseButton\" or a point [x, y], not " +
+        j.dump());
 }
 
 void ReadPad(const Json& j, GamePadState& pad, std::optional<PadButton>& press) {
@@ -87,10 +93,13 @@ void ReadPad(const Json& j, GamePadState& pad, std::optional<PadButton>& press) 
     if (j.contains("leftStick")) {
         const Json& s = j.at("leftStick");
         if (!s.is_array() || s.size() != 2) Bad("\"leftStick\" must be [x, y]");
-        pad.leftStick = {Number(s[0], "leftStick", -1.0f, 1.0f), Number(s[1], "leftStick", -1.0f, 1.0f)};
+        pad.leftStick = {Number(s[0], "leftStick", -1.0f, 1.0f),
+                         Number(s[1], "leftStick", -1.0f, 1.0f)};
     }
-    if (j.contains("leftTrigger")) pad.leftTrigger = Number(j.at("leftTrigger"), "leftTrigger", 0.0f, 1.0f);
-    if (j.contains("rightTrigger")) pad.rightTrigger = Number(j.at("rightTrigger"), "rightTrigger", 0.0f, 1.0f);
+    if (j.contains("leftTrigger"))
+        pad.leftTrigger = Number(j.at("leftTrigger"), "leftTrigger", 0.0f, 1.0f);
+    if (j.contains("rightTrigger"))
+        pad.rightTrigger = Number(j.at("rightTrigger"), "rightTrigger", 0.0f, 1.0f);
     if (j.contains("press")) press = Named(kPadButtons, j.at("press"), "pad button");
 }
 
@@ -99,8 +108,12 @@ bool Blank(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
-std::size_t Index(PadButton b) { return static_cast<std::size_t>(b); }
-std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+std::size_t Index(PadButton b) {
+    return static_cast<std::size_t>(b);
+}
+std::size_t Index(Key k) {
+    return static_cast<std::size_t>(k);
+}
 
 }  // namespace
 
@@ -111,11 +124,14 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
     }
     Event e;
     e.line = line;
-    if (j.contains("at") == j.contains("realAt")) Bad("give exactly one of \"at\" (game seconds) and \"realAt\"");
+    if (j.contains("at") == j.contains("realAt"))
+        Bad("give exactly one of \"at\" (game seconds) and \"realAt\"");
     e.realTime = j.contains("realAt");
     e.at = TimeField(j.at(e.realTime ? "realAt" : "at"), e.realTime ? "realAt" : "at");
-    const auto actions = std::count_if(kActions.begin(), kActions.end(), [&j](const std::string& a) { return j.contains(a); });
-    if (actions != 1) Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\"");
+    const auto actions = std::count_if(kActions.begin(), kActions.end(),
+                                       [&j](const std::string& a) { return j.contains(a); });
+    if (actions != 1)
+        Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\"");
     if (j.contains("hold") && !j.contains("touch")) Bad("\"hold\" goes with \"touch\" only");
     if (j.contains("down") || j.contains("press")) {
         e.action = Action::KeyDown;
@@ -140,7 +156,8 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
     return e;
 }
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& label, std::string* error) {
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& label,
+                                              std::string* error) {
     InputScript script;
     script.label_ = label;
     int line = 0;
@@ -159,7 +176,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (!Blank(row)) script.events_.push_back(ParseEvent(Json::parse(row), line));
         }
     } catch (const std::exception& e) {
-        const std::string where = list ? (line > 0 ? ": event " + std::to_string(line) : "") : ":" + std::to_string(line);
+        const std::string where =
+            list ? (line > 0 ? ": event " + std::to_string(line) : "") : ":" + std::to_string(line);
         if (error) *error = label + where + ": " + e.what();
         return std::nullopt;
     }
@@ -177,12 +195,16 @@ std::optional<InputScript> InputScript::Read(const std::string& path, std::strin
     return Parse(text.str(), path, error);
 }
 
-std::size_t InputScript::Pending() const { return events_.size() + letGos_.size(); }
+std::size_t InputScript::Pending() const {
+    return events_.size() + letGos_.size();
+}
 
-bool InputScript::Due(const Event& e) const { return (e.realTime ? realNow_ : gameNow_) >= e.at; }
+bool InputScript::Due(const Event& e) const {
+    return (e.realTime ? realNow_ : gameNow_) >= e.at;
+}
 
-void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& layout, double gameSeconds,
-                        double realSeconds) {
+void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& layout,
+                        double gameSeconds, double realSeconds) {
     gameNow_ = gameSeconds;
     realNow_ = realSeconds;
     std::vector<Event> due;
@@ -202,12 +224,14 @@ void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& l
     for (const Event& e : due) Fire(e, input, scene, layout);
 }
 
-std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene, const UiLayout& layout) const {
+std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene,
+                                       const UiLayout& layout) const {
     if (e.point) return e.point;
     const std::string where = label_ + ":" + std::to_string(e.line) + ": ";
     const SceneObject* object = scene.FindByPath(e.widget);
     if (!object) {
-        Log::Line(where + "no object at " + e.widget + " in scene " + scene.Name() + "; event skipped");
+        Log::Line(where + "no object at " + e.widget + " in scene " + scene.Name() +
+                  "; event skipped");
         return std::nullopt;
     }
     const auto* rect = object->Get<UiRect>();
@@ -225,10 +249,12 @@ void InputScript::LetGo(Event e, Action action, double holdSeconds) {
     letGos_.push_back(std::move(e));
 }
 
-void InputScript::Fire(const Event& e, InputState& input, const Scene& scene, const UiLayout& layout) {
+void InputScript::Fire(const Event& e, InputState& input, const Scene& scene,
+                       const UiLayout& layout) {
     switch (e.action) {
         case Action::KeyDown:
-            if (!input.down[Index(e.key)]) input.down[Index(e.key)] = input.pressed[Index(e.key)] = true;
+            if (!input.down[Index(e.key)])
+                input.down[Index(e.key)] = input.pressed[Index(e.key)] = true;
             if (e.letGo) LetGo(e, Action::KeyUp, 0.0);
             break;
         case Action::KeyUp:
@@ -276,7 +302,8 @@ void InputScript::Fire(const Event& e, InputState& input, const Scene& scene, co
             }
             break;
         case Action::PadDown:
-            if (!input.pad.down[Index(e.padButton)]) input.pad.down[Index(e.padButton)] = input.pad.pressed[Index(e.padButton)] = true;
+            if (!input.pad.down[Index(e.padButton)])
+                input.pad.down[Index(e.padButton)] = input.pad.pressed[Index(e.padButton)] = true;
             LetGo(e, Action::PadUp, 0.0);
             break;
         case Action::PadUp:

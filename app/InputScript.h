@@ -28,10 +28,11 @@ class UiLayout;
 /// point is in window pixels, top-left origin. "press", "click" and a touch without "hold" let
 /// go one frame later; "hold" keeps the finger down that many seconds on the event's clock.
 class InputScript {
-public:
+  public:
     /// The script in `text`; on malformed content nullopt and a message naming `label` and the
     /// event's line.
-    static std::optional<InputScript> Parse(const std::string& text, const std::string& label, std::string* error);
+    static std::optional<InputScript> Parse(const std::string& text, const std::string& label,
+                                            std::string* error);
     /// The script in the file at `path`, as Parse.
     static std::optional<InputScript> Read(const std::string& path, std::string* error);
 
@@ -42,8 +43,18 @@ public:
     /// Events not applied yet, let-gos included.
     std::size_t Pending() const;
 
-private:
-    enum class Action { KeyDown, KeyUp, PointerDown, PointerUp, TouchBegin, TouchEnd, Pad, PadDown, PadUp };
+  private:
+    enum class Action {
+        KeyDown,
+        KeyUp,
+        PointerDown,
+        PointerUp,
+        TouchBegin,
+        TouchEnd,
+        Pad,
+        PadDown,
+        PadUp
+    };
     struct Event {
         int line = 0;
         double at = 0.0;

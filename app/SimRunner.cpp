@@ -24,7 +24,8 @@ namespace wf {
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-void CollectCars(SceneObject& o, const std::vector<std::string>& models, std::vector<SceneObject*>& out) {
+void CollectCars(SceneObject& o, const std::vector<std::string>& models,
+                 std::vector<SceneObject*>& out) {
     if (o.IsDestroying()) return;
     if (std::find(models.begin(), models.end(), o.name) != models.end()) {
         out.push_back(&o);
@@ -88,13 +89,15 @@ double SimRunner::RunFrames(Engine& engine) {
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(kFrame);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ShownEndDialog(*engine.ActiveScene())) stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
+        if (!ShownEndDialog(*engine.ActiveScene()))
+            stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
     }
     longestStuck_ = stuck.LongestSeconds();
     return seconds;
 }
 
-void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore) {
+void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBefore,
+                       long long cashBefore) {
     const MatchStats& stats = MatchStats::Current();
     TeamMatchManager* manager = ModeManager::Running();
     summary_ = OutcomeReport(cashBefore);
@@ -110,7 +113,8 @@ void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBe
                              {"enemyTeam", stats.destroyedEnemyTeam},
                              {"player", stats.destroyedPlayer}};
     summary_["takeDowns"] = SavedStore::Current().GetInt(keys::kTakeDown) - takeDownsBefore;
-    summary_["captures"] = {{"myTeam", stats.capturesMyTeam}, {"enemyTeam", stats.capturesEnemyTeam}};
+    summary_["captures"] = {{"myTeam", stats.capturesMyTeam},
+                            {"enemyTeam", stats.capturesEnemyTeam}};
     summary_["pickups"] = stats.pickups;
     summary_["respawns"] = stats.respawns;
     summary_["longestStuckSeconds"] = std::round(longestStuck_ * 100.0) / 100.0;

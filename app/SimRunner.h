@@ -11,17 +11,18 @@ class Engine;
 /// Runs a match with no window, every car computer-driven (the player's by an autopilot), with
 /// a fixed frame time of 1/60 s, and reports what happened.
 class SimRunner {
-public:
+  public:
     explicit SimRunner(SimOptions options) : options_(std::move(options)) {}
 
     /// Runs the match; false with a message when it could not start.
     bool Run(std::string* error);
     const nlohmann::json& Summary() const { return summary_; }
 
-private:
+  private:
     /// Runs to the end of the match; returns the wall seconds spent in the engine's frames.
     double RunFrames(Engine& engine);
-    void Report(Engine& engine, double wallSeconds, long long takeDownsBefore, long long cashBefore);
+    void Report(Engine& engine, double wallSeconds, long long takeDownsBefore,
+                long long cashBefore);
     nlohmann::json Roster(Engine& engine) const;
 
     SimOptions options_;

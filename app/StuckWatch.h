@@ -13,12 +13,12 @@ class Scene;
 /// Watches every drivable car of a headless match and remembers the longest time any of them
 /// sat in one place (within 1.5 m) while its driver was asking for throttle.
 class StuckWatch {
-public:
+  public:
     /// Call once per frame with the game clock's time in seconds.
     void Sample(Scene& scene, double now);
     double LongestSeconds() const { return longest_; }
 
-private:
+  private:
     struct Track {
         Vec3 anchor{0.0f};
         double since = 0.0;

@@ -56,8 +56,9 @@ PlayerControls* FindControls(SceneObject& object) {
 }
 
 nlohmann::json FrameFigures(const SceneFrameStats& scene, const RenderStats& render) {
-    return {{"meshes", scene.meshes},     {"playerMeshes", scene.playerMeshes}, {"wheels", scene.wheels},
-            {"effects", scene.effects},   {"lines", scene.lines},               {"widgets", scene.widgets},
+    return {{"meshes", scene.meshes},        {"playerMeshes", scene.playerMeshes},
+            {"wheels", scene.wheels},        {"effects", scene.effects},
+            {"lines", scene.lines},          {"widgets", scene.widgets},
             {"drawCalls", render.drawCalls}, {"triangles", render.triangles}};
 }
 
@@ -164,7 +165,9 @@ struct WindowRunner::Session {
         const float dt = std::clamp(static_cast<float>(now - lastSeconds), 0.0f, kLongestFrame);
         lastSeconds = now;
         const UiLayout layout = Layout();
-        if (script) script->Apply(input, OpenScene(), layout, engine->Clock().Time(), engine->Clock().RealTime());
+        if (script)
+            script->Apply(input, OpenScene(), layout, engine->Clock().Time(),
+                          engine->Clock().RealTime());
         pointer.Update(OpenScene(), input, layout, MenusUp());
         if (PlayerControls* c = Controls()) c->Apply(input, layout);
         // A load asked for by this frame's input runs inside the engine's frame: show the cover
@@ -185,7 +188,8 @@ struct WindowRunner::Session {
         return {{"frames", frames},
                 {"gameSeconds", engine->Clock().Time()},
                 {"realSeconds", realSeconds},
-                {"framesPerSecond", realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
+                {"framesPerSecond",
+                 realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
                 {"videoDriver", window->VideoDriver()},
                 {"audioDevice", audio->HasDevice()},
                 {"lowestTimeScale", lowestTimeScale},
@@ -200,7 +204,9 @@ struct WindowRunner::Session {
 
 WindowRunner::WindowRunner(PlayOptions options) : options_(std::move(options)) {}
 
-WindowRunner::~WindowRunner() { PlayerVehicle::SetOnRegistered(nullptr); }
+WindowRunner::~WindowRunner() {
+    PlayerVehicle::SetOnRegistered(nullptr);
+}
 
 bool WindowRunner::DisplayPresent() {
     return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
@@ -239,12 +245,14 @@ bool WindowRunner::OpenMatch(std::string* error) {
     PlayerVehicle::SetOnRegistered([](SceneObject& car) {
         if (!car.Get<EngineHum>()) car.Add<EngineHum>();
     });
-    return engine.Scenes().Read(options_.match.assetsDir, error) && engine.OpenNow("GamePlay", error);
+    return engine.Scenes().Read(options_.match.assetsDir, error) &&
+           engine.OpenNow("GamePlay", error);
 }
 
 bool WindowRunner::WriteReports(std::string* error) const {
     const Session& s = *session_;
-    if (!options_.dumpUiPath.empty() && !WriteJson(options_.dumpUiPath, UiDump(s.OpenScene(), s.Layout()), error))
+    if (!options_.dumpUiPath.empty() &&
+        !WriteJson(options_.dumpUiPath, UiDump(s.OpenScene(), s.Layout()), error))
         return false;
     return options_.statsPath.empty() || WriteJson(options_.statsPath, s.Stats(), error);
 }

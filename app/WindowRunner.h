@@ -13,7 +13,7 @@ namespace wf {
 /// restart the match or leave it. Ends when the window is closed or at the --quit-at time, then
 /// writes the interface dump and the stats file when asked for.
 class WindowRunner {
-public:
+  public:
     explicit WindowRunner(PlayOptions options);
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
@@ -27,7 +27,7 @@ public:
     /// True when there is a desktop display to open a window on, or SDL_VIDEODRIVER names a driver.
     static bool DisplayPresent();
 
-private:
+  private:
     struct Session;
     /// The script, the window and the renderer.
     bool OpenWindow(std::string* error);

@@ -14,7 +14,9 @@ namespace {
 constexpr int kCapturePoints = 5;
 }  // namespace
 
-void CHECKPOINT::OnCreated() { Owner().tag = tags::kChasePoint; }
+void CHECKPOINT::OnCreated() {
+    Owner().tag = tags::kChasePoint;
+}
 
 void CHECKPOINT::OnTriggerEntered(const TriggerContact& entry) {
     if (!entry.other) return;
@@ -49,7 +51,8 @@ void CHECKPOINT::Jump() {
     }
     const SceneObject* place = spawnpoint[static_cast<std::size_t>(spawncounter)].Get();
     if (!place) {
-        Log::Line(Owner().Path() + ": place " + std::to_string(spawncounter) + " is missing; the capture point stays");
+        Log::Line(Owner().Path() + ": place " + std::to_string(spawncounter) +
+                  " is missing; the capture point stays");
         return;
     }
     Owner().placement.SetPose(place->placement.Position(), place->placement.Rotation());

@@ -16,20 +16,20 @@ struct TriggerContact;
 /// The capture point of Capture The Flag: a trigger volume that scores 5 for the team of whatever
 /// enters it, then jumps to one of its places.
 class CHECKPOINT : public Component {
-public:
+  public:
     std::vector<Ref<SceneObject>> spawnpoint;  ///< places it can jump to (position and rotation)
-    int spawncounter = 0;  ///< index in spawnpoint of the current place
-    Ref<SoundSource> audioSource;  ///< plays the capture sound
-    Ref<SceneObject> countDown;    ///< the match clock's object; not used by any rule
-    Ref<TextWidget> checkpoint;    ///< not used by any rule
+    int spawncounter = 0;                      ///< index in spawnpoint of the current place
+    Ref<SoundSource> audioSource;              ///< plays the capture sound
+    Ref<SceneObject> countDown;                ///< the match clock's object; not used by any rule
+    Ref<TextWidget> checkpoint;                ///< not used by any rule
 
     static void Describe(ComponentInfoBuilder<CHECKPOINT>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnTriggerEntered(const TriggerContact& entry) override;
 
-private:
+  private:
     void Score(const SceneObject& body) const;
     void Jump();
 };

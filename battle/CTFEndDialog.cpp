@@ -4,7 +4,9 @@
 
 namespace wf {
 
-TeamMatchManager* CTFEndDialog::Manager() const { return CTFManager::Instance.Get(); }
+TeamMatchManager* CTFEndDialog::Manager() const {
+    return CTFManager::Instance.Get();
+}
 
 void CTFEndDialog::Describe(ComponentInfoBuilder<CTFEndDialog>& d) {
     d.Name("CTFEndDialog");

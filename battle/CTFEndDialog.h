@@ -7,10 +7,10 @@ namespace wf {
 /// The Capture The Flag end dialog: reads CTFManager, whose totalPlayers is its own value, not
 /// the car count.
 class CTFEndDialog : public MatchEndDialog {
-public:
+  public:
     static void Describe(ComponentInfoBuilder<CTFEndDialog>& d);
 
-protected:
+  protected:
     TeamMatchManager* Manager() const override;
 };
 

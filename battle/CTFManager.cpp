@@ -14,15 +14,21 @@ void CTFManager::OnCreated() {
 }
 
 // Unlike Death Match, the car count stays the scene's own: it only weighs the reward.
-void CTFManager::OnShown() { Begin(); }
+void CTFManager::OnShown() {
+    Begin();
+}
 
 void CTFManager::SpawnPlayerAgain() {
     TeamMatchManager::SpawnPlayerAgain();
     Log::Line("SpawnPlayerCar");
 }
 
-const char* CTFManager::ModeText() const { return modes::kCaptureTheFlag; }
-const char* CTFManager::Title() const { return "Capture The Flag"; }
+const char* CTFManager::ModeText() const {
+    return modes::kCaptureTheFlag;
+}
+const char* CTFManager::Title() const {
+    return "Capture The Flag";
+}
 
 void CTFManager::Describe(ComponentInfoBuilder<CTFManager>& d) {
     d.Name("CTFManager");

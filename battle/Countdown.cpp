@@ -36,25 +36,35 @@ TeamMatchManager* ManagerOfMode(const std::string& mode) {
         manager = FFAManager::Instance.Get();
         type = "FFAManager";
     } else {
-        Log::Line("Countdown: battle mode \"" + mode + "\" names no match; the clock stops without ending one");
+        Log::Line("Countdown: battle mode \"" + mode +
+                  "\" names no match; the clock stops without ending one");
         return nullptr;
     }
-    if (!manager) Log::Line(std::string("Countdown: no ") + type + " is registered; the clock stops without ending a match");
+    if (!manager)
+        Log::Line(std::string("Countdown: no ") + type +
+                  " is registered; the clock stops without ending a match");
     return manager;
 }
 
 }  // namespace
 
-void Countdown::OnCreated() { instance = this; }
+void Countdown::OnCreated() {
+    instance = this;
+}
 
-void Countdown::OnShown() { startTimer(CustomGameManager::Instance().matchTime); }
+void Countdown::OnShown() {
+    startTimer(CustomGameManager::Instance().matchTime);
+}
 
-void Countdown::OnFrame() { Step(); }
+void Countdown::OnFrame() {
+    Step();
+}
 
 void Countdown::startTimer(float from) {
     if (!std::isfinite(from)) {
         // A clock that starts from NaN would never run out and the match would never end.
-        Log::Line(Owner().Path() + ": Countdown cannot start from " + std::to_string(from) + " s; starting from 0");
+        Log::Line(Owner().Path() + ": Countdown cannot start from " + std::to_string(from) +
+                  " s; starting from 0");
         from = 0.0f;
     }
     Required(text, *this, "text");
@@ -66,7 +76,9 @@ void Countdown::startTimer(float from) {
     StartRoutine(Display());
 }
 
-void Countdown::AddTime() { timeLeft += 10.0f; }
+void Countdown::AddTime() {
+    timeLeft += 10.0f;
+}
 
 void Countdown::Step() {
     if (stop) return;
@@ -80,7 +92,8 @@ void Countdown::RunOut() {
     stop = true;
     minutes = 0.0f;
     seconds = 0.0f;
-    if (TeamMatchManager* manager = ManagerOfMode(CustomGameManager::Instance().battleMode)) manager->EnableEndDialog();
+    if (TeamMatchManager* manager = ManagerOfMode(CustomGameManager::Instance().battleMode))
+        manager->EnableEndDialog();
     Owner().SetActive(false);
 }
 

@@ -12,7 +12,7 @@ namespace wf {
 /// minutes and seconds five times a second, and when it runs out ends the match of the current
 /// battle mode and hides its own object. The only thing that ends a battle match.
 class Countdown : public Component {
-public:
+  public:
     /// The last clock created.
     static Ref<Countdown> instance;
 
@@ -29,12 +29,12 @@ public:
 
     static void Describe(ComponentInfoBuilder<Countdown>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnShown() override;
     void OnFrame() override;
 
-private:
+  private:
     void Step();
     void RunOut();
     Routine Display();

@@ -4,7 +4,9 @@
 
 namespace wf {
 
-TeamMatchManager* DMMEndDialog::Manager() const { return DMManager::Instance.Get(); }
+TeamMatchManager* DMMEndDialog::Manager() const {
+    return DMManager::Instance.Get();
+}
 
 void DMMEndDialog::Describe(ComponentInfoBuilder<DMMEndDialog>& d) {
     d.Name("DMMEndDialog");

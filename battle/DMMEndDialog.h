@@ -6,10 +6,10 @@ namespace wf {
 
 /// The Death Match end dialog: reads DMManager, whose totalPlayers is the match's car count.
 class DMMEndDialog : public MatchEndDialog {
-public:
+  public:
     static void Describe(ComponentInfoBuilder<DMMEndDialog>& d);
 
-protected:
+  protected:
     TeamMatchManager* Manager() const override;
 };
 

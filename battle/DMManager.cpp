@@ -15,8 +15,12 @@ void DMManager::OnShown() {
     Begin();
 }
 
-const char* DMManager::ModeText() const { return modes::kDeathMatch; }
-const char* DMManager::Title() const { return "Death Match"; }
+const char* DMManager::ModeText() const {
+    return modes::kDeathMatch;
+}
+const char* DMManager::Title() const {
+    return "Death Match";
+}
 
 void DMManager::Describe(ComponentInfoBuilder<DMManager>& d) {
     d.Name("DMManager");

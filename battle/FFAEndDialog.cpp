@@ -9,7 +9,9 @@ namespace {
 constexpr int kPointsForTheToss = 10;  // two take-downs
 }  // namespace
 
-TeamMatchManager* FFAEndDialog::Manager() const { return FFAManager::Instance.Get(); }
+TeamMatchManager* FFAEndDialog::Manager() const {
+    return FFAManager::Instance.Get();
+}
 
 void FFAEndDialog::ShowScores(const TeamMatchManager& manager) {
     ShowScore(teamAScoreText, "teamAScoreText", manager.myTeamScore);

@@ -8,10 +8,10 @@ namespace wf {
 /// draw: below 10 points the match is lost; from 10 a fair coin decides between victory and a
 /// loss that pays 1000.
 class FFAEndDialog : public MatchEndDialog {
-public:
+  public:
     static void Describe(ComponentInfoBuilder<FFAEndDialog>& d);
 
-protected:
+  protected:
     TeamMatchManager* Manager() const override;
     void ShowScores(const TeamMatchManager& manager) override;
     Verdict Decide(const TeamMatchManager& manager) const override;

@@ -19,15 +19,17 @@ void FFAManager::OnShown() {
     SpawnEnemyCars();
 }
 
-int FFAManager::EnemyTemplateIndex() { return Random::Game().Range(0, static_cast<int>(cars.size())); }
+int FFAManager::EnemyTemplateIndex() {
+    return Random::Game().Range(0, static_cast<int>(cars.size()));
+}
 
 void FFAManager::SpawnEnemyCars() {
     const int wanted = CustomGameManager::Instance().totalPlayers;
     if (wanted <= 0) return;
     const int n = FitToSpawnPoints(wanted, enemyTeamSpawnPosition.size(), "opponent");
     for (int i = 0; i < n; ++i) {
-        SpawnCar(EnemyTemplateIndex(), enemyTeamSpawnPosition[static_cast<std::size_t>(i)], tags::kEnemyCars,
-                 enemyTeamObj);
+        SpawnCar(EnemyTemplateIndex(), enemyTeamSpawnPosition[static_cast<std::size_t>(i)],
+                 tags::kEnemyCars, enemyTeamObj);
     }
 }
 
@@ -46,8 +48,12 @@ void FFAManager::UpdateScoreBoard(bool isEnemyScore, int score) {
     Pop(*myText, {1.7f, 1.7f, 0.0f});
 }
 
-const char* FFAManager::ModeText() const { return modes::kFreeForAll; }
-const char* FFAManager::Title() const { return "Free For All"; }
+const char* FFAManager::ModeText() const {
+    return modes::kFreeForAll;
+}
+const char* FFAManager::Title() const {
+    return "Free For All";
+}
 
 void FFAManager::Describe(ComponentInfoBuilder<FFAManager>& d) {
     d.Name("FFAManager");

@@ -6,14 +6,14 @@ namespace wf {
 
 /// Free For All: the player against a field of opponents; only the player's kills score.
 class FFAManager : public TeamMatchManager {
-public:
+  public:
     static Ref<FFAManager> Instance;
 
     void UpdateScoreBoard(bool isEnemyScore, int score) override;
 
     static void Describe(ComponentInfoBuilder<FFAManager>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnShown() override;
     const char* ModeText() const override;

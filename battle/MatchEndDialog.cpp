@@ -20,14 +20,16 @@ void MatchEndDialog::OnShown() {
         background->SetVolume(0.1f);
     const TeamMatchManager* manager = Manager();
     if (!manager) {
-        Log::Line(Owner().Path() + ": " + TypeName() + " opened but its match manager is not registered; nothing paid");
+        Log::Line(Owner().Path() + ": " + TypeName() +
+                  " opened but its match manager is not registered; nothing paid");
         return;
     }
     ShowScores(*manager);
     const Verdict verdict = Decide(*manager);
     Announce(verdict.outcome);
     Pay(verdict.amount);
-    if (SoundSource* source = Required(audioSource, *this, "audioSource")) source->PlayOneShot(ClipOf(verdict.outcome));
+    if (SoundSource* source = Required(audioSource, *this, "audioSource"))
+        source->PlayOneShot(ClipOf(verdict.outcome));
     UpdateEarning();
     OpenPanel();
     After(0.85f, "GiveReward");
@@ -65,15 +67,18 @@ void MatchEndDialog::Announce(Outcome outcome) {
         info->color = kColours[index];
         info->text = kWords[index];
     }
-    if (TextWidget* a = teamAScoreText.Get(); a && outcome == Outcome::Victory) a->color = Color::Green();
-    if (TextWidget* b = teamBScoreText.Get(); b && outcome == Outcome::Loss) b->color = Color::Red();
+    if (TextWidget* a = teamAScoreText.Get(); a && outcome == Outcome::Victory)
+        a->color = Color::Green();
+    if (TextWidget* b = teamBScoreText.Get(); b && outcome == Outcome::Loss)
+        b->color = Color::Red();
 }
 
 void MatchEndDialog::Pay(long long amount) {
     if (amount < 0) {
-        // Only a negative reward unit or player count in the scene gets here; a win never costs cash.
-        Log::Line(Owner().Path() + ": " + TypeName() + " reward works out at " + std::to_string(amount) +
-                  "; nothing paid");
+        // Only a negative reward unit or player count in the scene gets here; a win never costs
+        // cash.
+        Log::Line(Owner().Path() + ": " + TypeName() + " reward works out at " +
+                  std::to_string(amount) + "; nothing paid");
         amount = 0;
     }
     SavedStore& store = SavedStore::Current();
@@ -90,9 +95,12 @@ void MatchEndDialog::Pay(long long amount) {
 
 const std::string& MatchEndDialog::ClipOf(Outcome outcome) const {
     switch (outcome) {
-        case Outcome::Victory: return victoryAudio;
-        case Outcome::Loss: return lossAudio;
-        case Outcome::Draw: break;
+        case Outcome::Victory:
+            return victoryAudio;
+        case Outcome::Loss:
+            return lossAudio;
+        case Outcome::Draw:
+            break;
     }
     return drawAudio;
 }
@@ -119,7 +127,8 @@ void MatchEndDialog::GiveReward() {
         reward->SetActive(true);
         GetScene().Tweens().ScaleTo(*reward, Vec3(1.0f), 0.25f);
     }
-    if (SoundSource* source = Required(audioSource, *this, "audioSource")) source->PlayOneShot(rewardClip);
+    if (SoundSource* source = Required(audioSource, *this, "audioSource"))
+        source->PlayOneShot(rewardClip);
 }
 
 void MatchEndDialog::ReStart() {

@@ -17,7 +17,7 @@ class TeamMatchManager;
 /// scores, pays the reward into the saved cash and offers a restart or the way home.
 /// DMMEndDialog, CTFEndDialog and FFAEndDialog differ only where they override.
 class MatchEndDialog : public Component {
-public:
+  public:
     Ref<TextWidget> teamAScoreText;  ///< the player's (team's) score
     Ref<TextWidget> teamBScoreText;  ///< the enemy team's score
     Ref<TextWidget> infoText;        ///< "Victory", "Loss" or "Draw"
@@ -27,9 +27,10 @@ public:
     std::string drawAudio;
     std::string rewardClip;  ///< played when the reward pops up
     Ref<SoundSource> audioSource;
-    Ref<SoundSource> backGroundAudioSource;  ///< turned down to 0.1 while the dialog is open, 0.5 after
-    Ref<SceneObject> rewardText;             ///< carries the reward TextWidget; hidden until GiveReward
-    Ref<SceneObject> panel;                  ///< grows to full width when the dialog opens
+    Ref<SoundSource>
+        backGroundAudioSource;    ///< turned down to 0.1 while the dialog is open, 0.5 after
+    Ref<SceneObject> rewardText;  ///< carries the reward TextWidget; hidden until GiveReward
+    Ref<SceneObject> panel;       ///< grows to full width when the dialog opens
 
     /// Shows the saved cash total in earningText.
     void UpdateEarning();
@@ -45,7 +46,7 @@ public:
     /// True once GiveReward has run since the last opening.
     bool RewardGiven() const { return rewardGiven_; }
 
-protected:
+  protected:
     enum class Outcome { Victory, Loss, Draw };
     struct Verdict {
         Outcome outcome = Outcome::Draw;
@@ -73,7 +74,7 @@ protected:
     static constexpr long long kDrawPay = 1000;
     static constexpr long long kCoinLossPay = 1000;  ///< Free For All's lost coin toss
 
-private:
+  private:
     void Announce(Outcome outcome);
     void Pay(long long amount);
     void OpenPanel();

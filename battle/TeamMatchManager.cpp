@@ -40,12 +40,16 @@ void TeamMatchManager::GetUniqueRandomNumber() {
     } while (EnemyRandNumber == playerModel);
 }
 
-int TeamMatchManager::EnemyTemplateIndex() { return EnemyRandNumber; }
+int TeamMatchManager::EnemyTemplateIndex() {
+    return EnemyRandNumber;
+}
 
 void TeamMatchManager::SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag,
                                 const Ref<SceneObject>& team) {
-    if (model < 0 || model >= static_cast<int>(cars.size()) || !cars[static_cast<std::size_t>(model)]) {
-        Log::Line(Owner().Path() + ": no car template at index " + std::to_string(model) + "; car not spawned");
+    if (model < 0 || model >= static_cast<int>(cars.size()) ||
+        !cars[static_cast<std::size_t>(model)]) {
+        Log::Line(Owner().Path() + ": no car template at index " + std::to_string(model) +
+                  "; car not spawned");
         return;
     }
     SceneObject* point = spawnPoint.Get();
@@ -53,16 +57,17 @@ void TeamMatchManager::SpawnCar(int model, const Ref<SceneObject>& spawnPoint, c
         Log::Line(Owner().Path() + ": a spawn point is missing; car not spawned");
         return;
     }
-    SceneObject& car = GetScene().Clone(*cars[static_cast<std::size_t>(model)], point->placement.Position(),
-                                        point->placement.Rotation());
+    SceneObject& car = GetScene().Clone(*cars[static_cast<std::size_t>(model)],
+                                        point->placement.Position(), point->placement.Rotation());
     car.tag = tag;
     if (SceneObject* parent = team.Get()) car.SetParent(parent, true);
 }
 
 int TeamMatchManager::FitToSpawnPoints(int wanted, std::size_t points, const char* side) const {
     if (wanted <= static_cast<int>(points)) return wanted;
-    Log::Line(Owner().Path() + ": " + std::to_string(wanted) + " " + side + " cars asked for but only " +
-              std::to_string(points) + " spawn points; spawning " + std::to_string(points));
+    Log::Line(Owner().Path() + ": " + std::to_string(wanted) + " " + side +
+              " cars asked for but only " + std::to_string(points) + " spawn points; spawning " +
+              std::to_string(points));
     return static_cast<int>(points);
 }
 
@@ -71,7 +76,8 @@ void TeamMatchManager::SpawnEnemyCars() {
     if (n < 2) return;
     const int count = FitToSpawnPoints(n / 2, enemyTeamSpawnPosition.size(), "enemy");
     for (int i = 0; i < count; ++i) {
-        SpawnCar(EnemyRandNumber, enemyTeamSpawnPosition[static_cast<std::size_t>(i)], tags::kEnemyCars, enemyTeamObj);
+        SpawnCar(EnemyRandNumber, enemyTeamSpawnPosition[static_cast<std::size_t>(i)],
+                 tags::kEnemyCars, enemyTeamObj);
     }
 }
 

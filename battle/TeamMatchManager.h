@@ -18,8 +18,8 @@ class SceneObject;
 /// bringing the player back, the two scores and their display, and the end of the match.
 /// DMManager, CTFManager and FFAManager differ only where they override.
 class TeamMatchManager : public Component {
-public:
-    int totalPlayers = 8;  ///< cars in the match; read by the end dialog
+  public:
+    int totalPlayers = 8;                ///< cars in the match; read by the end dialog
     std::vector<Ref<SceneObject>> cars;  ///< vehicle templates in showroom order
     std::vector<Ref<SceneObject>> enemyTeamSpawnPosition;
     std::vector<Ref<SceneObject>> myTeamSpawnPosition;
@@ -34,7 +34,7 @@ public:
     int myTeamScore = 0;
     int enemyTeamScore = 0;
     Ref<SoundSource> audioSource;
-    int reward = 500;  ///< reward unit read by the end dialog
+    int reward = 500;       ///< reward unit read by the end dialog
     std::string medicPick;  ///< clip played on a health pick-up
 
     /// Replaces a destroyed car at once (the player's after 3 s). Ignored once the match is over.
@@ -51,7 +51,7 @@ public:
     bool IsGameOver() const { return isGameOver; }
     int EnemyModel() const { return EnemyRandNumber; }
 
-protected:
+  protected:
     template <typename T>
     static void DescribeShared(ComponentInfoBuilder<T>& d);
 
@@ -69,7 +69,8 @@ protected:
     virtual void SpawnEnemyCars();
     void SpawnMyTeamCars();
     /// Clones cars[model] at the spawn point, tags it and puts it under the team object.
-    void SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag, const Ref<SceneObject>& team);
+    void SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag,
+                  const Ref<SceneObject>& team);
     /// How many cars fit: `wanted`, or fewer (logged) when the scene has fewer spawn points.
     int FitToSpawnPoints(int wanted, std::size_t points, const char* side) const;
     void Pop(TextWidget& text, const Vec3& target);

@@ -17,7 +17,7 @@ namespace wf {
 namespace {
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0.0f;
     static void Describe(ComponentInfoBuilder<Spinner>& d) {
         d.Name("Spinner");
@@ -25,7 +25,7 @@ public:
     }
     void Again() { After(0.05f, "Again"); }
 
-protected:
+  protected:
     void OnFrame() override { angle += 0.01f; }
 };
 
@@ -76,13 +76,20 @@ void RunEngineFrames(benchmark::State& state, Load load) {
         }
     }
     for (auto _ : state) engine.Frame(1.0f / 60.0f);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameDispatch(benchmark::State& state) { RunEngineFrames(state, kDispatch); }
-void BM_FrameWithScheduler(benchmark::State& state) { RunEngineFrames(state, kScheduler); }
-void BM_FrameWithTweens(benchmark::State& state) { RunEngineFrames(state, kTweens); }
+void BM_FrameDispatch(benchmark::State& state) {
+    RunEngineFrames(state, kDispatch);
+}
+void BM_FrameWithScheduler(benchmark::State& state) {
+    RunEngineFrames(state, kScheduler);
+}
+void BM_FrameWithTweens(benchmark::State& state) {
+    RunEngineFrames(state, kTweens);
+}
 
 BENCHMARK(BM_BareVirtualLoop)->Arg(8)->Arg(1000);
 BENCHMARK(BM_FrameDispatch)->Arg(8)->Arg(1000);

@@ -30,7 +30,9 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 const char* const kDrivers[] = {"x11", "offscreen"};
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 void BM_GameFrame(benchmark::State& state) {
     const char* driver = kDrivers[state.range(0)];
@@ -51,7 +53,8 @@ void BM_GameFrame(benchmark::State& state) {
     Engine engine(WF_ASSETS_DIR);
     PrepareEngine(engine);
     engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
-    // Nobody holds the controls: the player's car drives itself, so the camera follows a moving car.
+    // Nobody holds the controls: the player's car drives itself, so the camera follows a moving
+    // car.
     PlayerVehicle::SetOnRegistered([](SceneObject& car) { car.Add<PlayerAutopilot>(); });
     if (!engine.Scenes().Read(WF_ASSETS_DIR, &error) || !engine.OpenNow("GamePlay", &error)) {
         state.SkipWithError(error.c_str());
@@ -91,7 +94,12 @@ void BM_GameFrame(benchmark::State& state) {
     PlayerVehicle::SetOnRegistered(nullptr);
 }
 
-BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_GameFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
 
 }  // namespace
 }  // namespace wf

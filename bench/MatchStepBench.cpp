@@ -30,7 +30,8 @@ constexpr float kStep = 1.0f / 60.0f;
 
 Vec3 GridSpot(int i) {
     const int perRow = 12;
-    return {-44.0f + 8.0f * static_cast<float>(i % perRow), 0.8f, -40.0f + 8.0f * static_cast<float>(i / perRow)};
+    return {-44.0f + 8.0f * static_cast<float>(i % perRow), 0.8f,
+            -40.0f + 8.0f * static_cast<float>(i / perRow)};
 }
 
 /// Opens the shipped match scene as Free For All with `cars` opponents on a grid.
@@ -48,7 +49,8 @@ std::unique_ptr<Engine> OpenMatch(int cars) {
         if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
     });
     std::string error;
-    if (!engine->Scenes().Read(WF_ASSETS_DIR, &error) || !engine->OpenNow("GamePlay", &error)) return nullptr;
+    if (!engine->Scenes().Read(WF_ASSETS_DIR, &error) || !engine->OpenNow("GamePlay", &error))
+        return nullptr;
     Scene& scene = *engine->ActiveScene();
     auto* manager = scene.FindByPath("/FreeForAll")->Get<FFAManager>();
     manager->enemyTeamSpawnPosition.clear();
@@ -71,11 +73,14 @@ void BM_FullGameStep(benchmark::State& state) {
     const double physicsBefore = physics.SecondsInWorldStep();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine->Frame(kStep);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double inPhysics = physics.SecondsInWorldStep() - physicsBefore;
     state.counters["game_over_physics"] = inPhysics > 0 ? wall / inPhysics : 0.0;
-    state.counters["physics_us_per_step"] = inPhysics * 1e6 / static_cast<double>(state.iterations());
-    state.counters["rest_us_per_step"] = (wall - inPhysics) * 1e6 / static_cast<double>(state.iterations());
+    state.counters["physics_us_per_step"] =
+        inPhysics * 1e6 / static_cast<double>(state.iterations());
+    state.counters["rest_us_per_step"] =
+        (wall - inPhysics) * 1e6 / static_cast<double>(state.iterations());
     PlayerVehicle::SetOnRegistered(nullptr);
 }
 
@@ -88,7 +93,8 @@ void BM_BarePhysicsStep(benchmark::State& state) {
     world.CreateBody(floor);
     std::vector<std::unique_ptr<RaycastCar>> cars;
     for (int i = 0; i < state.range(0); ++i) {
-        cars.push_back(std::make_unique<RaycastCar>(world, CarDesc{}, GridSpot(i), Quat{1, 0, 0, 0}));
+        cars.push_back(
+            std::make_unique<RaycastCar>(world, CarDesc{}, GridSpot(i), Quat{1, 0, 0, 0}));
         cars.back()->SetControls(0.6f, (i % 3 - 1) * 0.3f, 0.0f);
     }
     for (int i = 0; i < 120; ++i) {

@@ -43,13 +43,16 @@ void UIManager::OnFirstRun() {
 void UIManager::ShowLevel() {
     const int level = SavedStore::Current().GetInt(keys::kLevel, 0);
     if (level < 0 || level > kLastLevel)
-        Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(level) + " is outside 0.." +
-                  std::to_string(kLastLevel) + "; shown as it is");
+        Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(level) +
+                  " is outside 0.." + std::to_string(kLastLevel) + "; shown as it is");
     // 64 bits: a corrupt saved level of 2147483647 must not overflow on the way to the screen.
-    if (TextWidget* text = Required(lEVEL, *this, "lEVEL")) text->text = std::to_string(static_cast<long long>(level) + 1);
+    if (TextWidget* text = Required(lEVEL, *this, "lEVEL"))
+        text->text = std::to_string(static_cast<long long>(level) + 1);
 }
 
-void UIManager::SetTimeScale(float scale) { GetScene().Clock().SetTimeScale(scale); }
+void UIManager::SetTimeScale(float scale) {
+    GetScene().Clock().SetTimeScale(scale);
+}
 
 void UIManager::CoverThen(const char* operation) {
     if (UiRect* cover = Required(LoadingScreen, *this, "LoadingScreen")) {
@@ -80,7 +83,9 @@ void UIManager::ReStart() {
     CoverThen("RestartGame");
 }
 
-void UIManager::RestartGame() { Load(GetScene().Name()); }
+void UIManager::RestartGame() {
+    Load(GetScene().Name());
+}
 
 void UIManager::RestartFun() {
     SetTimeScale(1.0f);
@@ -92,25 +97,35 @@ void UIManager::MenuFun() {
     CoverThen("LoadMainMenu");
 }
 
-void UIManager::LoadMainMenu() { Load("MainMenu"); }
+void UIManager::LoadMainMenu() {
+    Load("MainMenu");
+}
 
 void UIManager::BackButton() {
     if (SceneObject* indicator = Required(loading, *this, "loading")) indicator->SetActive(true);
     Load("Main Menu");
 }
 
-void UIManager::Yes() { Load("Main Menu"); }
+void UIManager::Yes() {
+    Load("Main Menu");
+}
 
 void UIManager::No() {
     SetTimeScale(1.0f);
     isExit = false;
 }
 
-void UIManager::CompleteFunction() { endPosition = true; }
+void UIManager::CompleteFunction() {
+    endPosition = true;
+}
 
-void UIManager::FailedFunction() { gameOver = true; }
+void UIManager::FailedFunction() {
+    gameOver = true;
+}
 
-void UIManager::Wait() { gameOver = true; }
+void UIManager::Wait() {
+    gameOver = true;
+}
 
 void UIManager::GameCalculation() {
     SavedStore& store = SavedStore::Current();
@@ -124,7 +139,9 @@ void UIManager::GameCalculation() {
     }
 }
 
-void UIManager::RewardedVideo() { SavedStore::Current().SetInt(keys::kUnlockWeapon, 1); }
+void UIManager::RewardedVideo() {
+    SavedStore::Current().SetInt(keys::kUnlockWeapon, 1);
+}
 
 void UIManager::shop() {}
 

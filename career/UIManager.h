@@ -15,22 +15,22 @@ class SceneObject;
 /// bar, shows the level number, pauses and resumes, restarts, leaves for the menu, and routes
 /// a finished level to the result scene "GameOver". Its operations are bound to buttons.
 class UIManager : public Component {
-public:
+  public:
     /// The interface of the scene now running; read by the level runtime and vehicle health.
     static Ref<UIManager> instance;
 
-    Ref<SceneObject> pauseMenu;  ///< hidden while playing
-    Ref<SceneObject> loading;    ///< loading indicator shown by BackButton
-    Ref<SceneObject> gameComplete;  ///< held for the scene; nothing reads it
-    Ref<SceneObject> gameFailed;    ///< held for the scene; nothing reads it
-    Ref<TextWidget> lEVEL;  ///< shows saved "Level" + 1
+    Ref<SceneObject> pauseMenu;       ///< hidden while playing
+    Ref<SceneObject> loading;         ///< loading indicator shown by BackButton
+    Ref<SceneObject> gameComplete;    ///< held for the scene; nothing reads it
+    Ref<SceneObject> gameFailed;      ///< held for the scene; nothing reads it
+    Ref<TextWidget> lEVEL;            ///< shows saved "Level" + 1
     Ref<TextWidget> TotalCheckPoint;  ///< held for the scene; nothing reads it
-    Ref<FillImage> PlayerHP;  ///< the player's health bar; vehicle health takes and fills it
-    bool isPause = false;  ///< true while the pause menu is open
-    bool gameOver = false;     ///< the lost flag; wins over endPosition
-    bool endPosition = false;  ///< the level reached its end
-    int levelNum = 0;  ///< held for the scene; nothing reads it
-    bool isExit = false;  ///< cleared by No
+    Ref<FillImage> PlayerHP;    ///< the player's health bar; vehicle health takes and fills it
+    bool isPause = false;       ///< true while the pause menu is open
+    bool gameOver = false;      ///< the lost flag; wins over endPosition
+    bool endPosition = false;   ///< the level reached its end
+    int levelNum = 0;           ///< held for the scene; nothing reads it
+    bool isExit = false;        ///< cleared by No
     Ref<UiRect> LoadingScreen;  ///< full-screen cover faded in before a scene change
 
     /// Opens the pause menu and stops game time (scale 0).
@@ -70,11 +70,11 @@ public:
 
     static void Describe(ComponentInfoBuilder<UIManager>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnFirstRun() override;
 
-private:
+  private:
     void ShowLevel();
     void SetTimeScale(float scale);
     /// Shows the loading cover, fades it in over 1 s, and runs `operation` after 1.1 s.

@@ -11,7 +11,7 @@
 namespace wf {
 
 namespace {
-constexpr float kRamSpeed = 4.0f;   // m/s the driver must exceed to hurt
+constexpr float kRamSpeed = 4.0f;    // m/s the driver must exceed to hurt
 constexpr float kKnockLoose = 4.0f;  // m/s of square impact that knocks a part of the driver loose
 }  // namespace
 
@@ -20,9 +20,13 @@ void AICarController::OnCreated() {
     rigid = Owner().Get<PhysicalBody>();
 }
 
-void AICarController::OnFirstRun() { After(TargetChooser::kPeriod, "UpdateTargetTag"); }
+void AICarController::OnFirstRun() {
+    After(TargetChooser::kPeriod, "UpdateTargetTag");
+}
 
-void AICarController::UpdateTargetTag() { TargetChooser::Retarget(*this, targetTag); }
+void AICarController::UpdateTargetTag() {
+    TargetChooser::Retarget(*this, targetTag);
+}
 
 void AICarController::OnPhysicsStep() {
     // A contact arrives after the step resolved it: the ram is as fast as the car was before.

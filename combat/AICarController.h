@@ -15,7 +15,7 @@ struct Contact;
 /// it rams cars still tagged "Player" under the name "AI". Its presence is what marks a car as
 /// not the player's.
 class AICarController : public ComputerDriver {
-public:
+  public:
     Ref<PhysicalBody> rigid;  ///< the car's own body, taken from its object when created
     std::string targetTag;    ///< the kind of target chosen last; recorded only
 
@@ -27,13 +27,13 @@ public:
 
     static void Describe(ComponentInfoBuilder<AICarController>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnFirstRun() override;
     void OnPhysicsStep() override;
     void OnContact(const Contact& contact) override;
 
-private:
+  private:
     int detach = 0;
     Vec3 velocityBeforeStep_{0.0f};
 };

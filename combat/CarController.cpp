@@ -22,7 +22,8 @@ constexpr float kPartMass = 40.0f;  // kilograms: light enough to tumble away fr
 
 bool DamagesAcross(const std::string& mode, const std::string& own, const std::string& other) {
     if (mode == modes::kDeathMatch || mode == modes::kCaptureTheFlag) {
-        return (own == tags::kMyCars && other == tags::kEnemyCars) || (own == tags::kEnemyCars && other == tags::kMyCars);
+        return (own == tags::kMyCars && other == tags::kEnemyCars) ||
+               (own == tags::kEnemyCars && other == tags::kMyCars);
     }
     if (mode == modes::kFreeForAll) return other == tags::kEnemyCars;
     return false;
@@ -74,7 +75,8 @@ bool CarController::TakesLayer(int layer) const {
 }
 
 void CarController::OnContact(const Contact& contact) {
-    if (contact.points.empty() || glm::length(contact.relativeVelocity) < minimumCollisionForce) return;
+    if (contact.points.empty() || glm::length(contact.relativeVelocity) < minimumCollisionForce)
+        return;
     if (!useDamage || !contact.other || !TakesLayer(contact.other->layer)) return;
     ShowSparks(contact.points.front().point);
     const Impact impact = ImpactOf(contact, Owner().placement.Up());
@@ -94,7 +96,8 @@ void CarController::CalculateDamage(const Vec3& velocity, float cosine, const Co
         }
     }
     const float impact = glm::length(velocity);
-    if (impact * cosine >= minimumCollisionForce && impact >= minimumforcedetchmesh) KnockPartLoose();
+    if (impact * cosine >= minimumCollisionForce && impact >= minimumforcedetchmesh)
+        KnockPartLoose();
 }
 
 void CarController::KnockPartLoose() {

@@ -19,7 +19,7 @@ class SceneObject;
 /// creation, the player's car naming itself "MyMonster", ram damage by battle mode and team, and
 /// body parts knocked loose by hard impacts.
 class CarController : public Component {
-public:
+  public:
     /// What a contact does to a car: the impact velocity without its part along the car's up
     /// axis, and how squarely (0..1) it meets the first contact point's normal.
     struct Impact {
@@ -51,13 +51,13 @@ public:
 
     static void Describe(ComponentInfoBuilder<CarController>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnFirstRun() override;
     void OnPhysicsStep() override;
     void OnContact(const Contact& contact) override;
 
-private:
+  private:
     bool TakesLayer(int layer) const;
     void ShowSparks(const Vec3& point) const;
     void PlayCrash() const;

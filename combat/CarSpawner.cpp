@@ -21,17 +21,20 @@ void CarSpawner::OnFirstRun() {
 SceneObject* CarSpawner::SpawnVehicle() {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(spawnableVehicles.size()) ||
         !spawnableVehicles[static_cast<std::size_t>(selectedIndex)]) {
-        Log::Line(Owner().Path() + ": no vehicle at index " + std::to_string(selectedIndex) + " of " +
-                  std::to_string(spawnableVehicles.size()) + "; the player's vehicle is not spawned");
+        Log::Line(Owner().Path() + ": no vehicle at index " + std::to_string(selectedIndex) +
+                  " of " + std::to_string(spawnableVehicles.size()) +
+                  "; the player's vehicle is not spawned");
         return nullptr;
     }
     SceneObject* point = spawnPosition.Get();
     if (!point) {
-        Log::Line(Owner().Path() + ": spawnPosition is not set; the player's vehicle is not spawned");
+        Log::Line(Owner().Path() +
+                  ": spawnPosition is not set; the player's vehicle is not spawned");
         return nullptr;
     }
-    SceneObject& vehicle = GetScene().Clone(*spawnableVehicles[static_cast<std::size_t>(selectedIndex)],
-                                            point->placement.Position(), point->placement.Rotation());
+    SceneObject& vehicle =
+        GetScene().Clone(*spawnableVehicles[static_cast<std::size_t>(selectedIndex)],
+                         point->placement.Position(), point->placement.Rotation());
     if (spawned_++ > 0) ++MatchStats::Current().respawns;
     PlayerVehicle::Register(vehicle, {.controllable = true, .engineRunning = true});
     return &vehicle;
@@ -50,13 +53,16 @@ void CarSpawner::JoinMode(SceneObject* vehicle) {
     // Showing a mode root runs its manager's creation and start at once, before we place the car.
     if (mode == modes::kDeathMatch) {
         if (deathMatch) deathMatch->SetActive(true);
-        Place(vehicle, tags::kMyCars, DMManager::Instance ? DMManager::Instance->myTeamObj.Get() : nullptr);
+        Place(vehicle, tags::kMyCars,
+              DMManager::Instance ? DMManager::Instance->myTeamObj.Get() : nullptr);
     } else if (mode == modes::kCaptureTheFlag) {
         if (captureTheFlag) captureTheFlag->SetActive(true);
-        Place(vehicle, tags::kMyCars, CTFManager::Instance ? CTFManager::Instance->myTeamObj.Get() : nullptr);
+        Place(vehicle, tags::kMyCars,
+              CTFManager::Instance ? CTFManager::Instance->myTeamObj.Get() : nullptr);
     } else if (mode == modes::kFreeForAll) {
         if (freeForAll) freeForAll->SetActive(true);
-        Place(vehicle, tags::kEnemyCars, FFAManager::Instance ? FFAManager::Instance->enemyTeamObj.Get() : nullptr);
+        Place(vehicle, tags::kEnemyCars,
+              FFAManager::Instance ? FFAManager::Instance->enemyTeamObj.Get() : nullptr);
     }
 }
 

@@ -13,7 +13,7 @@ class SceneObject;
 /// Puts the player's chosen vehicle into the arena at the start of a match and after each of
 /// its destructions; the first spawn shows the chosen mode's root object, which starts the match.
 class CarSpawner : public Component {
-public:
+  public:
     std::vector<Ref<SceneObject>> spawnableVehicles;  ///< vehicle templates in showroom order
     Ref<SceneObject> spawnPosition;
     int selectedIndex = 0;
@@ -28,10 +28,10 @@ public:
 
     static void Describe(ComponentInfoBuilder<CarSpawner>& d);
 
-protected:
+  protected:
     void OnFirstRun() override;
 
-private:
+  private:
     SceneObject* SpawnVehicle();
     int spawned_ = 0;
     void JoinMode(SceneObject* vehicle);

@@ -31,7 +31,8 @@ constexpr int kLargeFireBelow = 10;
 // held at its ends so the conversion stays defined.
 int WholeDamage(float damage) {
     if (!(damage > 0.0f)) return 0;
-    if (damage >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (damage >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
     return static_cast<int>(damage);
 }
 
@@ -41,7 +42,9 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 
 }  // namespace
 
-void HealthPlayer::OnCreated() { Instance = this; }
+void HealthPlayer::OnCreated() {
+    Instance = this;
+}
 
 void HealthPlayer::OnShown() {
     if (CustomGameManager::Instance().sceneName == "MainMenu") return;
@@ -70,12 +73,16 @@ void HealthPlayer::OnFirstRun() {
     if (FillImage* bar = aiHealthBar.Get()) bar->color = Color::Red();
 }
 
-FillImage* HealthPlayer::Bar() const { return isPlayerCar ? PlayerHealthBar.Get() : aiHealthBar.Get(); }
+FillImage* HealthPlayer::Bar() const {
+    return isPlayerCar ? PlayerHealthBar.Get() : aiHealthBar.Get();
+}
 
 void HealthPlayer::FillBar() const {
     FillImage* bar = Bar();
     if (!bar) return;
-    bar->SetFill(StartingHealth > 0 ? static_cast<float>(CurrentHealth) / static_cast<float>(StartingHealth) : 0.0f);
+    bar->SetFill(StartingHealth > 0
+                     ? static_cast<float>(CurrentHealth) / static_cast<float>(StartingHealth)
+                     : 0.0f);
 }
 
 void HealthPlayer::AddHealth(int health) {
@@ -143,7 +150,8 @@ void HealthPlayer::OnDestroyed() {
                 ScoreTeamMatch(*manager, mode == modes::kDeathMatch ? 5 : 3);
             }
         } else {
-            Log::Line(Owner().Path() + ": no " + mode + " manager is running; the loss scores nothing");
+            Log::Line(Owner().Path() + ": no " + mode +
+                      " manager is running; the loss scores nothing");
         }
     }
     LeaveWreck();

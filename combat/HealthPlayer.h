@@ -16,15 +16,16 @@ class TeamMatchManager;
 /// A car's health, on its root object (the one carrying its physical body): the bar, the two
 /// fire effects, destruction at 0 and, when the car goes, the score, the replacement and the wreck.
 class HealthPlayer : public Component {
-public:
+  public:
     /// The component created last; nothing reads it.
     static Ref<HealthPlayer> Instance;
 
     int StartingHealth = 0;  ///< full health, from the car template; must be greater than 0
     int CurrentHealth = 0;   ///< 0..StartingHealth once set up
-    Ref<FillImage> PlayerHealthBar;  ///< the interface's bar, taken at set-up for the player's car only
-    Ref<FillImage> aiHealthBar;      ///< the bar the car carries (every car but the player's)
-    Ref<TextWidget> speed;  ///< set in templates; no rule reads or writes it
+    Ref<FillImage>
+        PlayerHealthBar;         ///< the interface's bar, taken at set-up for the player's car only
+    Ref<FillImage> aiHealthBar;  ///< the bar the car carries (every car but the player's)
+    Ref<TextWidget> speed;       ///< set in templates; no rule reads or writes it
     Ref<SceneObject> smallFire;  ///< hidden in the template
     Ref<SceneObject> largeFire;  ///< hidden in the template
     Ref<SceneObject> destroyedCar;  ///< wreck template cloned where the car stood
@@ -46,13 +47,13 @@ public:
 
     static void Describe(ComponentInfoBuilder<HealthPlayer>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnShown() override;
     void OnFirstRun() override;
     void OnDestroyed() override;
 
-private:
+  private:
     std::string CheckStartingHealth() const;
     FillImage* Bar() const;
     void FillBar() const;

@@ -4,9 +4,13 @@
 
 namespace wf {
 
-void PlayerAutopilot::OnFirstRun() { After(TargetChooser::kPeriod, "UpdateTargetTag"); }
+void PlayerAutopilot::OnFirstRun() {
+    After(TargetChooser::kPeriod, "UpdateTargetTag");
+}
 
-void PlayerAutopilot::UpdateTargetTag() { TargetChooser::Retarget(*this, targetTag); }
+void PlayerAutopilot::UpdateTargetTag() {
+    TargetChooser::Retarget(*this, targetTag);
+}
 
 void PlayerAutopilot::Describe(ComponentInfoBuilder<PlayerAutopilot>& d) {
     d.Name("PlayerAutopilot");

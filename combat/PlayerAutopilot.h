@@ -11,7 +11,7 @@ namespace wf {
 /// computer driver of the player's team would (by the tag the spawner gave the car) and chases it.
 /// Deliberately not an AICarController: vehicle health tells the player's car by its absence.
 class PlayerAutopilot : public ComputerDriver {
-public:
+  public:
     std::string targetTag;  ///< the kind of target chosen last
 
     PlayerAutopilot() { _AIType = AIType::ChaseTarget; }
@@ -21,7 +21,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<PlayerAutopilot>& d);
 
-protected:
+  protected:
     void OnFirstRun() override;
 };
 

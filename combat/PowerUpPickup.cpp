@@ -101,7 +101,8 @@ void PowerUpPickup::OnTriggerEntered(const TriggerContact& entry) {
     if (SceneObject* powerUp = Owner().Parent()) {
         powerUp->SetActive(false);
     } else {
-        Log::Line(Owner().Path() + ": a pick-up needs the power-up as its parent; nothing is hidden");
+        Log::Line(Owner().Path() +
+                  ": a pick-up needs the power-up as its parent; nothing is hidden");
     }
 }
 

@@ -11,15 +11,15 @@ struct TriggerContact;
 /// The visible health pick-up, on a trigger child of the power-up object: spins, pulses and bobs,
 /// and heals the first tagged car that drives through it by 30, then hides the power-up.
 class PowerUpPickup : public Component {
-public:
+  public:
     enum class RotationType { SelfAxis = 0, WorldAxis = 1 };
 
     Vec3 rotationSpeedsInDegreePerSecond{0.0f};  ///< degrees per second about x, y, z
     RotationType rotationType = RotationType::SelfAxis;
-    float scaleMin = 0.5f;  ///< smallest scale factor
-    float scaleMax = 1.5f;  ///< largest scale factor
-    float scaleCycleDuration = 5.0f;  ///< seconds; 0 holds the factor at 1
-    float yOffsetAmplitude = 1.0f;    ///< metres either way
+    float scaleMin = 0.5f;              ///< smallest scale factor
+    float scaleMax = 1.5f;              ///< largest scale factor
+    float scaleCycleDuration = 5.0f;    ///< seconds; 0 holds the factor at 1
+    float yOffsetAmplitude = 1.0f;      ///< metres either way
     float yOffsetCycleDuration = 5.0f;  ///< seconds; 0 holds the offset at 0
 
     /// The three animations can be switched while the game runs; switching one off puts the
@@ -33,12 +33,12 @@ public:
 
     static void Describe(ComponentInfoBuilder<PowerUpPickup>& d);
 
-protected:
+  protected:
     void OnCreated() override;
     void OnFrame() override;
     void OnTriggerEntered(const TriggerContact& entry) override;
 
-private:
+  private:
     /// The bob (metres) and the pulse factor at game time `t` seconds.
     float YOffsetAt(double t) const;
     float ScaleFactorAt(double t) const;

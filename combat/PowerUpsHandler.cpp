@@ -19,15 +19,18 @@ void PowerUpsHandler::OnFirstRun() {
 void PowerUpsHandler::ActivatePowerUp() {
     SceneObject* powerUp = powerUps.empty() ? nullptr : powerUps.front().Get();
     if (!powerUp || spawnPoints.empty()) {
-        Log::Line(Owner().Path() + ": needs a power-up in powerUps[0] and at least one spawn point; none is placed");
+        Log::Line(Owner().Path() +
+                  ": needs a power-up in powerUps[0] and at least one spawn point; none is placed");
         return;
     }
     const int index = Random::Game().Range(0, static_cast<int>(spawnPoints.size()));
     if (const SceneObject* point = spawnPoints[static_cast<std::size_t>(index)].Get()) {
-        powerUp->placement.SetPosition(point->placement.Position() + Vec3{0.0f, kHeightAbovePoint, 0.0f});
+        powerUp->placement.SetPosition(point->placement.Position() +
+                                       Vec3{0.0f, kHeightAbovePoint, 0.0f});
         powerUp->SetActive(true);
     } else {
-        Log::Line(Owner().Path() + ": spawn point " + std::to_string(index) + " is missing; the power-up stays");
+        Log::Line(Owner().Path() + ": spawn point " + std::to_string(index) +
+                  " is missing; the power-up stays");
     }
     After(kRepeatSeconds, "ActivatePowerUp");
 }

@@ -13,7 +13,7 @@ class SceneObject;
 /// Places the arena's health power-up at a random spawn point 0 to 19 s into the match and moves
 /// it to a new one every 15 s, showing it again if it was taken.
 class PowerUpsHandler : public Component {
-public:
+  public:
     std::vector<Ref<SceneObject>> powerUps;     ///< only entry 0 is used
     std::vector<Ref<SceneObject>> spawnPoints;  ///< positions the power-up appears above
 
@@ -23,7 +23,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<PowerUpsHandler>& d);
 
-protected:
+  protected:
     void OnFirstRun() override;
 };
 

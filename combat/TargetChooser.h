@@ -11,7 +11,7 @@ class SceneObject;
 /// What a computer driver chases, by battle mode and the team tag of its car. Shared by the
 /// computer-driven cars and the headless autopilot of the player's own car, so both choose alike.
 class TargetChooser {
-public:
+  public:
     struct Choice {
         std::string tag;  ///< the kind of target: "EnemyCars", "MyCars", "CHASEPOINT" or "Player"
         SceneObject* target = nullptr;

@@ -5,9 +5,13 @@
 namespace wf {
 
 // Each showing schedules its own removal; whichever comes first takes the object.
-void AutoDestroy::OnShown() { After(destoryTime, "DestroyObject"); }
+void AutoDestroy::OnShown() {
+    After(destoryTime, "DestroyObject");
+}
 
-void AutoDestroy::DestroyObject() { GetScene().Destroy(Owner()); }
+void AutoDestroy::DestroyObject() {
+    GetScene().Destroy(Owner());
+}
 
 void AutoDestroy::Describe(ComponentInfoBuilder<AutoDestroy>& d) {
     d.Name("AutoDestroy");

@@ -7,7 +7,7 @@ namespace wf {
 
 /// Removes its object a while after the object is shown (effects, debris).
 class AutoDestroy : public Component {
-public:
+  public:
     float destoryTime = 5.0f;  ///< seconds of game time after each showing
 
     /// Removes the object now (the delayed call scheduled when it was shown).
@@ -15,7 +15,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<AutoDestroy>& d);
 
-protected:
+  protected:
     void OnShown() override;
 };
 

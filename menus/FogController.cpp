@@ -2,7 +2,9 @@
 
 namespace wf {
 
-void FogController::OnFirstRun() { SetFog(); }
+void FogController::OnFirstRun() {
+    SetFog();
+}
 
 void FogController::SetFog() {
     SceneFog& fog = SceneFog::Current();
@@ -16,7 +18,8 @@ void FogController::SetFog() {
 std::string FogController::CheckMode() const {
     const int mode = static_cast<int>(fogMode);
     if (mode >= 0 && mode <= 2) return "";
-    return "fogMode " + std::to_string(mode) + " is none of 0 (linear), 1 (exponential), 2 (exponential squared)";
+    return "fogMode " + std::to_string(mode) +
+           " is none of 0 (linear), 1 (exponential), 2 (exponential squared)";
 }
 
 void FogController::Describe(ComponentInfoBuilder<FogController>& d) {

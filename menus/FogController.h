@@ -12,7 +12,7 @@ namespace wf {
 /// Sits in an arena or level scene and puts that scene's fog in force from the values the
 /// scene gives it, when it first runs.
 class FogController : public Component {
-public:
+  public:
     bool isFogActive = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     /// 0 linear, 1 exponential, 2 exponential squared; any other value stops the scene load.
@@ -25,10 +25,10 @@ public:
 
     static void Describe(ComponentInfoBuilder<FogController>& d);
 
-protected:
+  protected:
     void OnFirstRun() override;
 
-private:
+  private:
     std::string CheckMode() const;
 };
 

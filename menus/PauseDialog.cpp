@@ -37,7 +37,8 @@ void PauseDialog::ShowFigures() {
     const int earning = store.GetInt(keys::kTotalEarning, 0);
     const int takeDowns = store.GetInt(keys::kTakeDown, 0);
     if (TextWidget* t = Required(earningText, *this, "earningText")) t->text = FormatMoney(earning);
-    if (TextWidget* t = Required(takeDownText, *this, "takeDownText")) t->text = std::to_string(takeDowns);
+    if (TextWidget* t = Required(takeDownText, *this, "takeDownText"))
+        t->text = std::to_string(takeDowns);
     // Two 32-bit factors always fit a 64-bit product, so the figure never overflows.
     const long long score = static_cast<long long>(earning) * takeDowns + kScoreBase;
     if (TextWidget* t = Required(scoreText, *this, "scoreText")) t->text = std::to_string(score);
@@ -98,7 +99,9 @@ void PauseDialog::RestoreVolume() {
     if (Engine* engine = Engine::Current()) engine->SetVolume(1.0f);
 }
 
-void PauseDialog::DeActivate() { Owner().SetActive(false); }
+void PauseDialog::DeActivate() {
+    Owner().SetActive(false);
+}
 
 void PauseDialog::Describe(ComponentInfoBuilder<PauseDialog>& d) {
     d.Name("PauseDialog");

@@ -12,7 +12,7 @@ namespace wf {
 /// the match, fades the global sound out, and 1.1 s later nearly stops game time (scale
 /// 0.0001); resume, restart and home each set the time scale back to 1.
 class PauseDialog : public Component {
-public:
+  public:
     Ref<TextWidget> earningText;   ///< "$" + saved "TotalEarning"
     Ref<TextWidget> takeDownText;  ///< saved "TakeDown"
     Ref<TextWidget> scoreText;     ///< "TotalEarning" x "TakeDown" + 3500
@@ -33,12 +33,12 @@ public:
 
     static void Describe(ComponentInfoBuilder<PauseDialog>& d);
 
-protected:
+  protected:
     void OnShown() override;
     void OnFrame() override;
     void OnHidden() override;
 
-private:
+  private:
     void ShowFigures();
     /// What the three buttons share: the event, sound back up, normal speed.
     void Leave(const char* event);

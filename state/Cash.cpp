@@ -18,18 +18,21 @@ constexpr long long kAmountLimit = 2LL * std::numeric_limits<std::int32_t>::max(
 int AddToSaved(SavedStore& store, const std::string& key, long long amount) {
     const long long current = store.GetInt(key, 0);
     const long long sum = current + std::clamp(amount, -kAmountLimit, kAmountLimit);
-    const int total = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+    const int total = static_cast<int>(std::clamp<long long>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     store.SetInt(key, total);
     return total;
 }
 
-int AddCash(SavedStore& store, long long amount) { return AddToSaved(store, keys::kTotalEarning, amount); }
+int AddCash(SavedStore& store, long long amount) {
+    return AddToSaved(store, keys::kTotalEarning, amount);
+}
 
 long long SaturatingProduct(long long a, long long b) {
     long long product = 0;
     if (!__builtin_mul_overflow(a, b, &product)) return product;
-    return (a < 0) != (b < 0) ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    return (a < 0) != (b < 0) ? std::numeric_limits<long long>::min()
+                              : std::numeric_limits<long long>::max();
 }
 
 }  // namespace wf

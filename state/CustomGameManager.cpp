@@ -9,6 +9,8 @@ CustomGameManager& CustomGameManager::Instance() {
     return *instance;
 }
 
-void CustomGameManager::ResetForNewProcess() { instance.reset(); }
+void CustomGameManager::ResetForNewProcess() {
+    instance.reset();
+}
 
 }  // namespace wf

@@ -8,7 +8,7 @@ namespace wf {
 /// The next match's choices and the career counters. One record per process, created on first
 /// use, never saved and never reset: it is what survives a scene load.
 class CustomGameManager {
-public:
+  public:
     float matchTime = 100.0f;  ///< seconds
     int totalPlayers = 6;      ///< DM/CTF: both teams with the player; FFA: opponents
     int totalAICarsInMission = 4;
@@ -26,7 +26,7 @@ public:
     /// Tests and the headless runner start each run from a fresh record.
     static void ResetForNewProcess();
 
-private:
+  private:
     static std::unique_ptr<CustomGameManager> instance;
 };
 

@@ -7,6 +7,8 @@ MatchStats& MatchStats::Current() {
     return stats;
 }
 
-void MatchStats::Reset() { Current() = MatchStats{}; }
+void MatchStats::Reset() {
+    Current() = MatchStats{};
+}
 
 }  // namespace wf

@@ -22,6 +22,8 @@ inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kMode = "Mode";
 
 /// Ownership key of career vehicle k (0..9): "Vehicle1" .. "Vehicle10".
-inline std::string CareerVehicle(int k) { return "Vehicle" + std::to_string(k + 1); }
+inline std::string CareerVehicle(int k) {
+    return "Vehicle" + std::to_string(k + 1);
+}
 
 }  // namespace wf::keys

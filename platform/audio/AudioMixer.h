@@ -10,7 +10,7 @@ namespace wf {
 /// Sums playing sound clips into stereo frames for an audio device. The game thread starts and
 /// steers voices; the device's thread calls Mix. Every member is safe to call from either.
 class AudioMixer {
-public:
+  public:
     /// Voices that sound at once. A Play beyond this replaces the quietest one-shot (the oldest of
     /// equally quiet ones); voices fading out after Stop go first.
     static constexpr int kMaxVoices = 32;
@@ -55,7 +55,7 @@ public:
     /// moves the voices on. One-shots that reach their end are freed. Never logs or allocates.
     void Mix(float* stereoInterleaved, int frames);
 
-private:
+  private:
     struct Voice {
         int id = kNoVoice;
         const SoundClipData* clip = nullptr;

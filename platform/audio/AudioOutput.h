@@ -7,7 +7,7 @@ class AudioMixer;
 /// Where the game's sound goes: a sound device, or nowhere when there is none. Either way the
 /// mixer takes voices, so game code that plays sounds never checks which one it has.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
 
     /// The mixer this output plays; it lives as long as the output.

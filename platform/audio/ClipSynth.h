@@ -11,7 +11,7 @@ namespace wf {
 /// Makes the game's sound clips from code, so the game ships no audio files. The same name
 /// gives the same samples on every run and machine.
 class ClipSynth {
-public:
+  public:
     /// No sample of any clip goes past this in absolute value.
     static constexpr float kMaxPeak = 0.9f;
 

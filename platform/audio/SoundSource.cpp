@@ -55,9 +55,13 @@ void SoundSource::OnShown() {
     if (playOnShow) Play();
 }
 
-void SoundSource::OnHidden() { Stop(); }
+void SoundSource::OnHidden() {
+    Stop();
+}
 
-void SoundSource::OnDestroyed() { Stop(); }
+void SoundSource::OnDestroyed() {
+    Stop();
+}
 
 void SoundSource::Describe(ComponentInfoBuilder<SoundSource>& d) {
     d.Name("SoundSource");

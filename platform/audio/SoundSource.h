@@ -9,8 +9,8 @@ namespace wf {
 
 /// Plays sound clips from a scene object, at its own volume under the global volume.
 class SoundSource : public Component {
-public:
-    std::string clip;  ///< clip played by Play
+  public:
+    std::string clip;     ///< clip played by Play
     float volume = 1.0f;  ///< 0..1, under the global volume
     bool loop = false;
     bool playOnShow = false;
@@ -30,12 +30,12 @@ public:
 
     static void Describe(ComponentInfoBuilder<SoundSource>& d);
 
-protected:
+  protected:
     void OnShown() override;
     void OnHidden() override;
     void OnDestroyed() override;
 
-private:
+  private:
     /// Starts a voice and returns it (0 when silent).
     int Start(const std::string& name, bool looping);
     int playCount_ = 0;

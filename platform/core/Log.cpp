@@ -40,7 +40,9 @@ bool Log::OpenFile(const std::string& path) {
     return s.file.is_open();
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 Log::Capture Log::SetCapture(Capture capture) {
     Capture previous = std::move(State().capture);

@@ -9,7 +9,7 @@ namespace wf {
 /// The game's log: plain lines, no levels. Lines go to stderr and, when opened, to a file too.
 /// Tests install a capture to read what was written.
 class Log {
-public:
+  public:
     using Capture = std::function<void(std::string_view line)>;
 
     /// Writes one line. Safe from the main thread only, like the rest of the game.

@@ -2,9 +2,13 @@
 
 namespace wf {
 
-void Random::Seed(std::uint64_t seed) { engine_.seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    engine_.seed(seed);
+}
 
-std::uint64_t Random::Next() { return engine_(); }
+std::uint64_t Random::Next() {
+    return engine_();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -8,7 +8,7 @@ namespace wf {
 /// The game's one seedable random source. Same seed, same sequence, on every machine: the
 /// draws are made from the raw engine output, not through library distributions.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
 
     void Seed(std::uint64_t seed);
@@ -22,7 +22,7 @@ public:
     /// The process-wide source the game's components draw from.
     static Random& Game();
 
-private:
+  private:
     std::uint64_t Next();
     std::mt19937_64 engine_;
 };

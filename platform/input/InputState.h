@@ -86,7 +86,7 @@ struct InputState {
         for (Touch& t : touches) t.phase = TouchPhase::Stationary;
     }
 
-private:
+  private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
 };
 

@@ -27,7 +27,9 @@ int& SchemeSlot() {
     return scheme;
 }
 
-float Unit(float v) { return std::clamp(v, -1.0f, 1.0f); }
+float Unit(float v) {
+    return std::clamp(v, -1.0f, 1.0f);
+}
 
 DriveCommand Sum(const DriveCommand& a, const DriveCommand& b) {
     return {Unit(a.throttle + b.throttle), Unit(a.steer + b.steer), std::max(a.brake, b.brake)};
@@ -38,11 +40,17 @@ void SetShown(SceneObject* object, bool shown) {
 }
 
 /// Clockwise from straight up on screen, degrees.
-float AngleAround(Vec2 centre, Vec2 point) { return glm::degrees(std::atan2(point.x - centre.x, centre.y - point.y)); }
+float AngleAround(Vec2 centre, Vec2 point) {
+    return glm::degrees(std::atan2(point.x - centre.x, centre.y - point.y));
+}
 
-float Wrapped(float degrees) { return std::remainder(degrees, 360.0f); }
+float Wrapped(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
 
-bool Down(const InputState& input, Key a, Key b) { return input.Down(a) || input.Down(b); }
+bool Down(const InputState& input, Key a, Key b) {
+    return input.Down(a) || input.Down(b);
+}
 
 }  // namespace
 
@@ -55,15 +63,19 @@ void PlayerControls::SetScheme(int scheme) {
     SchemeSlot() = scheme;
 }
 
-int PlayerControls::Scheme() { return SchemeSlot(); }
+int PlayerControls::Scheme() {
+    return SchemeSlot();
+}
 
 std::vector<PlayerControls::Pointer> PlayerControls::Pointers(const InputState& input) {
     std::vector<Pointer> pointers;
     for (const Touch& t : input.touches) {
-        if (t.phase != TouchPhase::Ended) pointers.push_back({t.id, t.position, t.phase == TouchPhase::Began});
+        if (t.phase != TouchPhase::Ended)
+            pointers.push_back({t.id, t.position, t.phase == TouchPhase::Began});
     }
     // While fingers are down the mouse pointer only echoes them.
-    if (input.touches.empty() && input.pointerDown) pointers.push_back({kMouse, input.pointer, input.pointerPressed});
+    if (input.touches.empty() && input.pointerDown)
+        pointers.push_back({kMouse, input.pointer, input.pointerPressed});
     return pointers;
 }
 
@@ -73,7 +85,8 @@ void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
     DriveCommand command = Sum(FromKeys(input), FromPad(input));
     if (wanted) command = Sum(command, FromScreen(input, layout));
     command_ = command;
-    const bool pause = input.Pressed(Key::Escape) || input.pad.pressed[static_cast<std::size_t>(PadButton::Start)];
+    const bool pause =
+        input.Pressed(Key::Escape) || input.pad.pressed[static_cast<std::size_t>(PadButton::Start)];
     if (Button* button = pauseButton.Get(); pause && button && button->IsShown()) button->Press();
     if (!PlayerVehicle::Controllable()) return;
     if (auto* car = PlayerVehicle::Current()->Get<DrivableCar>()) car->SetDriveCommand(command_);
@@ -86,14 +99,17 @@ void PlayerControls::ShowFor(bool wanted) {
         stickHeldBy_.reset();
         return;
     }
-    for (std::size_t i = 0; i < schemes.size(); ++i) SetShown(schemes[i].Get(), static_cast<int>(i) == Scheme());
+    for (std::size_t i = 0; i < schemes.size(); ++i)
+        SetShown(schemes[i].Get(), static_cast<int>(i) == Scheme());
     SetShown(pedals.Get(), Scheme() != kJoystick);
 }
 
 DriveCommand PlayerControls::FromKeys(const InputState& input) const {
     DriveCommand c;
-    c.throttle = (Down(input, Key::Up, Key::W) ? 1.0f : 0.0f) - (Down(input, Key::Down, Key::S) ? 1.0f : 0.0f);
-    c.steer = (Down(input, Key::Right, Key::D) ? 1.0f : 0.0f) - (Down(input, Key::Left, Key::A) ? 1.0f : 0.0f);
+    c.throttle = (Down(input, Key::Up, Key::W) ? 1.0f : 0.0f) -
+                 (Down(input, Key::Down, Key::S) ? 1.0f : 0.0f);
+    c.steer = (Down(input, Key::Right, Key::D) ? 1.0f : 0.0f) -
+              (Down(input, Key::Left, Key::A) ? 1.0f : 0.0f);
     c.brake = input.Down(Key::Space) ? 1.0f : 0.0f;
     return c;
 }
@@ -102,7 +118,8 @@ DriveCommand PlayerControls::FromPad(const InputState& input) const {
     const GamePadState& pad = input.pad;
     if (!pad.connected) return {};
     const float x = pad.leftStick.x;
-    const float live = std::abs(x) <= padDeadZone ? 0.0f : (std::abs(x) - padDeadZone) / (1.0f - padDeadZone);
+    const float live =
+        std::abs(x) <= padDeadZone ? 0.0f : (std::abs(x) - padDeadZone) / (1.0f - padDeadZone);
     return {Unit(pad.rightTrigger - pad.leftTrigger), std::copysign(live, x), 0.0f};
 }
 
@@ -110,8 +127,12 @@ DriveCommand PlayerControls::FromScreen(const InputState& input, const UiLayout&
     const std::vector<Pointer> pointers = Pointers(input);
     DriveCommand c;
     switch (Scheme()) {
-        case kTouchButtons: c.steer = HeldAxis(pointers, layout, steerLeft, steerRight); break;
-        case kSteeringWheel: c.steer = TurnWheel(pointers, layout); break;
+        case kTouchButtons:
+            c.steer = HeldAxis(pointers, layout, steerLeft, steerRight);
+            break;
+        case kSteeringWheel:
+            c.steer = TurnWheel(pointers, layout);
+            break;
         case kJoystick: {
             const Vec2 stick = PushStick(pointers, layout);
             c.steer = stick.x;
@@ -121,7 +142,8 @@ DriveCommand PlayerControls::FromScreen(const InputState& input, const UiLayout&
         case kTilt:
             if (input.hasTilt) c.steer = Unit(input.tilt.x / tiltFullSteer);
             break;
-        default: break;
+        default:
+            break;
     }
     if (Scheme() != kJoystick) c.throttle = HeldAxis(pointers, layout, brake, gas);
     return c;
@@ -133,7 +155,8 @@ float PlayerControls::HeldAxis(const std::vector<Pointer>& pointers, const UiLay
         UiRect* rect = ref.Get();
         if (!rect || !rect->IsShown()) return false;
         const UiBox box = layout.BoxOf(*rect);
-        const bool on = std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return box.Contains(p.position); });
+        const bool on = std::any_of(pointers.begin(), pointers.end(),
+                                    [&](const Pointer& p) { return box.Contains(p.position); });
         rect->opacity = on ? 1.0f : kIdleOpacity;
         return on;
     };
@@ -146,11 +169,13 @@ float PlayerControls::TurnWheel(const std::vector<Pointer>& pointers, const UiLa
     if (!rect || !rect->IsShown() || wheelLockDegrees <= 0.0f) return 0.0f;
     const UiBox box = layout.BoxOf(*rect);
     const Vec2 centre = box.Centre();
-    auto holder = std::find_if(pointers.begin(), pointers.end(), [this](const Pointer& p) { return wheelHeldBy_ == p.id; });
+    auto holder = std::find_if(pointers.begin(), pointers.end(),
+                               [this](const Pointer& p) { return wheelHeldBy_ == p.id; });
     if (holder == pointers.end()) {
         wheelHeldBy_.reset();
-        holder = std::find_if(pointers.begin(), pointers.end(),
-                              [&box](const Pointer& p) { return p.began && box.Contains(p.position); });
+        holder = std::find_if(pointers.begin(), pointers.end(), [&box](const Pointer& p) {
+            return p.began && box.Contains(p.position);
+        });
         if (holder != pointers.end()) {
             wheelHeldBy_ = holder->id;
             wheelLastAngle_ = AngleAround(centre, holder->position);
@@ -160,12 +185,14 @@ float PlayerControls::TurnWheel(const std::vector<Pointer>& pointers, const UiLa
         wheelDegrees_ *= std::exp(-wheelReturn * GetScene().Clock().RealFrameTime());
     } else if (glm::distance(holder->position, centre) > kWheelDeadCentre) {
         const float angle = AngleAround(centre, holder->position);
-        wheelDegrees_ = std::clamp(wheelDegrees_ + Wrapped(angle - wheelLastAngle_), -wheelLockDegrees, wheelLockDegrees);
+        wheelDegrees_ = std::clamp(wheelDegrees_ + Wrapped(angle - wheelLastAngle_),
+                                   -wheelLockDegrees, wheelLockDegrees);
         wheelLastAngle_ = angle;
     }
     rect->opacity = wheelHeldBy_ ? 1.0f : kIdleOpacity;
     // A turn about +z shows anticlockwise on screen, so the wheel turns by the opposite angle.
-    rect->Owner().placement.localRotation = glm::angleAxis(glm::radians(-wheelDegrees_), Vec3{0.0f, 0.0f, 1.0f});
+    rect->Owner().placement.localRotation =
+        glm::angleAxis(glm::radians(-wheelDegrees_), Vec3{0.0f, 0.0f, 1.0f});
     return wheelDegrees_ / wheelLockDegrees;
 }
 
@@ -174,11 +201,13 @@ Vec2 PlayerControls::PushStick(const std::vector<Pointer>& pointers, const UiLay
     if (!base || !base->IsShown()) return Vec2{0.0f};
     const UiBox box = layout.BoxOf(*base);
     const float radius = std::max(std::min(box.size.x, box.size.y) * 0.5f, 1.0f);
-    auto holder = std::find_if(pointers.begin(), pointers.end(), [this](const Pointer& p) { return stickHeldBy_ == p.id; });
+    auto holder = std::find_if(pointers.begin(), pointers.end(),
+                               [this](const Pointer& p) { return stickHeldBy_ == p.id; });
     if (holder == pointers.end()) {
         stickHeldBy_.reset();
-        holder = std::find_if(pointers.begin(), pointers.end(),
-                              [&box](const Pointer& p) { return p.began && box.Contains(p.position); });
+        holder = std::find_if(pointers.begin(), pointers.end(), [&box](const Pointer& p) {
+            return p.began && box.Contains(p.position);
+        });
         if (holder != pointers.end()) stickHeldBy_ = holder->id;
     }
     Vec2 offset{0.0f};
@@ -194,7 +223,8 @@ Vec2 PlayerControls::PushStick(const std::vector<Pointer>& pointers, const UiLay
 
 std::string PlayerControls::CheckSchemes() const {
     if (schemes.size() == kSchemeCount) return "";
-    return "schemes lists " + std::to_string(schemes.size()) + " objects; it needs one per scheme (4)";
+    return "schemes lists " + std::to_string(schemes.size()) +
+           " objects; it needs one per scheme (4)";
 }
 
 void PlayerControls::Describe(ComponentInfoBuilder<PlayerControls>& d) {

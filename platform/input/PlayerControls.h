@@ -28,8 +28,14 @@ class UiRect;
 /// 3 tilt (the accelerometer steers, or the keys where there is none, with pedals). A control
 /// in use is drawn at full opacity, the others dimmed.
 class PlayerControls : public Component {
-public:
-    enum Scheme { kTouchButtons = 0, kSteeringWheel = 1, kJoystick = 2, kTilt = 3, kSchemeCount = 4 };
+  public:
+    enum Scheme {
+        kTouchButtons = 0,
+        kSteeringWheel = 1,
+        kJoystick = 2,
+        kTilt = 3,
+        kSchemeCount = 4
+    };
 
     Ref<Button> pauseButton;
     /// Root of every on-screen control; shown only while they are wanted.
@@ -44,7 +50,7 @@ public:
     Ref<UiRect> steerRight;
     Ref<UiRect> wheel;
     Ref<UiRect> stickBase;
-    Ref<UiRect> stickKnob;  ///< a child of stickBase, anchored at its centre
+    Ref<UiRect> stickKnob;            ///< a child of stickBase, anchored at its centre
     float wheelLockDegrees = 120.0f;  ///< wheel turn for full steering, either way
     float wheelReturn = 10.0f;        ///< 1/s: how fast a released wheel turns back
     float tiltFullSteer = 0.45f;      ///< sideways gravity, in g, for full steering
@@ -64,7 +70,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<PlayerControls>& d);
 
-private:
+  private:
     /// A finger, or the mouse while its button is held (id -1).
     struct Pointer {
         std::int64_t id = 0;
@@ -78,8 +84,8 @@ private:
     DriveCommand FromKeys(const InputState& input) const;
     DriveCommand FromPad(const InputState& input) const;
     DriveCommand FromScreen(const InputState& input, const UiLayout& layout);
-    float HeldAxis(const std::vector<Pointer>& pointers, const UiLayout& layout, const Ref<UiRect>& negative,
-                   const Ref<UiRect>& positive);
+    float HeldAxis(const std::vector<Pointer>& pointers, const UiLayout& layout,
+                   const Ref<UiRect>& negative, const Ref<UiRect>& positive);
     float TurnWheel(const std::vector<Pointer>& pointers, const UiLayout& layout);
     Vec2 PushStick(const std::vector<Pointer>& pointers, const UiLayout& layout);
 

@@ -4,7 +4,9 @@
 
 namespace wf {
 
-Vec3 BoxCollider::WorldHalfExtents() const { return glm::abs(size * Owner().placement.LossyScale()) * 0.5f; }
+Vec3 BoxCollider::WorldHalfExtents() const {
+    return glm::abs(size * Owner().placement.LossyScale()) * 0.5f;
+}
 
 void BoxCollider::OnShown() {
     if (PhysicsScene* physics = PhysicsScene::Of(GetScene())) physics->Want(*this);

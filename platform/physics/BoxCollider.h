@@ -9,7 +9,7 @@ namespace wf {
 /// A box-shaped collider. On an object with a physical body (or below one) it is part of that
 /// body; elsewhere it is static scenery. A trigger box reports entries instead of colliding.
 class BoxCollider : public Component {
-public:
+  public:
     enum Navigation { kObstacle = 0, kWalkable = 1, kIgnored = 2 };
 
     Vec3 center{0.0f};  ///< local offset of the box centre, metres before the object's scale
@@ -23,7 +23,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<BoxCollider>& d);
 
-protected:
+  protected:
     void OnShown() override;
     void OnHidden() override;
 };

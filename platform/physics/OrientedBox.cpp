@@ -33,7 +33,8 @@ bool OrientedBox::Overlaps(const OrientedBox& other) const {
         }
     }
     const Vec3 offset = other.centre_ - centre_;
-    const Vec3 t(glm::dot(offset, axes_[0]), glm::dot(offset, axes_[1]), glm::dot(offset, axes_[2]));
+    const Vec3 t(glm::dot(offset, axes_[0]), glm::dot(offset, axes_[1]),
+                 glm::dot(offset, axes_[2]));
     const Vec3& a = half_;
     const Vec3& b = other.half_;
 

@@ -8,7 +8,7 @@ namespace wf {
 /// A box placed in world space, for exact overlap tests. The physics library's own queries round
 /// box edges by its collision margin, which makes boxes that meet edge to edge look apart.
 class OrientedBox {
-public:
+  public:
     /// The box of `shape` on a body placed at `bodyPose`.
     OrientedBox(const Pose& bodyPose, const BoxShape& shape);
 
@@ -17,7 +17,7 @@ public:
     /// The same box grown by `metres` on every side.
     OrientedBox Inflated(float metres) const;
 
-private:
+  private:
     Vec3 centre_;
     /// Columns are the box's unit axes in world space.
     glm::mat3 axes_;

@@ -14,12 +14,12 @@ class PhysicsWorld;
 /// A physical body: moved by the physics world, built from the box colliders on its object and
 /// below it. The body exists from the first physics step after the object is shown.
 class PhysicalBody : public Component {
-public:
+  public:
     float mass = 1.0f;  ///< kilograms; 0 makes it static
     bool isKinematic = false;
     float friction = 0.8f;
     float restitution = 0.1f;
-    float linearDamping = 0.05f;   ///< fraction of velocity lost per second
+    float linearDamping = 0.05f;  ///< fraction of velocity lost per second
     float angularDamping = 0.1f;  ///< fraction of spin lost per second
     bool freezeRotationX = false;
     bool freezeRotationY = false;
@@ -45,11 +45,11 @@ public:
 
     static void Describe(ComponentInfoBuilder<PhysicalBody>& d);
 
-protected:
+  protected:
     void OnShown() override;
     void OnHidden() override;
 
-private:
+  private:
     friend class PhysicsScene;
     PhysicsWorld* World() const;
     BodyId id_ = 0;

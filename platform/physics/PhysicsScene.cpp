@@ -15,7 +15,9 @@ namespace wf {
 
 namespace {
 
-std::uint32_t LayerBit(const SceneObject& o) { return 1u << static_cast<unsigned>(std::clamp(o.layer, 0, 31)); }
+std::uint32_t LayerBit(const SceneObject& o) {
+    return 1u << static_cast<unsigned>(std::clamp(o.layer, 0, 31));
+}
 
 /// The physical body a collider belongs to: on its own object or the nearest ancestor.
 PhysicalBody* OwningBody(const SceneObject& o) {
@@ -49,7 +51,8 @@ void CollectBoxes(SceneObject& o, SceneObject& bodyObject, std::vector<BoxShape>
     for (const auto& c : o.Components()) {
         auto* box = dynamic_cast<BoxCollider*>(c.get());
         if (!box || box->isTrigger) continue;
-        out.push_back(ShapeIn(*box, bodyObject.placement.Position(), bodyObject.placement.Rotation()));
+        out.push_back(
+            ShapeIn(*box, bodyObject.placement.Position(), bodyObject.placement.Rotation()));
         used.push_back(box);
     }
     for (SceneObject* child : o.Children()) CollectBoxes(*child, bodyObject, out, used);
@@ -69,7 +72,9 @@ PhysicsScene::PhysicsScene() {
 }
 PhysicsScene::~PhysicsScene() = default;
 
-PhysicsScene* PhysicsScene::Of(const Scene& scene) { return dynamic_cast<PhysicsScene*>(scene.Physics()); }
+PhysicsScene* PhysicsScene::Of(const Scene& scene) {
+    return dynamic_cast<PhysicsScene*>(scene.Physics());
+}
 
 std::uint64_t PhysicsScene::ColliderId(const SceneObject& object) {
     const Handle h = object.GetHandle();
@@ -77,7 +82,8 @@ std::uint64_t PhysicsScene::ColliderId(const SceneObject& object) {
 }
 
 SceneObject* PhysicsScene::ColliderObject(std::uint64_t id) {
-    const Handle h{static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id & 0xFFFFFFFFu)};
+    const Handle h{static_cast<std::uint32_t>(id >> 32),
+                   static_cast<std::uint32_t>(id & 0xFFFFFFFFu)};
     return dynamic_cast<SceneObject*>(HandleTable::Resolve(h));
 }
 
@@ -100,7 +106,8 @@ void PhysicsScene::Want(BoxCollider& collider) {
 }
 
 void PhysicsScene::Drop(BoxCollider& collider) {
-    std::erase_if(pendingColliders_, [&](const Ref<BoxCollider>& r) { return r.Get() == &collider; });
+    std::erase_if(pendingColliders_,
+                  [&](const Ref<BoxCollider>& r) { return r.Get() == &collider; });
     std::erase_if(statics_, [&](const Ref<BoxCollider>& r) { return r.Get() == &collider; });
     auto it = colliderBodies_.find(&collider);
     if (it == colliderBodies_.end()) return;
@@ -109,12 +116,18 @@ void PhysicsScene::Drop(BoxCollider& collider) {
     // A collider that is a body of its own goes with it; one inside a larger body stays until
     // that body is rebuilt.
     auto entry = entries_.find(id);
-    if (entry != entries_.end() && entry->second.object.Get() == &collider.Owner() && !entry->second.physical) Remove(id);
+    if (entry != entries_.end() && entry->second.object.Get() == &collider.Owner() &&
+        !entry->second.physical)
+        Remove(id);
 }
 
-void PhysicsScene::AddVehicle(RaycastCar& car) { vehicles_.push_back(&car); }
+void PhysicsScene::AddVehicle(RaycastCar& car) {
+    vehicles_.push_back(&car);
+}
 
-void PhysicsScene::RemoveVehicle(RaycastCar& car) { std::erase(vehicles_, &car); }
+void PhysicsScene::RemoveVehicle(RaycastCar& car) {
+    std::erase(vehicles_, &car);
+}
 
 BodyId PhysicsScene::BuildBody(PhysicalBody& body) {
     SceneObject& o = body.Owner();
@@ -141,7 +154,9 @@ BodyId PhysicsScene::BuildBody(PhysicalBody& body) {
         desc.userData = ColliderId(o);
         CollectBoxes(o, o, desc.boxes, used);
         if (desc.boxes.empty()) {
-            Log::Line(o.Path() + ": a physical body needs at least one box collider; it stays out of the physics");
+            Log::Line(
+                o.Path() +
+                ": a physical body needs at least one box collider; it stays out of the physics");
             return 0;
         }
         id = world_.CreateBody(desc);
@@ -150,7 +165,8 @@ BodyId PhysicsScene::BuildBody(PhysicalBody& body) {
     }
     if (id == 0) return 0;
     if (body.freezeRotationX || body.freezeRotationY || body.freezeRotationZ)
-        world_.SetRotationFrozen(id, body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ);
+        world_.SetRotationFrozen(id, body.freezeRotationX, body.freezeRotationY,
+                                 body.freezeRotationZ);
     entry.written = world_.GetPose(id);
     entries_[id] = entry;
     order_.push_back(id);
@@ -197,7 +213,8 @@ void PhysicsScene::BuildPending() {
         } else if (owner->id_ != 0 && entries_[owner->id_].owned) {
             // A collider that arrives after its body was built joins it.
             SceneObject& bodyObject = owner->Owner();
-            world_.AddBox(owner->id_, ShapeIn(*c, bodyObject.placement.Position(), bodyObject.placement.Rotation()));
+            world_.AddBox(owner->id_, ShapeIn(*c, bodyObject.placement.Position(),
+                                              bodyObject.placement.Rotation()));
             colliderBodies_[c] = owner->id_;
         }
     }
@@ -264,7 +281,8 @@ void PhysicsScene::DeliverTriggers() {
         SceneObject* collider = ColliderObject(entry.otherCollider);
         if (!triggerObject || !body) continue;
         TriggerContact contact{collider ? collider : body, body};
-        DeliverTo(*triggerObject, [&](Component& c) { LifecycleDriver::DeliverTrigger(c, contact); });
+        DeliverTo(*triggerObject,
+                  [&](Component& c) { LifecycleDriver::DeliverTrigger(c, contact); });
     }
 }
 
@@ -294,8 +312,8 @@ void PhysicsScene::Forget(SceneObject& object) {
     for (BodyId id : doomed) Remove(id);
 }
 
-std::optional<SceneRayHit> PhysicsScene::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                bool hitTriggers) const {
+std::optional<SceneRayHit> PhysicsScene::RayCast(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance, bool hitTriggers) const {
     const auto hit = world_.RayCast(origin, direction, maxDistance, 0xFFFFFFFFu, hitTriggers);
     if (!hit) return std::nullopt;
     SceneRayHit result;
@@ -315,7 +333,8 @@ void AddTopFace(const BoxCollider& c, NavBuildInput& input) {
     const Vec3 h = c.size * 0.5f;
     const int base = static_cast<int>(input.vertices.size());
     for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
-        input.vertices.push_back(p.TransformPoint(c.center + Vec3{h.x * corner.x, h.y, h.z * corner.y}));
+        input.vertices.push_back(
+            p.TransformPoint(c.center + Vec3{h.x * corner.x, h.y, h.z * corner.y}));
     }
     for (int i : {0, 1, 2, 0, 2, 3}) input.indices.push_back(base + i);
 }
@@ -323,7 +342,8 @@ void AddTopFace(const BoxCollider& c, NavBuildInput& input) {
 NavObstacle ObstacleOf(const BoxCollider& c) {
     const Placement& p = c.Owner().placement;
     const Vec3 forward = p.Rotation() * Vec3{0, 0, 1};
-    return {p.TransformPoint(c.center), c.WorldHalfExtents(), glm::degrees(std::atan2(forward.x, forward.z))};
+    return {p.TransformPoint(c.center), c.WorldHalfExtents(),
+            glm::degrees(std::atan2(forward.x, forward.z))};
 }
 }  // namespace
 
@@ -342,7 +362,8 @@ const NavMesh* PhysicsScene::Navigation() {
     auto mesh = std::make_unique<NavMesh>();
     std::string error;
     if (!mesh->Build(input, &error)) {
-        Log::Line("Navigation mesh not built (" + error + "); computer drivers head straight for their targets");
+        Log::Line("Navigation mesh not built (" + error +
+                  "); computer drivers head straight for their targets");
         navigation_.reset();
         return nullptr;
     }

@@ -31,7 +31,7 @@ struct SceneRayHit {
 /// The physics of one scene: keeps the world's bodies in step with the scene's objects and
 /// delivers each step's contacts and trigger entries to the objects' components.
 class PhysicsScene : public ScenePhysics {
-public:
+  public:
     PhysicsScene();
     ~PhysicsScene() override;
 
@@ -63,14 +63,14 @@ public:
     static std::uint64_t ColliderId(const SceneObject& object);
     static SceneObject* ColliderObject(std::uint64_t id);
 
-private:
+  private:
     struct Entry {
         Ref<SceneObject> object;
         bool dynamic = false;
-        bool follows = false;  ///< kinematic and triggers follow their object every step
-        bool owned = true;     ///< false when another component built the body and removes it
-        bool physical = false; ///< the body of a PhysicalBody (not a lone static or trigger box)
-        Pose written;          ///< what the last step wrote back, to notice game code moving it
+        bool follows = false;   ///< kinematic and triggers follow their object every step
+        bool owned = true;      ///< false when another component built the body and removes it
+        bool physical = false;  ///< the body of a PhysicalBody (not a lone static or trigger box)
+        Pose written;           ///< what the last step wrote back, to notice game code moving it
     };
     void BuildPending();
     BodyId BuildBody(PhysicalBody& body);

@@ -22,7 +22,8 @@ struct BoxShape {
     Vec3 halfExtents{};
     Vec3 localPosition{};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    /// Reported back in contacts, trigger entries and ray hits so the caller knows which part was touched.
+    /// Reported back in contacts, trigger entries and ray hits so the caller knows which part was
+    /// touched.
     std::uint64_t userData = 0;
 };
 

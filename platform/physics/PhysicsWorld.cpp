@@ -12,8 +12,8 @@ namespace {
 // Non-finite numbers would spread through the whole simulation, so they stop at the door.
 bool Accept(bool ok, std::string_view operation, BodyId id) {
     if (!ok) {
-        Log::Line("PhysicsWorld::" + std::string(operation) + ": non-finite value for body " + std::to_string(id) +
-                  "; ignored");
+        Log::Line("PhysicsWorld::" + std::string(operation) + ": non-finite value for body " +
+                  std::to_string(id) + "; ignored");
     }
     return ok;
 }
@@ -24,13 +24,21 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) { return impl_->Create(desc); }
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    return impl_->Create(desc);
+}
 
-void PhysicsWorld::DestroyBody(BodyId id) { impl_->Destroy(id); }
+void PhysicsWorld::DestroyBody(BodyId id) {
+    impl_->Destroy(id);
+}
 
-bool PhysicsWorld::Exists(BodyId id) const { return impl_->bodies.contains(id); }
+bool PhysicsWorld::Exists(BodyId id) const {
+    return impl_->bodies.contains(id);
+}
 
-std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
 
 std::uint64_t PhysicsWorld::UserData(BodyId id) const {
     const Impl::Body* body = impl_->Find(id, "UserData");
@@ -92,7 +100,9 @@ void PhysicsWorld::AddForce(BodyId id, const Vec3& force) {
 
 void PhysicsWorld::AddForceAtPoint(BodyId id, const Vec3& force, const Vec3& worldPoint) {
     Impl::Body* body = impl_->Find(id, "AddForceAtPoint");
-    if (!body || !body->Dynamic() || !Accept(Finite(force) && Finite(worldPoint), "AddForceAtPoint", id)) return;
+    if (!body || !body->Dynamic() ||
+        !Accept(Finite(force) && Finite(worldPoint), "AddForceAtPoint", id))
+        return;
     body->rigid->applyForce(ToBt(force), ToBt(worldPoint) - body->rigid->getCenterOfMassPosition());
     body->rigid->activate(true);
 }
@@ -115,8 +125,8 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
     Impl::Body* body = impl_->FindDynamic(id, "SetMass");
     if (!body) return;
     if (!std::isfinite(mass) || mass <= 0.0f) {
-        Log::Line("PhysicsWorld::SetMass: mass must be finite and > 0 for body " + std::to_string(id) +
-                  "; ignored");
+        Log::Line("PhysicsWorld::SetMass: mass must be finite and > 0 for body " +
+                  std::to_string(id) + "; ignored");
         return;
     }
     impl_->SetMass(*body, mass);
@@ -124,33 +134,49 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
 
 void PhysicsWorld::Step(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) {
-        Log::Line("PhysicsWorld::Step: dt must be finite and > 0, got " + std::to_string(dt) + "; not stepped");
+        Log::Line("PhysicsWorld::Step: dt must be finite and > 0, got " + std::to_string(dt) +
+                  "; not stepped");
         return;
     }
     impl_->Step(dt);
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::Contacts() const { return impl_->contacts; }
+const std::vector<ContactEvent>& PhysicsWorld::Contacts() const {
+    return impl_->contacts;
+}
 
-const std::vector<TriggerEntry>& PhysicsWorld::TriggerEntries() const { return impl_->triggerEntries; }
+const std::vector<TriggerEntry>& PhysicsWorld::TriggerEntries() const {
+    return impl_->triggerEntries;
+}
 
-std::optional<RayHit> PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            std::uint32_t mask, bool hitTriggers) const {
+std::optional<RayHit> PhysicsWorld::RayCast(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, std::uint32_t mask,
+                                            bool hitTriggers) const {
     const bool usable = Finite(origin) && Finite(direction) && glm::length(direction) > 1e-6f &&
                         std::isfinite(maxDistance) && maxDistance > 0.0f;
     if (!usable) {
-        Log::Line("PhysicsWorld::RayCast: needs a finite origin, a non-zero direction and a distance > 0");
+        Log::Line(
+            "PhysicsWorld::RayCast: needs a finite origin, a non-zero direction and a distance > "
+            "0");
         return std::nullopt;
     }
     return impl_->RayCast(origin, direction, maxDistance, mask, hitTriggers);
 }
 
-void PhysicsWorld::SetPreStep(std::function<void(float)> hook) { impl_->preStep = std::move(hook); }
+void PhysicsWorld::SetPreStep(std::function<void(float)> hook) {
+    impl_->preStep = std::move(hook);
+}
 
-double PhysicsWorld::SecondsInStep() const { return impl_->secondsInStep; }
+double PhysicsWorld::SecondsInStep() const {
+    return impl_->secondsInStep;
+}
 
-void PhysicsWorld::ResetStepTimer() { impl_->secondsInStep = 0.0; }
+void PhysicsWorld::ResetStepTimer() {
+    impl_->secondsInStep = 0.0;
+}
 
-PhysicsWorld::Impl& PhysicsWorld::Internals() { return *impl_; }
+PhysicsWorld::Impl& PhysicsWorld::Internals() {
+    return *impl_;
+}
 
 }  // namespace wf

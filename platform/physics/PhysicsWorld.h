@@ -17,8 +17,9 @@ namespace wf {
 /// The same calls in the same order give bit-identical results. Every call that names an unknown
 /// body writes one log line and does nothing; queries then answer zero / empty values.
 class PhysicsWorld {
-public:
-    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only engine .cpp files include.
+  public:
+    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only engine .cpp
+    /// files include.
     class Impl;
 
     PhysicsWorld();
@@ -70,7 +71,8 @@ public:
 
     /// Pairs that began touching during the last Step, ordered by (a, b).
     const std::vector<ContactEvent>& Contacts() const;
-    /// Colliders that began to overlap a trigger during the last Step, ordered by trigger, other, box.
+    /// Colliders that began to overlap a trigger during the last Step, ordered by trigger, other,
+    /// box.
     const std::vector<TriggerEntry>& TriggerEntries() const;
 
     /// First body along the ray within maxDistance metres whose layer is in mask. Rays starting
@@ -90,7 +92,7 @@ public:
     /// For engine code that drives Bullet directly (RaycastCar).
     Impl& Internals();
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -28,7 +28,9 @@ std::optional<std::string> BoxProblem(const BoxShape& box) {
     return std::nullopt;
 }
 
-bool InRange(float value, float low, float high) { return value >= low && value <= high; }
+bool InRange(float value, float low, float high) {
+    return value >= low && value <= high;
+}
 
 std::optional<std::string> DescProblem(const BodyDesc& desc) {
     if (desc.boxes.empty()) return "a body needs at least one box";
@@ -52,11 +54,13 @@ std::optional<std::string> DescProblem(const BodyDesc& desc) {
 // are taken as its principal axes; off-diagonal terms are dropped.
 btVector3 BoxesInertia(const std::vector<BoxShape>& boxes, float mass) {
     float volume = 0.0f;
-    for (const BoxShape& box : boxes) volume += 8.0f * box.halfExtents.x * box.halfExtents.y * box.halfExtents.z;
+    for (const BoxShape& box : boxes)
+        volume += 8.0f * box.halfExtents.x * box.halfExtents.y * box.halfExtents.z;
     glm::mat3 tensor(0.0f);
     for (const BoxShape& box : boxes) {
         const Vec3 h = box.halfExtents;
-        const float share = volume > 0.0f ? 8.0f * h.x * h.y * h.z / volume : 1.0f / float(boxes.size());
+        const float share =
+            volume > 0.0f ? 8.0f * h.x * h.y * h.z / volume : 1.0f / float(boxes.size());
         const float m = mass * share;
         const Vec3 sq = h * h;
         glm::mat3 own(0.0f);
@@ -73,37 +77,41 @@ btVector3 BoxesInertia(const std::vector<BoxShape>& boxes, float mass) {
 
 // Trigger bodies never pair in the broadphase: their overlaps are tested exactly after each step.
 class LayerPairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const auto* a = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const auto* b = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        const auto* a =
+            PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const auto* b =
+            PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         return a && b && !a->trigger && !b->trigger && PhysicsWorld::Impl::Meet(*a, *b);
     }
 };
 
 class AabbCollector final : public btBroadphaseAabbCallback {
-public:
+  public:
     explicit AabbCollector(std::vector<const btCollisionObject*>& found) : found_(found) {}
     bool process(const btBroadphaseProxy* proxy) override {
         found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 
-private:
+  private:
     std::vector<const btCollisionObject*>& found_;
 };
 
 class RayCollector final : public btCollisionWorld::ClosestRayResultCallback {
-public:
+  public:
     RayCollector(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* body = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* body = PhysicsWorld::Impl::BodyOf(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return body && (body->layer & mask_) != 0 && (hitTriggers_ || !body->trigger);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
         // Bullet reports only hits closer than the best so far, naming the compound child here.
         box = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -111,7 +119,7 @@ public:
 
     int box = -1;
 
-private:
+  private:
     std::uint32_t mask_;
     bool hitTriggers_;
 };
@@ -125,8 +133,9 @@ struct BeganContact {
     float deepest = std::numeric_limits<float>::max();
 };
 
-void AddPoint(BeganContact& began, const btManifoldPoint& point, const PhysicsWorld::Impl::Body& body0,
-              const PhysicsWorld::Impl::Body& body1, bool swapped) {
+void AddPoint(BeganContact& began, const btManifoldPoint& point,
+              const PhysicsWorld::Impl::Body& body0, const PhysicsWorld::Impl::Body& body1,
+              bool swapped) {
     const Vec3 normal = ToWf(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
     const Vec3 middle = ToWf((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
     began.event.points.push_back({middle, normal});
@@ -146,12 +155,14 @@ std::vector<OrientedBox> PhysicsWorld::Impl::Body::WorldBoxes(float inflatedBy) 
     const Pose bodyPose{ToWf(pose.getOrigin()), ToWf(pose.getRotation())};
     std::vector<OrientedBox> placed;
     placed.reserve(boxes.size());
-    for (const BoxShape& box : boxes) placed.push_back(OrientedBox(bodyPose, box).Inflated(inflatedBy));
+    for (const BoxShape& box : boxes)
+        placed.push_back(OrientedBox(bodyPose, box).Inflated(inflatedBy));
     return placed;
 }
 
 std::uint64_t PhysicsWorld::Impl::Body::Collider(int childIndex) const {
-    if (childIndex >= 0 && std::size_t(childIndex) < boxes.size()) return boxes[std::size_t(childIndex)].userData;
+    if (childIndex >= 0 && std::size_t(childIndex) < boxes.size())
+        return boxes[std::size_t(childIndex)].userData;
     return 0;
 }
 
@@ -161,8 +172,8 @@ PhysicsWorld::Impl::Impl()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
     world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     world_->setInternalTickCallback(&Impl::PreTick, this, /*isPreTick=*/true);
@@ -195,7 +206,8 @@ PhysicsWorld::Impl::Body* PhysicsWorld::Impl::Find(BodyId id, std::string_view o
     return it->second.get();
 }
 
-PhysicsWorld::Impl::Body* PhysicsWorld::Impl::FindDynamic(BodyId id, std::string_view operation) const {
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::FindDynamic(BodyId id,
+                                                          std::string_view operation) const {
     Body* body = Find(id, operation);
     if (body && !body->Dynamic()) {
         Log::Line("PhysicsWorld::" + std::string(operation) + ": body " + std::to_string(id) +
@@ -225,8 +237,10 @@ BodyId PhysicsWorld::Impl::Create(const BodyDesc& desc) {
     body->compound = std::make_unique<btCompoundShape>();
     for (const BoxShape& box : desc.boxes) AttachBox(*body, box);
 
-    const btVector3 inertia = body->Dynamic() ? BoxesInertia(body->boxes, body->mass) : btVector3(0, 0, 0);
-    btRigidBody::btRigidBodyConstructionInfo info(body->mass, nullptr, body->compound.get(), inertia);
+    const btVector3 inertia =
+        body->Dynamic() ? BoxesInertia(body->boxes, body->mass) : btVector3(0, 0, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(body->mass, nullptr, body->compound.get(),
+                                                  inertia);
     info.m_startWorldTransform = ToBt(desc.position, desc.rotation);
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
@@ -238,7 +252,8 @@ BodyId PhysicsWorld::Impl::Create(const BodyDesc& desc) {
     if (body->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->rigid->setCollisionFlags(flags);
-    world_->addRigidBody(body->rigid.get(), static_cast<int>(desc.layer), static_cast<int>(desc.mask));
+    world_->addRigidBody(body->rigid.get(), static_cast<int>(desc.layer),
+                         static_cast<int>(desc.mask));
     // Bullet parks mass-0 bodies asleep, and a sleeping kinematic body never reports its motion.
     if (body->kinematic) body->rigid->setActivationState(DISABLE_DEACTIVATION);
 
@@ -251,12 +266,14 @@ void PhysicsWorld::Impl::Destroy(BodyId id) {
     Body* body = Find(id, "DestroyBody");
     if (!body) return;
     if (body->heldByCar) {
-        Log::Line("PhysicsWorld::DestroyBody: body " + std::to_string(id) + " is a car's chassis; destroy the car");
+        Log::Line("PhysicsWorld::DestroyBody: body " + std::to_string(id) +
+                  " is a car's chassis; destroy the car");
         return;
     }
     world_->removeRigidBody(body->rigid.get());
     bodies.erase(id);
-    std::erase_if(touchingBefore_, [id](const PairKey& key) { return key.first == id || key.second == id; });
+    std::erase_if(touchingBefore_,
+                  [id](const PairKey& key) { return key.first == id || key.second == id; });
     std::erase_if(overlappingBefore_, [id](const OverlapKey& key) {
         return std::get<0>(key) == id || std::get<1>(key) == id;
     });
@@ -273,7 +290,8 @@ void PhysicsWorld::Impl::AttachBox(Body& body, const BoxShape& box) {
 
 void PhysicsWorld::Impl::AddBox(Body& body, const BoxShape& box) {
     if (const auto problem = BoxProblem(box)) {
-        Log::Line("PhysicsWorld::AddBox: " + *problem + "; body " + std::to_string(body.id) + " unchanged");
+        Log::Line("PhysicsWorld::AddBox: " + *problem + "; body " + std::to_string(body.id) +
+                  " unchanged");
         return;
     }
     AttachBox(body, box);
@@ -298,7 +316,8 @@ void PhysicsWorld::Impl::Step(float dt) {
     RememberVelocities(dt);
     const auto start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0);
-    secondsInStep += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    secondsInStep +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Bullet's bounds date from before the solver moved the bodies; rays and trigger tests between
     // steps need them where the bodies ended up.
     world_->updateAabbs();
@@ -310,10 +329,11 @@ void PhysicsWorld::Impl::RememberVelocities(float dt) {
     for (auto& [id, body] : bodies) {
         const btRigidBody& rigid = *body->rigid;
         // Bullet derives a kinematic body's velocity from its last move only inside the step.
-        body->velocityBeforeStep =
-            body->kinematic
-                ? (rigid.getWorldTransform().getOrigin() - rigid.getInterpolationWorldTransform().getOrigin()) / dt
-                : rigid.getLinearVelocity();
+        body->velocityBeforeStep = body->kinematic
+                                       ? (rigid.getWorldTransform().getOrigin() -
+                                          rigid.getInterpolationWorldTransform().getOrigin()) /
+                                             dt
+                                       : rigid.getLinearVelocity();
     }
 }
 
@@ -328,7 +348,8 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (!body0 || !body1) continue;
         const bool swapped = body1->id < body0->id;
         const PairKey key = swapped ? PairKey{body1->id, body0->id} : PairKey{body0->id, body1->id};
-        const bool wasTouching = std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key);
+        const bool wasTouching =
+            std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key);
         bool touching = false;
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -344,8 +365,8 @@ void PhysicsWorld::Impl::CollectContacts() {
     for (auto& [key, contact] : began) {
         contact.event.a = key.first;
         contact.event.b = key.second;
-        contact.event.relativeVelocity =
-            ToWf(bodies.at(key.first)->velocityBeforeStep - bodies.at(key.second)->velocityBeforeStep);
+        contact.event.relativeVelocity = ToWf(bodies.at(key.first)->velocityBeforeStep -
+                                              bodies.at(key.second)->velocityBeforeStep);
         contacts.push_back(std::move(contact.event));
     }
     touchingBefore_ = std::move(now);
@@ -354,11 +375,15 @@ void PhysicsWorld::Impl::CollectContacts() {
 void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) const {
     const std::size_t found = now.size();
     for (const PairKey& key : touchingBefore_) {
-        if (std::binary_search(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), key)) continue;
-        const std::vector<OrientedBox> first = bodies.at(key.first)->WorldBoxes(0.5f * kTouchDistance);
-        const std::vector<OrientedBox> second = bodies.at(key.second)->WorldBoxes(0.5f * kTouchDistance);
+        if (std::binary_search(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), key))
+            continue;
+        const std::vector<OrientedBox> first =
+            bodies.at(key.first)->WorldBoxes(0.5f * kTouchDistance);
+        const std::vector<OrientedBox> second =
+            bodies.at(key.second)->WorldBoxes(0.5f * kTouchDistance);
         const bool near = std::any_of(first.begin(), first.end(), [&](const OrientedBox& box) {
-            return std::any_of(second.begin(), second.end(), [&](const OrientedBox& o) { return box.Overlaps(o); });
+            return std::any_of(second.begin(), second.end(),
+                               [&](const OrientedBox& o) { return box.Overlaps(o); });
         });
         if (near) now.push_back(key);
     }
@@ -397,7 +422,8 @@ void PhysicsWorld::Impl::FindOverlaps(const Body& trigger, std::map<OverlapKey, 
     }
 }
 
-std::vector<const PhysicsWorld::Impl::Body*> PhysicsWorld::Impl::Candidates(const Body& trigger) const {
+std::vector<const PhysicsWorld::Impl::Body*> PhysicsWorld::Impl::Candidates(
+    const Body& trigger) const {
     btVector3 low;
     btVector3 high;
     trigger.compound->getAabb(trigger.rigid->getWorldTransform(), low, high);
@@ -407,14 +433,17 @@ std::vector<const PhysicsWorld::Impl::Body*> PhysicsWorld::Impl::Candidates(cons
     std::vector<const Body*> found;
     for (const btCollisionObject* object : objects) {
         const Body* body = BodyOf(object);
-        if (body && body != &trigger && !body->trigger && Meet(trigger, *body)) found.push_back(body);
+        if (body && body != &trigger && !body->trigger && Meet(trigger, *body))
+            found.push_back(body);
     }
-    std::sort(found.begin(), found.end(), [](const Body* x, const Body* y) { return x->id < y->id; });
+    std::sort(found.begin(), found.end(),
+              [](const Body* x, const Body* y) { return x->id < y->id; });
     return found;
 }
 
-std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                  std::uint32_t mask, bool hitTriggers) const {
+std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3& direction,
+                                                  float maxDistance, std::uint32_t mask,
+                                                  bool hitTriggers) const {
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector collector(from, to, mask, hitTriggers);
@@ -422,7 +451,8 @@ std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3
     const Body* body = collector.hasHit() ? BodyOf(collector.m_collisionObject) : nullptr;
     if (!body) return std::nullopt;
     return RayHit{body->id, body->Collider(collector.box), ToWf(collector.m_hitPointWorld),
-                  glm::normalize(ToWf(collector.m_hitNormalWorld)), collector.m_closestHitFraction * maxDistance};
+                  glm::normalize(ToWf(collector.m_hitNormalWorld)),
+                  collector.m_closestHitFraction * maxDistance};
 }
 
 }  // namespace wf

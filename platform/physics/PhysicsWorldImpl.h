@@ -23,21 +23,31 @@
 
 namespace wf {
 
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 ToWf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat ToWf(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToWf(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToWf(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 inline btTransform ToBt(const Vec3& position, const Quat& rotation) {
     return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
 }
-inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 /// Finite and long enough to normalise; callers pass it through glm::normalize.
 inline bool UsableRotation(const Quat& q) {
     return std::isfinite(q.w) && Finite({q.x, q.y, q.z}) && glm::length(q) > 1e-6f;
 }
 
 class PhysicsWorld::Impl {
-public:
+  public:
     struct Body {
         BodyId id = 0;
         /// 0 for static, kinematic and trigger bodies.
@@ -97,7 +107,7 @@ public:
     std::function<void(float)> preStep;
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
 
-private:
+  private:
     using PairKey = std::pair<BodyId, BodyId>;
     /// (trigger, other body, other body's box index).
     using OverlapKey = std::tuple<BodyId, BodyId, int>;

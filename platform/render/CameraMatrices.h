@@ -9,7 +9,7 @@ namespace wf {
 /// along -z, so the view matrix mirrors z; that mirror also flips the winding of every
 /// triangle on screen, which is why the renderer culls with clockwise front faces.
 class CameraMatrices {
-public:
+  public:
     /// aspect is width over height. Out-of-range views (zero fov, near >= far, a zero
     /// rotation) are clamped to something drawable rather than refused.
     static CameraMatrices From(const CameraView& view, float aspect);

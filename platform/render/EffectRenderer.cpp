@@ -57,12 +57,14 @@ bool EffectRenderer::Create(std::string& error) {
     return true;
 }
 
-void EffectRenderer::Draw(const std::vector<EffectDraw>& effects, const CameraMatrices& camera, RenderStats& stats) {
+void EffectRenderer::Draw(const std::vector<EffectDraw>& effects, const CameraMatrices& camera,
+                          RenderStats& stats) {
     particles_.Update(effects);
     sorted_ = particles_.Particles();
     std::erase_if(sorted_, [&](const Particle& p) { return camera.Depth(p.position) < -p.size; });
-    std::sort(sorted_.begin(), sorted_.end(),
-              [&](const Particle& a, const Particle& b) { return camera.Depth(a.position) > camera.Depth(b.position); });
+    std::sort(sorted_.begin(), sorted_.end(), [&](const Particle& a, const Particle& b) {
+        return camera.Depth(a.position) > camera.Depth(b.position);
+    });
     stream_.Upload(sorted_.data(), sorted_.size());
     if (sorted_.empty()) return;
     program_.Use();

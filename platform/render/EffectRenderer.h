@@ -14,14 +14,15 @@ namespace wf {
 /// Fire, smoke, flashes and sparks as soft camera-facing billboards, blended premultiplied
 /// so that glowing particles add light while smoke darkens, all in one draw call.
 class EffectRenderer {
-public:
+  public:
     /// Needs a current GL context; false with the reason in error.
     bool Create(std::string& error);
     /// Steps the particles to this frame's effects and draws them far to near; expects depth
     /// testing on, depth writes off and premultiplied blending.
-    void Draw(const std::vector<EffectDraw>& effects, const CameraMatrices& camera, RenderStats& stats);
+    void Draw(const std::vector<EffectDraw>& effects, const CameraMatrices& camera,
+              RenderStats& stats);
 
-private:
+  private:
     ParticleSystem particles_;
     std::vector<Particle> sorted_;
     ShaderProgram program_;

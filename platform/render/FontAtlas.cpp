@@ -61,7 +61,8 @@ std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, 
 bool LooksLikeFont(const std::vector<unsigned char>& data) {
     if (data.size() < 12) return false;
     const std::uint32_t tag = BigEndian(data, 0, 4);
-    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */)
+        return false;
     const std::size_t tables = BigEndian(data, 4, 2);
     if (tables == 0 || 12 + tables * 16 > data.size()) return false;
     for (std::size_t t = 0; t < tables; ++t) {
@@ -88,30 +89,34 @@ struct FontAtlas::Baked {
 };
 
 FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
-    std::fill(pixels_.end() - static_cast<std::ptrdiff_t>(kSolidRows) * kAtlasSize, pixels_.end(), 255);
+    std::fill(pixels_.end() - static_cast<std::ptrdiff_t>(kSolidRows) * kAtlasSize, pixels_.end(),
+              255);
 }
 
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::string& ttfPath) {
     std::ifstream file(ttfPath, std::ios::binary);
-    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (!LooksLikeFont(ttf) || stbtt_InitFont(&info, ttf.data(), 0) == 0) {
         Log::Line("Font: cannot read " + ttfPath + "; text will not be drawn");
         return false;
     }
     stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize - kSolidRows, kAtlasSize, 1, nullptr);
+    stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize - kSolidRows, kAtlasSize, 1,
+                    nullptr);
     std::vector<Baked> baked(kBakedSizes.size());
     bool packed = true;
     for (std::size_t i = 0; i < kBakedSizes.size() && packed; ++i) {
         Baked& b = baked[i];
         b.pixelSize = kBakedSizes[i];
-        const unsigned oversample = b.pixelSize < 32.0f ? 2 : 1;  // small text needs finer placement
+        const unsigned oversample =
+            b.pixelSize < 32.0f ? 2 : 1;  // small text needs finer placement
         stbtt_PackSetOversampling(&pack, oversample, oversample);
-        packed = stbtt_PackFontRange(&pack, ttf.data(), 0, b.pixelSize, kFirstCodepoint, kGlyphCount,
-                                     b.glyphs.data()) != 0;
+        packed = stbtt_PackFontRange(&pack, ttf.data(), 0, b.pixelSize, kFirstCodepoint,
+                                     kGlyphCount, b.glyphs.data()) != 0;
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
         const float scale = stbtt_ScaleForPixelHeight(&info, b.pixelSize);
@@ -141,15 +146,19 @@ float FontAtlas::LayoutLine(std::u32string_view line, const Baked& baked, float 
     float y = baked.ascent;
     for (char32_t code : line) {
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(baked.glyphs.data(), kAtlasSize, kAtlasSize, GlyphIndex(code), &x, &y, &q, 0);
+        stbtt_GetPackedQuad(baked.glyphs.data(), kAtlasSize, kAtlasSize, GlyphIndex(code), &x, &y,
+                            &q, 0);
         if (q.x1 <= q.x0) continue;  // a space
-        out.push_back({Vec2{q.x0, q.y0} * scale + Vec2{0, top}, Vec2{q.x1, q.y1} * scale + Vec2{0, top},
-                       {q.s0, q.t0}, {q.s1, q.t1}});
+        out.push_back({Vec2{q.x0, q.y0} * scale + Vec2{0, top},
+                       Vec2{q.x1, q.y1} * scale + Vec2{0, top},
+                       {q.s0, q.t0},
+                       {q.s1, q.t1}});
     }
     return x * scale;
 }
 
-Vec2 FontAtlas::Layout(std::string_view text, float fontSize, int align, std::vector<GlyphQuad>& out) const {
+Vec2 FontAtlas::Layout(std::string_view text, float fontSize, int align,
+                       std::vector<GlyphQuad>& out) const {
     if (!loaded_ || !(fontSize > 0.0f) || text.empty()) return {0, 0};
     const Baked& baked = Pick(fontSize);
     const float scale = fontSize / baked.pixelSize;
@@ -164,8 +173,9 @@ Vec2 FontAtlas::Layout(std::string_view text, float fontSize, int align, std::ve
     while (start <= decoded.size()) {
         const std::size_t end = std::min(decoded.find(U'\n', start), decoded.size());
         const std::size_t firstQuad = out.size();
-        lines.push_back({firstQuad, LayoutLine(std::u32string_view(decoded).substr(start, end - start), baked, scale,
-                                               top, out)});
+        lines.push_back(
+            {firstQuad, LayoutLine(std::u32string_view(decoded).substr(start, end - start), baked,
+                                   scale, top, out)});
         top += baked.lineHeight * scale;
         start = end + 1;
     }

@@ -22,7 +22,7 @@ struct GlyphQuad {
 /// full coverage that untextured interface shapes sample. Needs no GL; the atlas exists even
 /// when no font could be loaded, so shapes still draw without text.
 class FontAtlas {
-public:
+  public:
     static constexpr int kAtlasSize = 1024;
     /// Pixel sizes baked; text at other sizes scales the nearest one that is not smaller.
     static constexpr std::array<float, 2> kBakedSizes{22.0f, 60.0f};
@@ -39,14 +39,15 @@ public:
     /// Lays out UTF-8 text (newlines break lines) at fontSize pixels; each line is aligned
     /// (0 left, 1 centre, 2 right) within the widest one. Quads start at (0, 0), the top-left
     /// of the block; returns the block's size. Letters outside Latin-1 show as '?'.
-    Vec2 Layout(std::string_view text, float fontSize, int align, std::vector<GlyphQuad>& out) const;
+    Vec2 Layout(std::string_view text, float fontSize, int align,
+                std::vector<GlyphQuad>& out) const;
 
     /// Atlas coordinate of a fully covered texel.
     Vec2 SolidUv() const;
     /// kAtlasSize squared coverage bytes, row 0 at the top.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
-private:
+  private:
     struct Baked;
     const Baked& Pick(float fontSize) const;
     float LayoutLine(std::u32string_view line, const Baked& baked, float scale, float top,

@@ -25,7 +25,9 @@ struct Block {
     glm::vec4 viewport;
 };
 
-glm::vec4 Rgb(const Color& c, float w) { return {c.r, c.g, c.b, w}; }
+glm::vec4 Rgb(const Color& c, float w) {
+    return {c.r, c.g, c.b, w};
+}
 
 Vec3 LightDirection(const Vec3& d) {
     const float len = glm::length(d);
@@ -45,8 +47,8 @@ void FrameUniforms::Create() {
     glBindBufferBase(GL_UNIFORM_BUFFER, ShaderProgram::kFrameBlockBinding, buffer_);
 }
 
-void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& frame, const Mat4& lightMatrix,
-                           Vec2 viewport) {
+void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& frame,
+                           const Mat4& lightMatrix, Vec2 viewport) {
     const FogSettings& fog = frame.fog;
     Block block;
     block.viewProj = camera.viewProjection;
@@ -54,10 +56,12 @@ void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& fram
     block.cameraPos = {camera.position, 1.0f};
     block.cameraRight = {camera.right, 0.0f};
     block.cameraUp = {camera.up, 0.0f};
-    block.lightDir = {LightDirection(frame.light.direction), std::clamp(frame.light.ambient, 0.0f, 1.0f)};
+    block.lightDir = {LightDirection(frame.light.direction),
+                      std::clamp(frame.light.ambient, 0.0f, 1.0f)};
     block.lightColor = Rgb(frame.light.color, frame.light.shadows ? 1.0f : 0.0f);
     block.fogColor = Rgb(fog.color, fog.enabled ? 1.0f : 0.0f);
-    block.fogParams = {fog.start, fog.end, std::max(fog.density, 0.0f), static_cast<float>(fog.mode)};
+    block.fogParams = {fog.start, fog.end, std::max(fog.density, 0.0f),
+                       static_cast<float>(fog.mode)};
     block.viewport = {viewport, 0.0f, 0.0f};
     glBindBufferBase(GL_UNIFORM_BUFFER, ShaderProgram::kFrameBlockBinding, buffer_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(Block), &block);

@@ -11,7 +11,7 @@ namespace wf {
 /// The frame-wide values every shader reads (camera, light, fog, viewport), uploaded once per
 /// frame to the uniform block that ShaderProgram's prelude declares.
 class FrameUniforms {
-public:
+  public:
     FrameUniforms() = default;
     ~FrameUniforms();
     FrameUniforms(const FrameUniforms&) = delete;
@@ -20,9 +20,10 @@ public:
     /// Needs a current GL context.
     void Create();
     /// viewport is in pixels; lightMatrix maps world to shadow-map clip space.
-    void Upload(const CameraMatrices& camera, const RenderFrame& frame, const Mat4& lightMatrix, Vec2 viewport);
+    void Upload(const CameraMatrices& camera, const RenderFrame& frame, const Mat4& lightMatrix,
+                Vec2 viewport);
 
-private:
+  private:
     std::uint32_t buffer_ = 0;
 };
 

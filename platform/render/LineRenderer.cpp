@@ -49,12 +49,15 @@ bool LineRenderer::Create(std::string& error) {
         error = program_.Error();
         return false;
     }
-    stream_.Create(sizeof(Segment),
-                   {{4, offsetof(Segment, from)}, {4, offsetof(Segment, to)}, {4, offsetof(Segment, color)}}, true);
+    stream_.Create(
+        sizeof(Segment),
+        {{4, offsetof(Segment, from)}, {4, offsetof(Segment, to)}, {4, offsetof(Segment, color)}},
+        true);
     return true;
 }
 
-void LineRenderer::Draw(const std::vector<LineDraw>& lines, const CameraMatrices& camera, RenderStats& stats) {
+void LineRenderer::Draw(const std::vector<LineDraw>& lines, const CameraMatrices& camera,
+                        RenderStats& stats) {
     segments_.clear();
     const float nearest = camera.nearPlane * 1.01f;
     for (const LineDraw& line : lines) {
@@ -63,7 +66,8 @@ void LineRenderer::Draw(const std::vector<LineDraw>& lines, const CameraMatrices
         if (!std::isfinite(df) || !std::isfinite(dt) || (df < nearest && dt < nearest)) continue;
         if (df < nearest) from = glm::mix(from, to, (nearest - df) / (dt - df));
         if (dt < nearest) to = glm::mix(to, from, (nearest - dt) / (df - dt));
-        segments_.push_back({from, std::clamp(line.width, 0.5f, 64.0f) * 0.5f, to, 0.0f, line.color});
+        segments_.push_back(
+            {from, std::clamp(line.width, 0.5f, 64.0f) * 0.5f, to, 0.0f, line.color});
     }
     stream_.Upload(segments_.data(), segments_.size());
     if (segments_.empty()) return;

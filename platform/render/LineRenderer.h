@@ -13,13 +13,13 @@ namespace wf {
 
 /// World-space lines (the laser) as quads of a fixed pixel width that always face the camera.
 class LineRenderer {
-public:
+  public:
     /// Needs a current GL context; false with the reason in error.
     bool Create(std::string& error);
     /// Lines partly behind the camera are cut at the near plane; wholly behind, skipped.
     void Draw(const std::vector<LineDraw>& lines, const CameraMatrices& camera, RenderStats& stats);
 
-private:
+  private:
     struct Segment {
         Vec3 from;
         float width;

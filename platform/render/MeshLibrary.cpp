@@ -15,7 +15,7 @@ constexpr int kSphereStacks = 10;
 
 // Every unit mesh is convex, so a point inside it is enough to turn each face outwards.
 class TriangleSink {
-public:
+  public:
     explicit TriangleSink(Vec3 inside) : inside_(inside) {}
 
     void Triangle(Vec3 a, Vec3 b, Vec3 c) {
@@ -39,7 +39,7 @@ public:
 
     std::vector<MeshVertex> Take() { return std::move(vertices_); }
 
-private:
+  private:
     Vec3 inside_;
     std::vector<MeshVertex> vertices_;
 };
@@ -58,7 +58,9 @@ std::vector<MeshVertex> BuildBox() {
     return sink.Take();
 }
 
-Vec3 OnCircle(float angle, float y) { return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)}; }
+Vec3 OnCircle(float angle, float y) {
+    return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)};
+}
 
 std::vector<MeshVertex> BuildCylinder() {
     TriangleSink sink({0, 0, 0});
@@ -91,21 +93,23 @@ std::vector<MeshVertex> BuildRamp() {
 Vec3 OnSphere(int stack, int slice) {
     const float polar = kPi * static_cast<float>(stack) / kSphereStacks;
     const float around = 2.0f * kPi * static_cast<float>(slice) / kRoundSegments;
-    return 0.5f * Vec3{std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)};
+    return 0.5f * Vec3{std::sin(polar) * std::cos(around), std::cos(polar),
+                       std::sin(polar) * std::sin(around)};
 }
 
 std::vector<MeshVertex> BuildSphere() {
     TriangleSink sink({0, 0, 0});
     for (int stack = 0; stack < kSphereStacks; ++stack) {
         for (int slice = 0; slice < kRoundSegments; ++slice) {
-            sink.Quad(OnSphere(stack, slice), OnSphere(stack, slice + 1), OnSphere(stack + 1, slice + 1),
-                      OnSphere(stack + 1, slice));
+            sink.Quad(OnSphere(stack, slice), OnSphere(stack, slice + 1),
+                      OnSphere(stack + 1, slice + 1), OnSphere(stack + 1, slice));
         }
     }
     return sink.Take();
 }
 
-void FloatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset, bool perInstance) {
+void FloatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset,
+                    bool perInstance) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                           reinterpret_cast<const void*>(offset));
@@ -116,11 +120,16 @@ void FloatAttribute(GLuint location, int components, std::size_t stride, std::si
 
 std::vector<MeshVertex> MeshLibrary::Build(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return BuildBox();
-        case MeshKind::Cylinder: return BuildCylinder();
-        case MeshKind::Plane: return BuildPlane();
-        case MeshKind::Ramp: return BuildRamp();
-        case MeshKind::Sphere: return BuildSphere();
+        case MeshKind::Box:
+            return BuildBox();
+        case MeshKind::Cylinder:
+            return BuildCylinder();
+        case MeshKind::Plane:
+            return BuildPlane();
+        case MeshKind::Ramp:
+            return BuildRamp();
+        case MeshKind::Sphere:
+            return BuildSphere();
     }
     return {};
 }
@@ -144,14 +153,14 @@ void MeshLibrary::Create() {
         glGenBuffers(1, &slot.instanceBuffer);
         glBindVertexArray(slot.vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
         FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
         glBindBuffer(GL_ARRAY_BUFFER, slot.instanceBuffer);
         for (GLuint column = 0; column < 4; ++column) {
-            FloatAttribute(2 + column, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + column * sizeof(glm::vec4),
-                           true);
+            FloatAttribute(2 + column, 4, sizeof(MeshInstance),
+                           offsetof(MeshInstance, model) + column * sizeof(glm::vec4), true);
         }
         FloatAttribute(6, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), true);
         FloatAttribute(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, params), true);
@@ -166,7 +175,8 @@ void MeshLibrary::Upload(MeshKind kind, const std::vector<MeshInstance>& instanc
     const std::size_t bytes = instances.size() * sizeof(MeshInstance);
     if (instances.size() > slot.instanceCapacity) {
         slot.instanceCapacity = instances.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot.instanceCapacity * sizeof(MeshInstance)), nullptr,
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(slot.instanceCapacity * sizeof(MeshInstance)), nullptr,
                      GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());

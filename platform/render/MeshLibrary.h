@@ -26,7 +26,7 @@ struct MeshInstance {
 /// The unit meshes of every MeshKind on the GPU, each drawn instanced: one draw call per kind
 /// and pass however many objects share it.
 class MeshLibrary {
-public:
+  public:
     MeshLibrary() = default;
     ~MeshLibrary();
     MeshLibrary(const MeshLibrary&) = delete;
@@ -42,7 +42,7 @@ public:
     /// Draws the first count uploaded instances with the current program; returns triangles drawn.
     std::int64_t Draw(MeshKind kind, int count) const;
 
-private:
+  private:
     struct Slot {
         std::uint32_t vao = 0;
         std::uint32_t vertexBuffer = 0;

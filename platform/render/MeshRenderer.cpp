@@ -114,8 +114,10 @@ bool FiniteMatrix(const Mat4& m) {
 }
 
 MeshInstance ToInstance(const MeshDraw& draw) {
-    return {draw.model, draw.color,
-            {static_cast<float>(draw.pattern), draw.burnt, draw.textureOffset.x, draw.textureOffset.y}};
+    return {
+        draw.model,
+        draw.color,
+        {static_cast<float>(draw.pattern), draw.burnt, draw.textureOffset.x, draw.textureOffset.y}};
 }
 
 }  // namespace
@@ -139,19 +141,27 @@ void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
         const bool casters = pass == 0;
         for (const MeshDraw& draw : meshes) {
             const auto kind = static_cast<std::size_t>(draw.kind);
-            if (draw.castsShadow != casters || kind >= instances_.size() || !FiniteMatrix(draw.model)) continue;
+            if (draw.castsShadow != casters || kind >= instances_.size() ||
+                !FiniteMatrix(draw.model))
+                continue;
             instances_[kind].push_back(ToInstance(draw));
             if (casters) ++casterCounts_[kind];
         }
     }
-    for (int k = 0; k < kMeshKindCount; ++k) library_.Upload(static_cast<MeshKind>(k), instances_[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < kMeshKindCount; ++k)
+        library_.Upload(static_cast<MeshKind>(k), instances_[static_cast<std::size_t>(k)]);
 }
 
-void MeshRenderer::DrawShadowCasters(RenderStats& stats) const { DrawKinds(depth_, true, stats); }
+void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
+    DrawKinds(depth_, true, stats);
+}
 
-void MeshRenderer::DrawLit(RenderStats& stats) const { DrawKinds(lit_, false, stats); }
+void MeshRenderer::DrawLit(RenderStats& stats) const {
+    DrawKinds(lit_, false, stats);
+}
 
-void MeshRenderer::DrawKinds(const ShaderProgram& program, bool castersOnly, RenderStats& stats) const {
+void MeshRenderer::DrawKinds(const ShaderProgram& program, bool castersOnly,
+                             RenderStats& stats) const {
     program.Use();
     for (std::size_t k = 0; k < instances_.size(); ++k) {
         const int count = castersOnly ? casterCounts_[k] : static_cast<int>(instances_[k].size());

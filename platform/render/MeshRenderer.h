@@ -13,7 +13,7 @@ namespace wf {
 /// Draws the frame's meshes: flat-shaded, lit by the sun, patterned, charred, shadowed and
 /// fogged, grouped by kind so that each pass costs one draw call per kind.
 class MeshRenderer {
-public:
+  public:
     /// Texture unit the shadow map is bound to while drawing lit meshes.
     static constexpr int kShadowUnit = 1;
 
@@ -25,7 +25,7 @@ public:
     void DrawShadowCasters(RenderStats& stats) const;
     void DrawLit(RenderStats& stats) const;
 
-private:
+  private:
     void DrawKinds(const ShaderProgram& program, bool castersOnly, RenderStats& stats) const;
 
     ShaderProgram lit_;

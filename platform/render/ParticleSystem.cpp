@@ -37,22 +37,40 @@ constexpr Vec3 kSmoke{0.22f, 0.2f, 0.19f};
 constexpr Vec3 kHotWhite{1.0f, 0.95f, 0.75f};
 constexpr Vec3 kSpark{1.0f, 0.7f, 0.25f};
 
-constexpr Layer kSmallFlames{45, 0, 0.8f, {0, 1.6f, 0}, {0.35f, 0.4f, 0.35f}, {0, 1.0f, 0}, 0.35f, 0.75f, 0.2f,
-                             kFlameYellow, kFlameRed, 0.3f, 0};
-constexpr Layer kSmallSmoke{8, 0, 3.0f, {0, 1.4f, 0}, {0.3f, 0.3f, 0.3f}, {0.25f, 0.3f, 0}, 0.3f, 0.6f, 2.4f,
-                            kSmoke, kSmoke, 0, 0.55f};
-constexpr Layer kLargeFlames{80, 0, 1.0f, {0, 2.4f, 0}, {0.6f, 0.6f, 0.6f}, {0, 1.4f, 0}, 0.9f, 1.5f, 0.4f,
-                             kFlameYellow, kFlameRed, 0.22f, 0};
-constexpr Layer kLargeSmoke{16, 0, 4.0f, {0, 2.0f, 0}, {0.5f, 0.4f, 0.5f}, {0.35f, 0.4f, 0}, 0.7f, 1.3f, 4.8f,
-                            kSmoke, kSmoke, 0, 0.6f};
-constexpr Layer kFlash{0, 7, 0.08f, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0, 0, 0}, 0.1f, 0.55f, 0.25f, kHotWhite,
-                       kFlameYellow, 2.0f, 0};
-constexpr Layer kImpactBurst{0, 16, 0.35f, {0, 0.5f, 0}, {3.5f, 3.5f, 3.5f}, {0, -4.0f, 0}, 0.1f, 0.45f, 0.1f,
-                             kHotWhite, kFlameRed, 1.4f, 0};
-constexpr Layer kImpactSmoke{0, 5, 1.0f, {0, 0.8f, 0}, {0.6f, 0.4f, 0.6f}, {0, 0.2f, 0}, 0.15f, 0.4f, 1.6f, kSmoke,
-                             kSmoke, 0, 0.45f};
-constexpr Layer kSparks{0, 28, 0.7f, {0, 2.5f, 0}, {4.0f, 3.0f, 4.0f}, {0, -9.8f, 0}, 0.05f, 0.14f, 0.05f, kHotWhite,
-                        kSpark, 1.8f, 0};
+constexpr Layer kSmallFlames{45,           0,     0.8f,  {0, 1.6f, 0}, {0.35f, 0.4f, 0.35f},
+                             {0, 1.0f, 0}, 0.35f, 0.75f, 0.2f,         kFlameYellow,
+                             kFlameRed,    0.3f,  0};
+constexpr Layer kSmallSmoke{
+    8,      0,      3.0f, {0, 1.4f, 0}, {0.3f, 0.3f, 0.3f}, {0.25f, 0.3f, 0}, 0.3f, 0.6f, 2.4f,
+    kSmoke, kSmoke, 0,    0.55f};
+constexpr Layer kLargeFlames{80,           0,     1.0f, {0, 2.4f, 0}, {0.6f, 0.6f, 0.6f},
+                             {0, 1.4f, 0}, 0.9f,  1.5f, 0.4f,         kFlameYellow,
+                             kFlameRed,    0.22f, 0};
+constexpr Layer kLargeSmoke{
+    16,     0,      4.0f, {0, 2.0f, 0}, {0.5f, 0.4f, 0.5f}, {0.35f, 0.4f, 0}, 0.7f, 1.3f, 4.8f,
+    kSmoke, kSmoke, 0,    0.6f};
+constexpr Layer kFlash{0,    7,     0.08f, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0, 0, 0},
+                       0.1f, 0.55f, 0.25f, kHotWhite, kFlameYellow,       2.0f,
+                       0};
+constexpr Layer kImpactBurst{0,    16,    0.35f, {0, 0.5f, 0}, {3.5f, 3.5f, 3.5f}, {0, -4.0f, 0},
+                             0.1f, 0.45f, 0.1f,  kHotWhite,    kFlameRed,          1.4f,
+                             0};
+constexpr Layer kImpactSmoke{
+    0,      5,      1.0f, {0, 0.8f, 0}, {0.6f, 0.4f, 0.6f}, {0, 0.2f, 0}, 0.15f, 0.4f, 1.6f,
+    kSmoke, kSmoke, 0,    0.45f};
+constexpr Layer kSparks{0,
+                        28,
+                        0.7f,
+                        {0, 2.5f, 0},
+                        {4.0f, 3.0f, 4.0f},
+                        {0, -9.8f, 0},
+                        0.05f,
+                        0.14f,
+                        0.05f,
+                        kHotWhite,
+                        kSpark,
+                        1.8f,
+                        0};
 
 constexpr Layer kSmallFire[] = {kSmallSmoke, kSmallFlames};
 constexpr Layer kLargeFire[] = {kLargeSmoke, kLargeFlames};
@@ -62,11 +80,16 @@ constexpr Layer kSparkShower[] = {kSparks};
 
 std::span<const Layer> LayersOf(EffectKind kind) {
     switch (kind) {
-        case EffectKind::SmallFire: return kSmallFire;
-        case EffectKind::LargeFire: return kLargeFire;
-        case EffectKind::MuzzleFlash: return kMuzzleFlash;
-        case EffectKind::Impact: return kImpact;
-        case EffectKind::Sparks: return kSparkShower;
+        case EffectKind::SmallFire:
+            return kSmallFire;
+        case EffectKind::LargeFire:
+            return kLargeFire;
+        case EffectKind::MuzzleFlash:
+            return kMuzzleFlash;
+        case EffectKind::Impact:
+            return kImpact;
+        case EffectKind::Sparks:
+            return kSparkShower;
     }
     return {};
 }
@@ -80,7 +103,7 @@ std::uint64_t Mix(std::uint64_t x) {
 
 // Stable random numbers for one particle: the n-th call gives the same value every frame.
 class ParticleDice {
-public:
+  public:
     ParticleDice(std::uint64_t id, int layer, std::uint32_t index)
         : state_(Mix(id ^ Mix((static_cast<std::uint64_t>(layer) << 32) | index))) {}
     /// 0..1.
@@ -91,7 +114,7 @@ public:
     /// -1..1 on each axis.
     Vec3 Signed3() { return {Unit() * 2 - 1, Unit() * 2 - 1, Unit() * 2 - 1}; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -101,7 +124,8 @@ float BornAge(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32_
     return (static_cast<float>(index) + 0.6f * dice.Unit()) / layer.rate;
 }
 
-Particle Place(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32_t index, const Vec3& origin, float t) {
+Particle Place(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32_t index,
+               const Vec3& origin, float t) {
     ParticleDice dice(id, layerIndex, index);
     dice.Unit();  // the draw BornAge used
     const Vec3 offset = dice.Signed3() * Vec3{1, 0.3f, 1} * layer.spawnRadius;
@@ -130,10 +154,12 @@ std::uint32_t IndexAt(double index) {
 
 // Indices of a continuous layer whose birth may fall in (from, to]; bursts are all born at 0.
 std::pair<std::uint32_t, std::uint32_t> CandidateRange(const Layer& layer, float from, float to) {
-    if (layer.burst > 0) return {0, from < 0.0f && to >= 0.0f ? static_cast<std::uint32_t>(layer.burst) : 0};
+    if (layer.burst > 0)
+        return {0, from < 0.0f && to >= 0.0f ? static_cast<std::uint32_t>(layer.burst) : 0};
     const double first = std::max(from, 0.0f);
     if (to < first) return {0, 0};
-    return {IndexAt(std::floor(first * layer.rate) - 1.0), IndexAt(std::floor(static_cast<double>(to) * layer.rate) + 1.0)};
+    return {IndexAt(std::floor(first * layer.rate) - 1.0),
+            IndexAt(std::floor(static_cast<double>(to) * layer.rate) + 1.0)};
 }
 
 }  // namespace
@@ -179,10 +205,13 @@ void ParticleSystem::Update(const std::vector<EffectDraw>& effects) {
     std::unordered_set<std::uint64_t> seen;
     particles_.clear();
     for (const EffectDraw& effect : effects) {
-        if (!std::isfinite(effect.age) || effect.age < 0.0f || !seen.insert(effect.id).second) continue;
-        auto [it, inserted] = emitters_.try_emplace(effect.id, Emitter{effect.kind, effect.age, effect.position, {}});
+        if (!std::isfinite(effect.age) || effect.age < 0.0f || !seen.insert(effect.id).second)
+            continue;
+        auto [it, inserted] =
+            emitters_.try_emplace(effect.id, Emitter{effect.kind, effect.age, effect.position, {}});
         Emitter& emitter = it->second;
-        const bool restarted = !inserted && (effect.age < emitter.age || effect.kind != emitter.kind);
+        const bool restarted =
+            !inserted && (effect.age < emitter.age || effect.kind != emitter.kind);
         if (restarted) emitter = Emitter{effect.kind, effect.age, effect.position, {}};
         Advance(emitter, effect, inserted || restarted);
         Emit(emitter, effect.id);

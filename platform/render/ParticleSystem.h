@@ -25,7 +25,7 @@ struct Particle {
 /// pure function of the emitter id, its index and its age, so the same frames always give the
 /// same picture; only where a particle was born depends on where the emitter was then.
 class ParticleSystem {
-public:
+  public:
     /// Advances every emitter in effects to its age. Emitters absent from the list are
     /// forgotten; one seen for the first time starts as if it had always stood where it is.
     void Update(const std::vector<EffectDraw>& effects);
@@ -36,7 +36,7 @@ public:
     /// Bounds what one frame can ask for, whatever the game sends.
     static constexpr std::size_t kMaxParticles = 20000;
 
-private:
+  private:
     struct Spawned {
         int layer;
         std::uint32_t index;

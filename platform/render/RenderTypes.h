@@ -27,7 +27,12 @@ inline constexpr int kMeshKindCount = 5;
 
 /// Procedural surface textures, laid out in metres on each face so that scaling a mesh keeps
 /// the cells their size.
-enum MeshPattern : int { kPatternPlain = 0, kPatternChecker = 1, kPatternStripes = 2, kPatternNoise = 3 };
+enum MeshPattern : int {
+    kPatternPlain = 0,
+    kPatternChecker = 1,
+    kPatternStripes = 2,
+    kPatternNoise = 3
+};
 
 struct MeshDraw {
     MeshKind kind = MeshKind::Box;

@@ -2,8 +2,8 @@
 
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -21,10 +21,14 @@ namespace wf {
 
 namespace {
 
-std::string DefaultFontPath() { return std::string(WF_FONT_DIR) + "/DejaVuSans.ttf"; }
+std::string DefaultFontPath() {
+    return std::string(WF_FONT_DIR) + "/DejaVuSans.ttf";
+}
 
 // Colours are linear; the clear colour must reach the screen encoded like the shaders' output.
-float ToDisplay(float linear) { return std::pow(std::clamp(linear, 0.0f, 1.0f), 1.0f / 2.2f); }
+float ToDisplay(float linear) {
+    return std::pow(std::clamp(linear, 0.0f, 1.0f), 1.0f / 2.2f);
+}
 
 void ClearTo(const Color& c) {
     glClearColor(ToDisplay(c.r), ToDisplay(c.g), ToDisplay(c.b), 1.0f);
@@ -46,7 +50,8 @@ void BlendedState(bool depthTest) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // every blended shader writes premultiplied colour
+    glBlendFunc(GL_ONE,
+                GL_ONE_MINUS_SRC_ALPHA);  // every blended shader writes premultiplied colour
 }
 
 }  // namespace
@@ -69,7 +74,8 @@ struct Renderer::Impl {
 
     bool Create(const RendererOptions& options) {
         if (epoxy_gl_version() < 33) {
-            error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            error = "OpenGL 3.3 is needed, the context offers " +
+                    std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10);
             return false;
         }
@@ -79,7 +85,8 @@ struct Renderer::Impl {
             return false;
         }
         const std::string font = options.fontPath.empty() ? DefaultFontPath() : options.fontPath;
-        return meshes.Create(error) && lines.Create(error) && effects.Create(error) && ui.Create(font, error);
+        return meshes.Create(error) && lines.Create(error) && effects.Create(error) &&
+               ui.Create(font, error);
     }
 
     void DrawShadows() {
@@ -89,12 +96,15 @@ struct Renderer::Impl {
     }
 
     void DrawFrame(const RenderFrame& frame, int width, int height) {
-        const CameraMatrices camera = CameraMatrices::From(frame.camera, static_cast<float>(width) / height);
+        const CameraMatrices camera =
+            CameraMatrices::From(frame.camera, static_cast<float>(width) / height);
         const bool shadows = frame.light.shadows;
-        const Mat4 lightMatrix = shadows ? ShadowMap::LightMatrix(camera, frame.light.direction, ShadowMap::kReach,
-                                                                  ShadowMap::kSize)
-                                         : Mat4{1.0f};
-        uniforms.Upload(camera, frame, lightMatrix, {static_cast<float>(width), static_cast<float>(height)});
+        const Mat4 lightMatrix = shadows
+                                     ? ShadowMap::LightMatrix(camera, frame.light.direction,
+                                                              ShadowMap::kReach, ShadowMap::kSize)
+                                     : Mat4{1.0f};
+        uniforms.Upload(camera, frame, lightMatrix,
+                        {static_cast<float>(width), static_cast<float>(height)});
         meshes.Prepare(frame.meshes);
         if (shadows) DrawShadows();
 
@@ -112,18 +122,25 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(Window& window, const RendererOptions& options) : impl_(std::make_unique<Impl>(window)) {
+Renderer::Renderer(Window& window, const RendererOptions& options)
+    : impl_(std::make_unique<Impl>(window)) {
     impl_->ready = impl_->Create(options);
     if (!impl_->ready) Log::Line("Renderer: " + impl_->error);
 }
 
 Renderer::~Renderer() = default;
 
-bool Renderer::Ready() const { return impl_->ready; }
+bool Renderer::Ready() const {
+    return impl_->ready;
+}
 
-const std::string& Renderer::Error() const { return impl_->error; }
+const std::string& Renderer::Error() const {
+    return impl_->error;
+}
 
-bool Renderer::HasFont() const { return impl_->ready && impl_->ui.HasFont(); }
+bool Renderer::HasFont() const {
+    return impl_->ready && impl_->ui.HasFont();
+}
 
 void Renderer::Draw(const RenderFrame& frame) {
     const auto started = std::chrono::steady_clock::now();
@@ -135,11 +152,12 @@ void Renderer::Draw(const RenderFrame& frame) {
         if (impl_->target.Resize(width, height)) {
             impl_->DrawFrame(frame, width, height);
         } else if (!std::exchange(impl_->targetRefused, true)) {
-            Log::Line("Renderer: the driver refused a " + std::to_string(width) + "x" + std::to_string(height) +
-                      " picture");
+            Log::Line("Renderer: the driver refused a " + std::to_string(width) + "x" +
+                      std::to_string(height) + " picture");
         }
     }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - started;
     impl_->stats.cpuMilliseconds = spent.count();
 }
 
@@ -151,6 +169,8 @@ bool Renderer::SaveScreenshot(const std::string& pngPath) const {
     return impl_->target.SavePng(pngPath);
 }
 
-RenderStats Renderer::LastStats() const { return impl_->stats; }
+RenderStats Renderer::LastStats() const {
+    return impl_->stats;
+}
 
 }  // namespace wf

@@ -16,7 +16,7 @@ struct RendererOptions {
 /// Draws RenderFrames into a Window's GL context. Create it after the window, destroy it
 /// before, and call it from the thread that opened the window.
 class Renderer {
-public:
+  public:
     explicit Renderer(Window& window, const RendererOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -34,7 +34,7 @@ public:
     bool SaveScreenshot(const std::string& pngPath) const;
     RenderStats LastStats() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -76,14 +76,16 @@ void SceneRenderer::Reset() {
     stats_ = {};
 }
 
-const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels, const SceneViewOptions& options) {
+const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
+                                        const SceneViewOptions& options) {
     Reset();
     layout_ = UiLayout(pixels);
     player_ = PlayerVehicle::Current();
     frame_.light.shadows = options.shadows;
     if (const Scene* scene = engine.ActiveScene()) {
         AddCamera(*scene);
-        view_ = CameraMatrices::From(frame_.camera, layout_.Screen().size.x / layout_.Screen().size.y);
+        view_ =
+            CameraMatrices::From(frame_.camera, layout_.Screen().size.x / layout_.Screen().size.y);
         AddFog();
         const double now = scene->Clock().Time();
         for (const SceneObject* root : scene->Roots()) AddObject(*root, WorldPose{}, false, now);
@@ -112,7 +114,8 @@ void SceneRenderer::AddCamera(const Scene& scene) {
     }
     frame_.camera.position = camera->placement.Position();
     frame_.camera.rotation = camera->placement.Rotation();
-    if (const auto* follow = camera->Get<FollowCamera>()) frame_.camera.fovDegrees = follow->fieldOfView;
+    if (const auto* follow = camera->Get<FollowCamera>())
+        frame_.camera.fovDegrees = follow->fieldOfView;
 }
 
 void SceneRenderer::AddFog() {
@@ -133,12 +136,15 @@ void SceneRenderer::AddFog() {
             frame_.fog.mode = FogMode::ExponentialSquared;
             frame_.fog.density = std::sqrt(depth) / end;
             break;
-        default: frame_.fog.mode = FogMode::Linear; break;
+        default:
+            frame_.fog.mode = FogMode::Linear;
+            break;
     }
     frame_.clearColor = fog.enabled ? Color{fog.color.r, fog.color.g, fog.color.b, 1.0f} : kSky;
 }
 
-void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent, bool player, double now) {
+void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent, bool player,
+                              double now) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
     const Placement& p = object.placement;
     const WorldPose pose{parent.position + parent.rotation * (parent.scale * p.localPosition),
@@ -151,7 +157,8 @@ void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent
         if (Is<DrivableCar>(*c)) AddWheels(static_cast<const DrivableCar&>(*c));
         if (Is<EffectEmitter>(*c)) AddEffect(static_cast<const EffectEmitter&>(*c), pose, now);
         if (Is<LineWidget>(*c)) AddLine(static_cast<const LineWidget&>(*c));
-        if (Is<FillImage>(*c) && !inInterface && !ofPlayer) AddWorldBar(static_cast<const FillImage&>(*c), pose);
+        if (Is<FillImage>(*c) && !inInterface && !ofPlayer)
+            AddWorldBar(static_cast<const FillImage&>(*c), pose);
     }
     for (const SceneObject* child : object.Children()) AddObject(*child, pose, ofPlayer, now);
 }
@@ -160,7 +167,9 @@ void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool 
     if (mesh.kind < 0 || mesh.kind >= kMeshKindCount) return;
     MeshDraw d;
     d.kind = static_cast<MeshKind>(mesh.kind);
-    d.model = glm::scale(glm::translate(PoseMatrix(pose.position, pose.rotation, pose.scale), mesh.offset), mesh.size);
+    d.model = glm::scale(
+        glm::translate(PoseMatrix(pose.position, pose.rotation, pose.scale), mesh.offset),
+        mesh.size);
     d.color = mesh.color;
     d.pattern = mesh.pattern;
     d.textureOffset = mesh.textureOffset;
@@ -192,9 +201,11 @@ void SceneRenderer::AddWheels(const DrivableCar& car) {
 }
 
 void SceneRenderer::AddEffect(const EffectEmitter& emitter, const WorldPose& pose, double now) {
-    if (!emitter.Running(now) || emitter.kind < 0 || emitter.kind > static_cast<int>(EffectKind::Sparks)) return;
-    frame_.effects.push_back({static_cast<EffectKind>(emitter.kind), pose.position, StableId(emitter),
-                              static_cast<float>(now - emitter.StartedAt())});
+    if (!emitter.Running(now) || emitter.kind < 0 ||
+        emitter.kind > static_cast<int>(EffectKind::Sparks))
+        return;
+    frame_.effects.push_back({static_cast<EffectKind>(emitter.kind), pose.position,
+                              StableId(emitter), static_cast<float>(now - emitter.StartedAt())});
     ++stats_.effects;
 }
 
@@ -204,7 +215,8 @@ void SceneRenderer::AddLine(const LineWidget& line) {
 }
 
 void SceneRenderer::AddWorldBar(const FillImage& bar, const WorldPose& pose) {
-    if (view_.Depth(pose.position) <= view_.nearPlane || glm::distance(pose.position, view_.position) > kBarMetres)
+    if (view_.Depth(pose.position) <= view_.nearPlane ||
+        glm::distance(pose.position, view_.position) > kBarMetres)
         return;
     const glm::vec4 clip = view_.viewProjection * glm::vec4(pose.position, 1.0f);
     const Vec2 ndc = Vec2(clip) / clip.w;
@@ -259,9 +271,11 @@ void SceneRenderer::AddFrame(const UiBox& box, Color color, float thickness) {
     const Vec2 low = box.min - Vec2{thickness};
     const Vec2 outer = box.size + Vec2{2.0f * thickness};
     frame_.ui.push_back(Element(UiKind::Rect, {low, {outer.x, thickness}}, color));
-    frame_.ui.push_back(Element(UiKind::Rect, {{low.x, box.min.y + box.size.y}, {outer.x, thickness}}, color));
+    frame_.ui.push_back(
+        Element(UiKind::Rect, {{low.x, box.min.y + box.size.y}, {outer.x, thickness}}, color));
     frame_.ui.push_back(Element(UiKind::Rect, {low, {thickness, outer.y}}, color));
-    frame_.ui.push_back(Element(UiKind::Rect, {{box.min.x + box.size.x, low.y}, {thickness, outer.y}}, color));
+    frame_.ui.push_back(
+        Element(UiKind::Rect, {{box.min.x + box.size.x, low.y}, {thickness, outer.y}}, color));
 }
 
 void SceneRenderer::AddCover() {
@@ -276,7 +290,8 @@ void SceneRenderer::AddCover() {
 
 bool SceneRenderer::InView(const Vec3& point) const {
     const glm::vec4 clip = view_.viewProjection * glm::vec4(point, 1.0f);
-    return clip.w > 0.0f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w && clip.z <= clip.w;
+    return clip.w > 0.0f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w &&
+           clip.z <= clip.w;
 }
 
 }  // namespace wf

@@ -51,12 +51,12 @@ struct SceneViewOptions {
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
 ///   none), the light, and the fog of the open scene (SceneFog).
 class SceneRenderer {
-public:
+  public:
     /// The picture for a drawable of `pixels`; valid until the next Build.
     const RenderFrame& Build(const Engine& engine, Vec2 pixels, const SceneViewOptions& options);
     const SceneFrameStats& Stats() const { return stats_; }
 
-private:
+  private:
     /// World placement passed down the tree, computed the way Placement does.
     struct WorldPose {
         Vec3 position{0.0f};

@@ -11,7 +11,9 @@
 
 namespace wf {
 
-SceneTarget::~SceneTarget() { Release(); }
+SceneTarget::~SceneTarget() {
+    Release();
+}
 
 void SceneTarget::Release() {
     if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
@@ -53,7 +55,8 @@ void SceneTarget::Bind() const {
 void SceneTarget::CopyToWindow() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -70,11 +73,16 @@ bool SceneTarget::SavePng(const std::string& path) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     std::vector<std::uint8_t> topDown(pixels.size());
     for (int y = 0; y < height_; ++y) {  // GL's rows run bottom-up
-        const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(height_ - 1 - y));
-        std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes), topDown.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
+        const auto from =
+            pixels.begin() +
+            static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(height_ - 1 - y));
+        std::copy(
+            from, from + static_cast<std::ptrdiff_t>(rowBytes),
+            topDown.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
     }
     for (std::size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;  // the picture is opaque
-    if (stbi_write_png(path.c_str(), width_, height_, 4, topDown.data(), static_cast<int>(rowBytes)) == 0) {
+    if (stbi_write_png(path.c_str(), width_, height_, 4, topDown.data(),
+                       static_cast<int>(rowBytes)) == 0) {
         Log::Line("Screenshot: cannot write " + path);
         return false;
     }

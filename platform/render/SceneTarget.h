@@ -8,7 +8,7 @@ namespace wf {
 /// The off-screen colour and depth buffers each frame is drawn into, then copied to the
 /// window. Keeping the picture here lets a screenshot be taken after the window has swapped.
 class SceneTarget {
-public:
+  public:
     SceneTarget() = default;
     ~SceneTarget();
     SceneTarget(const SceneTarget&) = delete;
@@ -22,7 +22,7 @@ public:
     /// Writes the picture as a PNG, top row first; logs and returns false on failure.
     bool SavePng(const std::string& path) const;
 
-private:
+  private:
     void Release();
 
     std::uint32_t framebuffer_ = 0;

@@ -36,7 +36,8 @@ vec3 ToDisplay(vec3 linear) { return pow(clamp(linear, 0.0, 1.0), vec3(1.0 / 2.2
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+              : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     isProgram ? glGetProgramInfoLog(object, length, nullptr, text.data())
               : glGetShaderInfoLog(object, length, nullptr, text.data());
@@ -63,7 +64,8 @@ ShaderProgram::~ShaderProgram() {
     if (program_ != 0) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource) {
+bool ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
+                          const std::string& fragmentSource) {
     std::string stageError;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, stageError);
     const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragmentSource, stageError) : 0;
@@ -89,7 +91,9 @@ bool ShaderProgram::Build(const std::string& name, const std::string& vertexSour
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 void ShaderProgram::SetInt(const char* uniform, int value) const {
     Use();

@@ -16,7 +16,8 @@ constexpr float kCasterMargin = 60.0f;
 
 Vec3 SliceCorner(const CameraMatrices& c, float depth, float sx, float sy) {
     const float halfHeight = std::tan(c.verticalFov * 0.5f) * depth;
-    return c.position + c.forward * depth + c.up * (sy * halfHeight) + c.right * (sx * halfHeight * c.aspect);
+    return c.position + c.forward * depth + c.up * (sy * halfHeight) +
+           c.right * (sx * halfHeight * c.aspect);
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ ShadowMap::~ShadowMap() {
     if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
 
-Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach, int mapSize) {
+Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach,
+                            int mapSize) {
     const float len = glm::length(lightDirection);
     const Vec3 dir = std::isfinite(len) && len > 1e-6f ? lightDirection / len : Vec3{0, -1, 0};
     const float farDepth = std::clamp(reach, camera.nearPlane + 0.1f, camera.farPlane);
@@ -48,7 +50,8 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
 
     const Vec3 upHint = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
     const Mat4 view = glm::lookAt(centre - dir * (radius + kCasterMargin), centre, upHint);
-    const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterMargin);
+    const Mat4 projection =
+        glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterMargin);
     Mat4 light = projection * view;
 
     const float texelsPerUnit = static_cast<float>(std::max(mapSize, 1)) * 0.5f;
@@ -62,7 +65,8 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
 bool ShadowMap::Create() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);

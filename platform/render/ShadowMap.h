@@ -10,7 +10,7 @@ namespace wf {
 /// Depth from the sun's point of view, sampled with hardware comparison and PCF by the mesh
 /// shader. Covers the stretch of the camera's view nearest to it.
 class ShadowMap {
-public:
+  public:
     /// Pixels per side of the depth texture.
     static constexpr int kSize = 2048;
     /// Metres from the camera that receive shadows.
@@ -23,17 +23,19 @@ public:
 
     /// World to light clip space for the slice of the camera's view out to reach metres.
     /// Moves only in whole texels, so shadow edges do not crawl as the camera moves; needs no GL.
-    static Mat4 LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach, int mapSize);
+    static Mat4 LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach,
+                            int mapSize);
 
     /// Needs a current GL context. Returns false if the driver refuses the depth target.
     bool Create();
-    /// Binds the depth target, sets depth-only state and clears it; the caller draws casters, then calls End.
+    /// Binds the depth target, sets depth-only state and clears it; the caller draws casters, then
+    /// calls End.
     void Begin() const;
     void End() const;
     /// Binds the depth texture to the given texture unit.
     void BindTexture(int unit) const;
 
-private:
+  private:
     std::uint32_t framebuffer_ = 0;
     std::uint32_t texture_ = 0;
 };

@@ -9,7 +9,7 @@ namespace {
 
 // Scale, then rotation, both about the centre of the element's box.
 class BoxTransform {
-public:
+  public:
     explicit BoxTransform(const UiDraw& e)
         : centre_(e.position + e.size * 0.5f),
           scale_(e.scale),
@@ -22,14 +22,15 @@ public:
         return centre_ + Vec2{d.x * cos_ - d.y * sin_, d.x * sin_ + d.y * cos_};
     }
 
-private:
+  private:
     Vec2 centre_;
     Vec2 scale_;
     float cos_;
     float sin_;
 };
 
-void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const GlyphQuad& q, const Color& color) {
+void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const GlyphQuad& q,
+             const Color& color) {
     const UiVertex corners[4] = {
         {transform(q.min), q.uvMin, color},
         {transform({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color},
@@ -40,8 +41,10 @@ void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const Gl
 }
 
 bool Finite(const UiDraw& e) {
-    const float values[] = {e.position.x, e.position.y, e.size.x, e.size.y, e.rotationDegrees, e.scale.x, e.scale.y};
-    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+    const float values[] = {e.position.x,      e.position.y, e.size.x, e.size.y,
+                            e.rotationDegrees, e.scale.x,    e.scale.y};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](float v) { return std::isfinite(v); });
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
     if (e.kind == UiKind::Rect || e.kind == UiKind::FilledImage) {
         const float share = e.kind == UiKind::FilledImage ? std::clamp(e.fill, 0.0f, 1.0f) : 1.0f;
         if (share <= 0.0f) return;
-        AddQuad(vertices_, transform, {e.position, e.position + e.size * Vec2{share, 1.0f}, solid, solid}, color);
+        AddQuad(vertices_, transform,
+                {e.position, e.position + e.size * Vec2{share, 1.0f}, solid, solid}, color);
         return;
     }
     glyphs_.clear();

@@ -19,12 +19,12 @@ struct UiVertex {
 /// Turns the frame's interface list into one triangle list that keeps painter's order, so the
 /// whole interface is a single draw call. Needs no GL.
 class UiBatch {
-public:
+  public:
     /// Rebuilds the triangles; text is left out when the font did not load.
     void Build(const std::vector<UiDraw>& elements, const FontAtlas& font);
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
 
-private:
+  private:
     void AddElement(const UiDraw& element, const FontAtlas& font);
 
     std::vector<UiVertex> vertices_;

@@ -15,7 +15,7 @@ namespace wf {
 
 /// The interface over the 3D picture: rectangles, filled images and text, in one draw call.
 class UiRenderer {
-public:
+  public:
     UiRenderer() = default;
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -28,7 +28,7 @@ public:
     /// Expects depth testing off and premultiplied blending.
     void Draw(const std::vector<UiDraw>& elements, RenderStats& stats);
 
-private:
+  private:
     FontAtlas font_;
     UiBatch batch_;
     ShaderProgram program_;

@@ -9,7 +9,8 @@ VertexStream::~VertexStream() {
     if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
 }
 
-void VertexStream::Create(std::size_t stride, const std::vector<StreamAttribute>& attributes, bool perInstance) {
+void VertexStream::Create(std::size_t stride, const std::vector<StreamAttribute>& attributes,
+                          bool perInstance) {
     stride_ = stride;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
@@ -18,7 +19,8 @@ void VertexStream::Create(std::size_t stride, const std::vector<StreamAttribute>
     for (std::size_t i = 0; i < attributes.size(); ++i) {
         const auto location = static_cast<GLuint>(i);
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, attributes[i].components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+        glVertexAttribPointer(location, attributes[i].components, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(stride),
                               reinterpret_cast<const void*>(attributes[i].offset));
         glVertexAttribDivisor(location, perInstance ? 1 : 0);
     }
@@ -31,7 +33,8 @@ void VertexStream::Upload(const void* records, std::size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     if (count > capacity_) {
         capacity_ = count * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * stride_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * stride_), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * stride_), records);
 }

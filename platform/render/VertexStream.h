@@ -16,14 +16,15 @@ struct StreamAttribute {
 /// A GPU buffer of records rewritten every frame, with the vertex array that reads it. Per
 /// instance streams draw a four-corner strip per record, the corners made up in the shader.
 class VertexStream {
-public:
+  public:
     VertexStream() = default;
     ~VertexStream();
     VertexStream(const VertexStream&) = delete;
     VertexStream& operator=(const VertexStream&) = delete;
 
     /// Needs a current GL context.
-    void Create(std::size_t stride, const std::vector<StreamAttribute>& attributes, bool perInstance);
+    void Create(std::size_t stride, const std::vector<StreamAttribute>& attributes,
+                bool perInstance);
     /// Replaces the contents with count records of the stride given to Create.
     void Upload(const void* records, std::size_t count);
     /// Per-vertex streams: the uploaded records as a triangle list.
@@ -31,7 +32,7 @@ public:
     /// Per-instance streams: one quad per uploaded record.
     void DrawQuads() const;
 
-private:
+  private:
     std::uint32_t vao_ = 0;
     std::uint32_t buffer_ = 0;
     std::size_t stride_ = 0;

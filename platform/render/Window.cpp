@@ -72,8 +72,9 @@ struct Window::Impl {
             return false;
         }
         RequestCoreContext();
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, WindowFlags(options));
+        window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, WindowFlags(options));
         if (window != nullptr) context = SDL_GL_CreateContext(window);
         if (context == nullptr) {
             reason = SDL_GetError();
@@ -102,7 +103,8 @@ Window::~Window() = default;
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     if (options.width <= 0 || options.height <= 0) {
-        const std::string message = "Window: size must be positive, got " + std::to_string(options.width) + "x" +
+        const std::string message = "Window: size must be positive, got " +
+                                    std::to_string(options.width) + "x" +
                                     std::to_string(options.height);
         Log::Line(message);
         if (error != nullptr) *error = message;
@@ -113,10 +115,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     for (const std::string& name : CandidateDrivers()) {
         std::string reason;
         if (impl->TryDriver(name, options, reason)) break;
-        reasons += (reasons.empty() ? "" : "; ") + (name.empty() ? std::string("default driver") : name) + ": " + reason;
+        reasons += (reasons.empty() ? "" : "; ") +
+                   (name.empty() ? std::string("default driver") : name) + ": " + reason;
     }
     if (impl->context == nullptr) {
-        const std::string message = "Window: no display with OpenGL 3.3 could be opened (" + reasons + ")";
+        const std::string message =
+            "Window: no display with OpenGL 3.3 could be opened (" + reasons + ")";
         Log::Line(message);
         if (error != nullptr) *error = message;
         return nullptr;
@@ -125,7 +129,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     impl->fullscreen = options.fullscreen;
     impl->startCounter = SDL_GetPerformanceCounter();
     impl->input = std::make_unique<SdlInput>();
-    Log::Line("Window: video driver " + impl->driver + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::Line("Window: video driver " + impl->driver + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -152,15 +157,21 @@ Vec2 Window::Size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
-bool Window::HasTouch() const { return SDL_GetNumTouchDevices() > 0; }
+bool Window::HasTouch() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
 
 double Window::Seconds() const {
     const Uint64 elapsed = SDL_GetPerformanceCounter() - impl_->startCounter;
     return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-const std::string& Window::VideoDriver() const { return impl_->driver; }
+const std::string& Window::VideoDriver() const {
+    return impl_->driver;
+}
 
 }  // namespace wf

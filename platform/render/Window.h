@@ -22,7 +22,7 @@ struct WindowOptions {
 /// The game's one window with its OpenGL 3.3 context, made current on the calling thread.
 /// Without a display it runs on SDL's offscreen driver, which still draws through EGL.
 class Window {
-public:
+  public:
     /// Null on failure, with the reason in *error (when given) and in the log.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
     ~Window();
@@ -43,7 +43,7 @@ public:
     /// Name of the SDL video driver in use, such as "x11" or "offscreen".
     const std::string& VideoDriver() const;
 
-private:
+  private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

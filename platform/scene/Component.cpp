@@ -8,9 +8,13 @@
 
 namespace wf {
 
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
 
-const std::string& Component::TypeName() const { return info_->name; }
+const std::string& Component::TypeName() const {
+    return info_->name;
+}
 
 void Component::After(float seconds, std::string_view name) {
     GetScene().GetScheduler().After(*this, seconds, name);
@@ -19,15 +23,20 @@ void Component::After(float seconds, std::string_view name) {
 bool Component::Call(std::string_view name, const OperationArg& arg) {
     const Operation* op = info_->FindOperation(name);
     if (!op) {
-        Log::Line("No operation '" + std::string(name) + "' on " + info_->name + " of " + owner_->Path());
+        Log::Line("No operation '" + std::string(name) + "' on " + info_->name + " of " +
+                  owner_->Path());
         return false;
     }
     (*op)(*this, arg);
     return true;
 }
 
-void Component::StartRoutine(Routine routine) { GetScene().GetScheduler().Start(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    GetScene().GetScheduler().Start(*this, std::move(routine));
+}
 
-void Component::StopRoutines() { GetScene().GetScheduler().StopRoutinesOf(*this); }
+void Component::StopRoutines() {
+    GetScene().GetScheduler().StopRoutinesOf(*this);
+}
 
 }  // namespace wf

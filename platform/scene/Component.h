@@ -22,7 +22,7 @@ using OperationArg = std::variant<std::monostate, int, float, std::string>;
 /// Behaviour attached to a scene object. The engine calls the hooks in the order written down
 /// in Lifecycle.h; a component never calls its own hooks.
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;
     Component& operator=(const Component&) = delete;
@@ -48,7 +48,7 @@ public:
     /// True while the owner is active in the hierarchy and the component has been shown.
     bool IsShown() const { return shown_; }
 
-protected:
+  protected:
     virtual void OnCreated() {}
     virtual void OnShown() {}
     virtual void OnFirstRun() {}
@@ -60,7 +60,7 @@ protected:
     virtual void OnContact(const Contact&) {}
     virtual void OnTriggerEntered(const TriggerContact&) {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class ComponentInfo;

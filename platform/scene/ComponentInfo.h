@@ -28,7 +28,7 @@ using Operation = std::function<void(Component&, const OperationArg&)>;
 /// fields and its public operations by name. One description serves the scene loader,
 /// template cloning, delayed named calls and button bindings.
 class ComponentInfo {
-public:
+  public:
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
@@ -49,18 +49,20 @@ public:
 /// Handed to a component class's static Describe(ComponentInfoBuilder<T>&).
 template <typename T>
 class ComponentInfoBuilder {
-public:
+  public:
     explicit ComponentInfoBuilder(ComponentInfo& info) : info_(info) {}
 
     void Name(std::string typeName) { info_.name = std::move(typeName); }
     /// `check` runs after loading; a non-empty message stops the load.
     void Validate(std::string (T::*check)() const) {
-        info_.validate = [check](const Component& c) { return (static_cast<const T&>(c).*check)(); };
+        info_.validate = [check](const Component& c) {
+            return (static_cast<const T&>(c).*check)();
+        };
     }
 
     /// Declares a field; `member` may belong to a base class of T.
     template <typename V, typename B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Field(std::string fieldName, V B::*member) {
         FieldInfo f;
         f.name = std::move(fieldName);
@@ -77,35 +79,35 @@ public:
     }
 
     template <typename B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Operation(std::string opName, void (B::*fn)()) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg&) {
             (static_cast<T&>(c).*fn)();
         };
     }
     template <typename B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Operation(std::string opName, void (B::*fn)(int)) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
             (static_cast<T&>(c).*fn)(ArgAs<int>(a));
         };
     }
     template <typename B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Operation(std::string opName, void (B::*fn)(float)) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
             (static_cast<T&>(c).*fn)(ArgAs<float>(a));
         };
     }
     template <typename B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Operation(std::string opName, void (B::*fn)(const std::string&)) {
         info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
             (static_cast<T&>(c).*fn)(ArgAs<std::string>(a));
         };
     }
 
-private:
+  private:
     template <typename A>
     static A ArgAs(const OperationArg& a) {
         if (const auto* v = std::get_if<A>(&a)) return *v;
@@ -123,7 +125,9 @@ const ComponentInfo& ComponentInfo::Of() {
     static const ComponentInfo info = [] {
         ComponentInfo built;
         built.create = [] { return std::make_unique<T>(); };
-        built.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        built.clone = [](const Component& c) {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
         ComponentInfoBuilder<T> builder(built);
         T::Describe(builder);
         return built;

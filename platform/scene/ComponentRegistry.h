@@ -11,7 +11,7 @@ namespace wf {
 /// Component classes by the names scene files use. Registered explicitly at start-up (a list
 /// in code, not static initialisers, so nothing is lost to the linker).
 class ComponentRegistry {
-public:
+  public:
     template <typename T>
     static void Register() {
         const ComponentInfo& info = ComponentInfo::Of<T>();
@@ -19,7 +19,7 @@ public:
     }
     static const ComponentInfo* Find(std::string_view name);
 
-private:
+  private:
     static std::map<std::string, const ComponentInfo*, std::less<>>& Table();
 };
 

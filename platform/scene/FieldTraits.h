@@ -104,7 +104,8 @@ struct FieldTraits<Vec2> {
 template <>
 struct FieldTraits<Color> {
     static void Read(const nlohmann::json& j, Color& v, FieldReader&) {
-        detail::Expect(j.is_array() && (j.size() == 3 || j.size() == 4), "[r, g, b] or [r, g, b, a]");
+        detail::Expect(j.is_array() && (j.size() == 3 || j.size() == 4),
+                       "[r, g, b] or [r, g, b, a]");
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
             detail::Expect(j[i].is_number(), "numbers in a colour");

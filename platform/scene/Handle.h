@@ -17,12 +17,12 @@ struct Handle {
 /// Process-wide table behind every Ref: a slot is reissued with a new generation once its
 /// target is gone, so stale handles read empty instead of dangling.
 class HandleTable {
-public:
+  public:
     static Handle Issue(Tracked* target);
     static void Retire(Handle handle);
     static Tracked* Resolve(Handle handle);
 
-private:
+  private:
     struct Slot {
         Tracked* target = nullptr;
         std::uint32_t generation = 1;
@@ -33,7 +33,7 @@ private:
 
 /// Base of everything a Ref can point at (scene objects and components).
 class Tracked {
-public:
+  public:
     Tracked() : handle_(HandleTable::Issue(this)) {}
     Tracked(const Tracked&) : handle_(HandleTable::Issue(this)) {}
     Tracked& operator=(const Tracked&) { return *this; }
@@ -41,7 +41,7 @@ public:
 
     Handle GetHandle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -25,6 +25,15 @@
 
 namespace wf {
 
-enum class LifecycleStage { Created, Shown, FirstRun, PhysicsStep, Frame, LateFrame, Hidden, Destroyed };
+enum class LifecycleStage {
+    Created,
+    Shown,
+    FirstRun,
+    PhysicsStep,
+    Frame,
+    LateFrame,
+    Hidden,
+    Destroyed
+};
 
 }  // namespace wf

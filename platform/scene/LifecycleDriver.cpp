@@ -77,7 +77,9 @@ void LifecycleDriver::Frame(Component& c) {
     if (c.shown_) c.OnFrame();
 }
 
-void LifecycleDriver::LateFrame(Component& c) { c.OnLateFrame(); }
+void LifecycleDriver::LateFrame(Component& c) {
+    c.OnLateFrame();
+}
 
 void LifecycleDriver::DeliverContact(Component& c, const Contact& contact) {
     if (c.shown_) c.OnContact(contact);

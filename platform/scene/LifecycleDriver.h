@@ -9,7 +9,7 @@ struct TriggerContact;
 
 /// Calls components' hooks in the order of Lifecycle.h. The only code that calls them.
 class LifecycleDriver {
-public:
+  public:
     /// `object` just became active in the hierarchy: create and show, parents first.
     static void ShowTree(SceneObject& object);
     /// `object` just stopped being active in the hierarchy: hide, children first.
@@ -26,7 +26,7 @@ public:
     static void DeliverContact(Component& component, const Contact& contact);
     static void DeliverTrigger(Component& component, const TriggerContact& entry);
 
-private:
+  private:
     static void Show(Component& component);
     static void Hide(Component& component);
 };

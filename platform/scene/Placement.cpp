@@ -52,9 +52,15 @@ void Placement::SetPose(const Vec3& worldPosition, const Quat& worldRotation) {
     SetRotation(worldRotation);
 }
 
-Vec3 Placement::Forward() const { return Rotation() * Vec3{0, 0, 1}; }
-Vec3 Placement::Right() const { return Rotation() * Vec3{1, 0, 0}; }
-Vec3 Placement::Up() const { return Rotation() * Vec3{0, 1, 0}; }
+Vec3 Placement::Forward() const {
+    return Rotation() * Vec3{0, 0, 1};
+}
+Vec3 Placement::Right() const {
+    return Rotation() * Vec3{1, 0, 0};
+}
+Vec3 Placement::Up() const {
+    return Rotation() * Vec3{0, 1, 0};
+}
 
 Mat4 Placement::WorldMatrix() const {
     Mat4 m = glm::translate(Mat4{1.0f}, Position());

@@ -9,7 +9,7 @@ class SceneObject;
 /// Where a scene object stands: local position, rotation and scale relative to its parent, and
 /// the world values derived through the parent chain.
 class Placement {
-public:
+  public:
     explicit Placement(SceneObject& owner) : owner_(&owner) {}
 
     Vec3 localPosition{0.0f};
@@ -36,7 +36,7 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Mat4 WorldMatrix() const;
 
-private:
+  private:
     friend class SceneObject;
     void Rebind(SceneObject& owner) { owner_ = &owner; }
     const Placement* ParentPlacement() const;

@@ -8,9 +8,11 @@ namespace wf {
 /// so delayed calls, routines, tweens and class-wide instance fields never dangle.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(T* target) : handle_(target ? static_cast<const Tracked*>(target)->GetHandle() : Handle{}) {}  // NOLINT
+    Ref(T* target)
+        : handle_(target ? static_cast<const Tracked*>(target)->GetHandle() : Handle{}) {
+    }  // NOLINT
 
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(handle_)); }
     T* operator->() const { return Get(); }
@@ -22,7 +24,7 @@ public:
     void Reset() { handle_ = {}; }
     Handle GetHandle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -14,7 +14,9 @@ namespace wf {
 template <typename T>
 T* Required(const Ref<T>& ref, const Component& owner, const char* field) {
     T* target = ref.Get();
-    if (!target) Log::Line(owner.Owner().Path() + ": " + owner.TypeName() + "." + field + " is not set; step skipped");
+    if (!target)
+        Log::Line(owner.Owner().Path() + ": " + owner.TypeName() + "." + field +
+                  " is not set; step skipped");
     return target;
 }
 

@@ -13,17 +13,25 @@ namespace wf {
 Scene::Scene(std::string sceneName, GameClock& clock)
     : name_(std::move(sceneName)), clock_(clock), scheduler_(clock) {}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
-void Scene::Adopt(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
+void Scene::Adopt(std::unique_ptr<SceneObject> object) {
+    objects_.push_back(std::move(object));
+}
 
-void Scene::NoteCreated(Component& component) { live_.push_back(&component); }
+void Scene::NoteCreated(Component& component) {
+    live_.push_back(&component);
+}
 
 void Scene::AttachRoot(SceneObject& object) {
     if (!object.isTemplate_) roots_.push_back(&object);
 }
 
-void Scene::DetachRoot(SceneObject& object) { std::erase(roots_, &object); }
+void Scene::DetachRoot(SceneObject& object) {
+    std::erase(roots_, &object);
+}
 
 SceneObject& Scene::CreateObject(const std::string& objectName, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, objectName);
@@ -69,7 +77,8 @@ SceneObject& Scene::CopyTree(const SceneObject& source, SceneObject* parent,
         std::unique_ptr<Component> cloned = c->Info().clone(*c);
         cloned->owner_ = &copy;
         cloned->info_ = &c->Info();
-        cloned->created_ = cloned->shown_ = cloned->firstRunDone_ = cloned->destroyedNotified_ = false;
+        cloned->created_ = cloned->shown_ = cloned->firstRunDone_ = cloned->destroyedNotified_ =
+            false;
         mapping[c.get()] = cloned.get();
         copy.components_.push_back(std::move(cloned));
     }
@@ -124,7 +133,8 @@ SceneObject* Scene::FindByPath(const std::string& path) const {
         const std::string part = path.substr(pos, next - pos);
         if (part.empty()) return nullptr;
         if (!current) {
-            auto it = std::find_if(roots_.begin(), roots_.end(), [&](SceneObject* r) { return r->name == part; });
+            auto it = std::find_if(roots_.begin(), roots_.end(),
+                                   [&](SceneObject* r) { return r->name == part; });
             current = it == roots_.end() ? nullptr : *it;
         } else {
             current = current->FindChild(part);
@@ -215,6 +225,8 @@ void Scene::Unload() {
     physics_.reset();
 }
 
-void Scene::SetPhysics(std::unique_ptr<ScenePhysics> physics) { physics_ = std::move(physics); }
+void Scene::SetPhysics(std::unique_ptr<ScenePhysics> physics) {
+    physics_ = std::move(physics);
+}
 
 }  // namespace wf

@@ -19,7 +19,7 @@ class GameClock;
 
 /// Per-scene physics, plugged in by the physics layer so the scene core stays free of it.
 class ScenePhysics {
-public:
+  public:
     virtual ~ScenePhysics() = default;
     /// One fixed step: step the world, then deliver its contacts and trigger entries.
     virtual void Step(float dt) = 0;
@@ -29,7 +29,7 @@ public:
 
 /// A loaded scene: its objects, its templates, and the scheduler and tweens that die with it.
 class Scene {
-public:
+  public:
     Scene(std::string sceneName, GameClock& clock);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -80,7 +80,7 @@ public:
     std::size_t LiveComponentCount() const { return live_.size(); }
     std::size_t ObjectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class SceneObject;
     friend class LifecycleDriver;
 

@@ -57,7 +57,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         placement.SetPose(worldPosition, worldRotation);
         const Vec3 parentScale = parent_ ? parent_->placement.LossyScale() : Vec3{1.0f};
         auto safe = [](float v) { return v == 0.0f ? 1.0f : v; };
-        placement.localScale = worldScale / Vec3{safe(parentScale.x), safe(parentScale.y), safe(parentScale.z)};
+        placement.localScale =
+            worldScale / Vec3{safe(parentScale.x), safe(parentScale.y), safe(parentScale.z)};
     }
     const bool isActive = ActiveInHierarchy();
     if (isActive && !wasActive) LifecycleDriver::ShowTree(*this);
@@ -80,7 +81,8 @@ std::string SceneObject::Path() const {
     return path + "/" + name;
 }
 
-Component* SceneObject::AddComponent(std::unique_ptr<Component> component, const ComponentInfo& info) {
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component,
+                                     const ComponentInfo& info) {
     component->owner_ = this;
     component->info_ = &info;
     Component* raw = component.get();

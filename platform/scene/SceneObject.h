@@ -15,7 +15,7 @@ class Scene;
 
 /// A node of a scene: name, tag, layer, active flag, placement, components and children.
 class SceneObject : public Tracked {
-public:
+  public:
     SceneObject(Scene& scene, std::string objectName);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -57,7 +57,7 @@ public:
     /// A template held by the scene, never live.
     bool IsTemplate() const { return isTemplate_; }
 
-private:
+  private:
     friend class Scene;
     friend class LifecycleDriver;
 

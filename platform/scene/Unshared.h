@@ -8,7 +8,7 @@ namespace wf {
 /// (the clone builds its own when it is created).
 template <typename T>
 class Unshared {
-public:
+  public:
     Unshared() = default;
     Unshared(const Unshared&) {}
     Unshared& operator=(const Unshared&) { return *this; }
@@ -20,7 +20,7 @@ public:
     T* operator->() const { return value_.get(); }
     explicit operator bool() const { return value_ != nullptr; }
 
-private:
+  private:
     std::unique_ptr<T> value_;
 };
 

@@ -26,7 +26,9 @@ Engine::~Engine() {
     CurrentEngine() = previous_;
 }
 
-Engine* Engine::Current() { return CurrentEngine(); }
+Engine* Engine::Current() {
+    return CurrentEngine();
+}
 
 bool Engine::OpenNow(const std::string& sceneName, std::string* error) {
     const std::optional<int> index = scenes_.IndexOf(sceneName);
@@ -44,16 +46,19 @@ bool Engine::Open(int buildIndex, std::string* error) {
         return false;
     }
     const std::string file = entry->file;
-    return Replace(entry->name, buildIndex, [&](Scene& s) { return loader_.Build(s, file); }, error);
+    return Replace(
+        entry->name, buildIndex, [&](Scene& s) { return loader_.Build(s, file); }, error);
 }
 
-bool Engine::OpenDocument(const std::string& sceneName, const nlohmann::json& document, std::string* error) {
-    return Replace(sceneName, scenes_.IndexOf(sceneName).value_or(-1),
-                   [&](Scene& s) { return loader_.BuildJson(s, document, sceneName); }, error);
+bool Engine::OpenDocument(const std::string& sceneName, const nlohmann::json& document,
+                          std::string* error) {
+    return Replace(
+        sceneName, scenes_.IndexOf(sceneName).value_or(-1),
+        [&](Scene& s) { return loader_.BuildJson(s, document, sceneName); }, error);
 }
 
-bool Engine::Replace(const std::string& sceneName, int buildIndex, const std::function<BuiltScene(Scene&)>& build,
-                     std::string* error) {
+bool Engine::Replace(const std::string& sceneName, int buildIndex,
+                     const std::function<BuiltScene(Scene&)>& build, std::string* error) {
     auto next = std::make_unique<Scene>(sceneName, clock_);
     next->SetBuildIndex(buildIndex);
     for (const auto& setup : setups_) setup(*next);
@@ -77,7 +82,8 @@ bool Engine::Replace(const std::string& sceneName, int buildIndex, const std::fu
 void Engine::RequestLoad(const std::string& sceneName) {
     const std::optional<int> index = scenes_.IndexOf(sceneName);
     if (!index) {
-        Log::Line("Scene \"" + sceneName + "\" is not in the scene list; staying in the current scene");
+        Log::Line("Scene \"" + sceneName +
+                  "\" is not in the scene list; staying in the current scene");
         return;
     }
     pending_ = *index;
@@ -85,7 +91,8 @@ void Engine::RequestLoad(const std::string& sceneName) {
 
 void Engine::RequestLoad(int buildIndex) {
     if (!scenes_.At(buildIndex)) {
-        Log::Line("No scene has build index " + std::to_string(buildIndex) + "; staying in the current scene");
+        Log::Line("No scene has build index " + std::to_string(buildIndex) +
+                  "; staying in the current scene");
         return;
     }
     pending_ = buildIndex;

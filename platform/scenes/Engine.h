@@ -18,7 +18,7 @@ class AudioOutput;
 /// The running game: the clock, the scene list, the one open scene and the frame loop.
 /// Scene loads asked for during a frame happen at its end.
 class Engine {
-public:
+  public:
     explicit Engine(std::string assetsDir);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -35,7 +35,8 @@ public:
     /// Opens a scene at once (start-up). False with a message when it cannot be loaded.
     bool OpenNow(const std::string& sceneName, std::string* error);
     /// Opens a scene built from a document in memory (tools and test fixtures), at once.
-    bool OpenDocument(const std::string& sceneName, const nlohmann::json& document, std::string* error);
+    bool OpenDocument(const std::string& sceneName, const nlohmann::json& document,
+                      std::string* error);
     /// Switches to a scene at the end of this frame. A name not in the list is logged and the
     /// current scene stays.
     void RequestLoad(const std::string& sceneName);
@@ -63,11 +64,11 @@ public:
     /// Fixed physics steps run since the engine started.
     long long PhysicsSteps() const { return physicsSteps_; }
 
-private:
+  private:
     bool Open(int buildIndex, std::string* error);
     /// Builds a new scene with `build`, then replaces the open one with it.
-    bool Replace(const std::string& sceneName, int buildIndex, const std::function<BuiltScene(Scene&)>& build,
-                 std::string* error);
+    bool Replace(const std::string& sceneName, int buildIndex,
+                 const std::function<BuiltScene(Scene&)>& build, std::string* error);
 
     std::string assetsDir_;
     GameClock clock_;

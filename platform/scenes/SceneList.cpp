@@ -20,7 +20,8 @@ bool SceneList::Read(const std::string& assetsDir, std::string* error) {
             entries_.push_back({s.at("name").get<std::string>(), s.at("file").get<std::string>()});
         }
         if (j.contains("aliases")) {
-            for (const auto& [alias, target] : j.at("aliases").items()) aliases_[alias] = target.get<std::string>();
+            for (const auto& [alias, target] : j.at("aliases").items())
+                aliases_[alias] = target.get<std::string>();
         }
     } catch (const nlohmann::json::exception& e) {
         if (error) *error = path + ": " + e.what();

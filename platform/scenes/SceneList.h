@@ -10,7 +10,7 @@ namespace wf {
 /// The scenes the game can load, by name and by build index (their order in the list), with
 /// aliases ("Main Menu" reaches "MainMenu").
 class SceneList {
-public:
+  public:
     struct Entry {
         std::string name;
         std::string file;  ///< relative to the assets folder
@@ -26,7 +26,7 @@ public:
     const Entry* At(int buildIndex) const;
     const std::vector<Entry>& Entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::map<std::string, std::string> aliases_;
 };

@@ -26,10 +26,14 @@ nlohmann::json ReadJsonFile(const std::string& path) {
 
 /// One file being built: its objects, and the references to resolve once all exist.
 class FileBuild : public FieldReader {
-public:
+  public:
     FileBuild(const SceneLoader& loader, Scene& scene, std::string label, SceneObject* templateRoot,
               std::set<std::string>& loading)
-        : loader_(loader), scene_(scene), label_(std::move(label)), templateRoot_(templateRoot), loading_(loading) {}
+        : loader_(loader),
+          scene_(scene),
+          label_(std::move(label)),
+          templateRoot_(templateRoot),
+          loading_(loading) {}
 
     void BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* into = nullptr);
     void ResolveAll();
@@ -39,14 +43,15 @@ public:
     }
     SceneObject& Template(const std::string& name) override;
 
-private:
+  private:
     struct Pending {
         std::string path;
         std::function<void(SceneObject&)> assign;
         SceneObject* from;
         std::string field;
     };
-    [[noreturn]] void Fail(const SceneObject* object, const std::string& field, const std::string& what) const {
+    [[noreturn]] void Fail(const SceneObject* object, const std::string& field,
+                           const std::string& what) const {
         std::string where = label_;
         if (object) where += ": object " + object->Path();
         if (!field.empty()) where += ": field " + field;
@@ -67,8 +72,8 @@ private:
     std::string field_;
 };
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                           "components", "children"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
+                                           "rotation", "scale", "components", "children"};
 
 void FileBuild::ReadPlacement(const nlohmann::json& j, SceneObject& o) {
     auto vec = [&](const char* key, Vec3& out) {
@@ -113,7 +118,8 @@ void FileBuild::ReadComponent(const nlohmann::json& j, SceneObject& o) {
 
 void FileBuild::BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* into) {
     if (!j.is_object()) Fail(parent, "", "an object must be a JSON object");
-    if (!j.contains("name") || !j.at("name").is_string()) Fail(parent, "name", "every object needs a name");
+    if (!j.contains("name") || !j.at("name").is_string())
+        Fail(parent, "name", "every object needs a name");
     SceneObject& o = into ? *into : scene_.CreateObject(j.at("name").get<std::string>(), parent);
     const bool active = j.value("active", true);
     // Roots stay hidden until the whole file is built and resolved.
@@ -126,7 +132,8 @@ void FileBuild::BuildObject(const nlohmann::json& j, SceneObject* parent, SceneO
         o.tag = j.at("tag").get<std::string>();
     }
     if (j.contains("layer")) {
-        if (!j.at("layer").is_number_integer() || j.at("layer").get<int>() < 0 || j.at("layer").get<int>() > 31)
+        if (!j.at("layer").is_number_integer() || j.at("layer").get<int>() < 0 ||
+            j.at("layer").get<int>() > 31)
             Fail(&o, "layer", "expected a whole number from 0 to 31");
         o.layer = j.at("layer").get<int>();
     }
@@ -226,8 +233,10 @@ BuiltScene SceneLoader::Build(Scene& scene, const std::string& file) const {
     return BuildJson(scene, ReadJsonFile(path), path);
 }
 
-BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document, const std::string& label) const {
-    if (!document.is_object() || !document.contains("objects") || !document.at("objects").is_array())
+BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
+                                  const std::string& label) const {
+    if (!document.is_object() || !document.contains("objects") ||
+        !document.at("objects").is_array())
         throw SceneLoadError(label + ": a scene file needs an \"objects\" list");
     std::set<std::string> loading;
     FileBuild build(*this, scene, label, nullptr, loading);
@@ -235,15 +244,18 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document, 
     auto buildObjects = [&](const nlohmann::json& doc) {
         for (const auto& j : doc.at("objects")) {
             build.BuildObject(j, nullptr);
-            built.roots.emplace_back(scene.Roots().back(), j.is_object() && j.value("active", true));
+            built.roots.emplace_back(scene.Roots().back(),
+                                     j.is_object() && j.value("active", true));
         }
     };
     buildObjects(document);
     // Parts of a scene kept in files of their own (the interface, the arena) share its paths.
     if (document.contains("include")) {
-        if (!document.at("include").is_array()) throw SceneLoadError(label + ": \"include\" must be a list of files");
+        if (!document.at("include").is_array())
+            throw SceneLoadError(label + ": \"include\" must be a list of files");
         for (const auto& file : document.at("include")) {
-            if (!file.is_string()) throw SceneLoadError(label + ": \"include\" must be a list of files");
+            if (!file.is_string())
+                throw SceneLoadError(label + ": \"include\" must be a list of files");
             const std::string path = assetsDir_ + "/" + file.get<std::string>();
             const nlohmann::json part = ReadJsonFile(path);
             if (!part.is_object() || !part.contains("objects") || !part.at("objects").is_array())
@@ -255,7 +267,8 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document, 
     return built;
 }
 
-SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name, const nlohmann::json& object) const {
+SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name,
+                                           const nlohmann::json& object) const {
     std::set<std::string> loading{name};
     SceneObject& root = scene.CreateTemplate(name);
     FileBuild build(*this, scene, "template " + name, &root, loading);

@@ -22,9 +22,12 @@ void Append(const std::string& path, const std::string& line) {
 
 const char* KindName(AnalyticsEvent kind) {
     switch (kind) {
-        case AnalyticsEvent::LevelStarted: return "LevelStarted";
-        case AnalyticsEvent::LevelCompleted: return "LevelCompleted";
-        case AnalyticsEvent::LevelFailed: return "LevelFailed";
+        case AnalyticsEvent::LevelStarted:
+            return "LevelStarted";
+        case AnalyticsEvent::LevelCompleted:
+            return "LevelCompleted";
+        case AnalyticsEvent::LevelFailed:
+            return "LevelFailed";
     }
     return "Unknown";
 }
@@ -34,11 +37,14 @@ void Analytics::Record(AnalyticsEvent kind, std::string_view first, std::string_
     const std::string name = KindName(kind);
     Log::Line("Analytics " + name + ": " + std::string(first) + ", " + std::string(second));
     if (Path().empty()) return;
-    const nlohmann::json event = {{"event", name}, {"texts", {std::string(first), std::string(second)}}};
+    const nlohmann::json event = {{"event", name},
+                                  {"texts", {std::string(first), std::string(second)}}};
     // Replacing bad UTF-8 keeps a stray byte in a text from throwing out of a button press.
     Append(Path(), event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void Analytics::SetFile(std::string path) { Path() = std::move(path); }
+void Analytics::SetFile(std::string path) {
+    Path() = std::move(path);
+}
 
 }  // namespace wf

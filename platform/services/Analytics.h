@@ -12,7 +12,7 @@ enum class AnalyticsEvent { LevelStarted, LevelCompleted, LevelFailed };
 /// to the saved store), one JSON line appended to it. It never blocks or fails a game action:
 /// a write that fails costs one log line and the game carries on.
 class Analytics {
-public:
+  public:
     /// Records one event with its two texts ("Pause_panel", "Paused"); the kind is written as
     /// "LevelStarted", "LevelCompleted" or "LevelFailed".
     static void Record(AnalyticsEvent kind, std::string_view first, std::string_view second);

@@ -5,7 +5,7 @@ namespace wf {
 /// Game time and real time. Game time runs at `timeScale` times real time; a paused game
 /// (scale 0) does not advance it. All durations are seconds.
 class GameClock {
-public:
+  public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     /// A frame longer than this (a hitch, a debugger stop) is counted as this long.
     static constexpr float kMaxFrame = 1.0f / 3.0f;
@@ -33,7 +33,7 @@ public:
     /// never spirals); consumes them from the accumulator.
     int TakeFixedSteps();
 
-private:
+  private:
     float timeScale_ = 1.0f;
     float frameTime_ = 0.0f;
     float realFrameTime_ = 0.0f;

@@ -12,7 +12,7 @@ class Scheduler;
 /// A timed routine: a coroutine that waits with `co_await Seconds(0.2f)`. Owned by the
 /// component that started it; ended when that component's object is hidden or destroyed.
 class Routine {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         std::uint64_t id = 0;
@@ -46,7 +46,7 @@ public:
     /// Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -20,7 +20,9 @@ Scheduler::~Scheduler() {
     }
 }
 
-double Scheduler::Now(bool unscaled) const { return unscaled ? clock_.RealTime() : clock_.Time(); }
+double Scheduler::Now(bool unscaled) const {
+    return unscaled ? clock_.RealTime() : clock_.Time();
+}
 
 void Scheduler::Push(Entry entry) {
     entry.sequence = nextSequence_++;

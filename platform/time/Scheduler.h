@@ -18,7 +18,7 @@ class GameClock;
 /// (scaled) or the real clock (unscaled). Targets are held by Ref, so a destroyed target drops
 /// its calls silently.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const GameClock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -40,7 +40,7 @@ public:
     /// Used by `co_await Seconds`: park routine `id` until the given delay has passed.
     void Wake(std::uint64_t id, float seconds, bool unscaled);
 
-private:
+  private:
     struct Entry {
         double due = 0.0;
         std::uint64_t sequence = 0;

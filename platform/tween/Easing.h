@@ -3,7 +3,18 @@
 namespace wf {
 
 /// Easing curves for animations; OutQuad is the default.
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InOutSine, OutBack, OutBounce };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InOutSine,
+    OutBack,
+    OutBounce
+};
 
 /// Maps progress t in [0, 1] through the curve; 0 stays 0 and 1 stays 1.
 float ApplyEase(Ease ease, float t);

@@ -33,11 +33,13 @@ void Tweener::KillTarget(const SceneObject& target) {
 }
 
 bool Tweener::IsRunning(int id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween& t) { return t.id == id && !t.dead; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [id](const Tween& t) { return t.id == id && !t.dead; });
 }
 
 std::size_t Tweener::Count() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
 void Tweener::Compact() {
@@ -72,7 +74,8 @@ void Tweener::Tick(const GameClock& clock) {
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (tweens_[i].dead) continue;
-        const float dt = tweens_[i].spec.ignoreTimeScale ? clock.RealFrameTime() : clock.FrameTime();
+        const float dt =
+            tweens_[i].spec.ignoreTimeScale ? clock.RealFrameTime() : clock.FrameTime();
         const bool alive = static_cast<bool>(tweens_[i].spec.target);
         if (!Advance(tweens_[i], dt)) continue;
         tweens_[i].dead = true;

@@ -37,7 +37,7 @@ struct TweenSpec {
 
 /// The animations of one scene. An animation whose target is destroyed is dropped silently.
 class Tweener {
-public:
+  public:
     /// Starts an animation and returns its id for Kill.
     int Start(TweenSpec spec);
     /// Stops an animation where it is; its completion callback does not run.
@@ -59,7 +59,7 @@ public:
     /// Convenience: scale to `to` over `seconds` with the default easing.
     int ScaleTo(SceneObject& target, const Vec3& to, float seconds);
 
-private:
+  private:
     struct Tween {
         int id = 0;
         TweenSpec spec;

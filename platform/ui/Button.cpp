@@ -29,7 +29,8 @@ OperationArg Button::Argument() const {
 
 std::string Button::Binding() const {
     const SceneObject* o = target.Get();
-    return "binding " + (o ? o->Path() : std::string("(no target)")) + " " + component + "." + operation;
+    return "binding " + (o ? o->Path() : std::string("(no target)")) + " " + component + "." +
+           operation;
 }
 
 std::string Button::CheckBinding() const {
@@ -39,7 +40,8 @@ std::string Button::CheckBinding() const {
     if (!bound->Info().FindOperation(operation))
         return Binding() + ": " + component + " has no operation \"" + operation + "\"";
     if (!KnownArgumentKind(argumentKind))
-        return Binding() + ": argumentKind \"" + argumentKind + "\" is none of none, int, float, text";
+        return Binding() + ": argumentKind \"" + argumentKind +
+               "\" is none of none, int, float, text";
     return "";
 }
 
@@ -48,7 +50,8 @@ bool Button::Press() {
     Component* bound = Bound();
     if (!bound) {
         // The target may have been destroyed since the scene loaded.
-        Log::Line(Owner().Path() + ": button pressed but its " + Binding() + " reaches no component");
+        Log::Line(Owner().Path() + ": button pressed but its " + Binding() +
+                  " reaches no component");
         return false;
     }
     return bound->Call(operation, Argument());

@@ -14,10 +14,10 @@ class SceneObject;
 /// object, with an optional argument. The binding is checked when the scene loads, so a
 /// misspelt name stops the load instead of failing when a player presses the button.
 class Button : public Component {
-public:
+  public:
     Ref<SceneObject> target;
-    std::string component;             ///< registered type name of the component on `target`
-    std::string operation;             ///< operation name registered by that component
+    std::string component;              ///< registered type name of the component on `target`
+    std::string operation;              ///< operation name registered by that component
     std::string argumentKind = "none";  ///< "none", "int", "float" or "text"
     int intValue = 0;                   ///< the argument when argumentKind is "int"
     float floatValue = 0.0f;            ///< the argument when argumentKind is "float"
@@ -33,7 +33,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<Button>& d);
 
-private:
+  private:
     Component* Bound() const;
     OperationArg Argument() const;
     std::string Binding() const;

@@ -4,7 +4,9 @@
 
 namespace wf {
 
-void FillImage::SetFill(float amount) { fill = std::clamp(amount, 0.0f, 1.0f); }
+void FillImage::SetFill(float amount) {
+    fill = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void FillImage::Describe(ComponentInfoBuilder<FillImage>& d) {
     d.Name("FillImage");

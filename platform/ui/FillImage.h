@@ -8,7 +8,7 @@ namespace wf {
 
 /// A filled image: a bar drawn filled from the left to `fill` of its width (health bars).
 class FillImage : public Component {
-public:
+  public:
     float fill = 1.0f;  ///< 0..1
     Color color = Color::White();
 

@@ -8,7 +8,7 @@ namespace wf {
 
 /// A straight line between two world points, drawn while its object is shown (the laser).
 class LineWidget : public Component {
-public:
+  public:
     Vec3 from{0.0f};  ///< world metres
     Vec3 to{0.0f};    ///< world metres
     Color color = Color::Red();

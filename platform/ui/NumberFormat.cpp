@@ -30,6 +30,8 @@ std::string FormatMinutesSeconds(float minutes, float seconds) {
     return Padded(RoundWhole(minutes), 1) + ":" + Padded(RoundWhole(seconds), 2);
 }
 
-std::string FormatMoney(long long amount) { return "$" + std::to_string(amount); }
+std::string FormatMoney(long long amount) {
+    return "$" + std::to_string(amount);
+}
 
 }  // namespace wf

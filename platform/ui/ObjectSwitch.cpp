@@ -5,9 +5,13 @@
 
 namespace wf {
 
-void ObjectSwitch::Show() { Switch(true); }
+void ObjectSwitch::Show() {
+    Switch(true);
+}
 
-void ObjectSwitch::Hide() { Switch(false); }
+void ObjectSwitch::Hide() {
+    Switch(false);
+}
 
 void ObjectSwitch::Switch(bool active) {
     if (SceneObject* o = Required(target, *this, "target")) o->SetActive(active);

@@ -11,7 +11,7 @@ class SceneObject;
 /// Shows or hides another scene object, for buttons that open a dialog by showing its object
 /// (the match's pause button).
 class ObjectSwitch : public Component {
-public:
+  public:
     Ref<SceneObject> target;
 
     /// Shows the target; bound to a button.
@@ -21,7 +21,7 @@ public:
 
     static void Describe(ComponentInfoBuilder<ObjectSwitch>& d);
 
-private:
+  private:
     void Switch(bool active);
 };
 

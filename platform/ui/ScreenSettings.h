@@ -5,7 +5,7 @@ namespace wf {
 /// What the game asks of the device's screen and controls. A window or headless build only
 /// records the wishes; a phone build's backend would act on them.
 class ScreenSettings {
-public:
+  public:
     bool neverSleep = false;      ///< keep the screen from dimming during play
     bool mobileControls = false;  ///< on-screen sticks and buttons instead of keys and pads
 

@@ -10,7 +10,7 @@ namespace wf {
 
 /// A line of interface text.
 class TextWidget : public Component {
-public:
+  public:
     std::string text;
     Color color = Color::White();
     float fontSize = 32.0f;  ///< reference pixels

@@ -16,7 +16,8 @@ UiBox UiLayout::Place(const UiRect& rect, const UiBox& parent) const {
     const Vec2 anchorLow = parent.min + rect.anchorMin * parent.size;
     const Vec2 anchorHigh = parent.min + rect.anchorMax * parent.size;
     const Vec2 size = anchorHigh - anchorLow + rect.size * scale_;
-    const Vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * rect.pivot + rect.anchoredPosition * scale_;
+    const Vec2 pivotPoint =
+        anchorLow + (anchorHigh - anchorLow) * rect.pivot + rect.anchoredPosition * scale_;
     return {pivotPoint - size * rect.pivot, size};
 }
 

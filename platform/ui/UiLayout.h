@@ -14,7 +14,8 @@ struct UiBox {
     Vec2 Centre() const { return min + size * 0.5f; }
     /// Edges included.
     bool Contains(Vec2 point) const {
-        return point.x >= min.x && point.y >= min.y && point.x <= min.x + size.x && point.y <= min.y + size.y;
+        return point.x >= min.x && point.y >= min.y && point.x <= min.x + size.x &&
+               point.y <= min.y + size.y;
     }
 };
 
@@ -22,7 +23,7 @@ struct UiBox {
 /// and offsets, given in pixels of the 1280 x 720 reference screen, scale so that the reference
 /// screen fits inside the window. Rotation and scale of the objects do not move the boxes.
 class UiLayout {
-public:
+  public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 
@@ -38,7 +39,7 @@ public:
     /// The box of `rect` through the chain of interface rectangles above it, up to the screen.
     UiBox BoxOf(const UiRect& rect) const;
 
-private:
+  private:
     Vec2 window_;
     float scale_;
 };

@@ -30,7 +30,9 @@ Button* ButtonAbove(SceneObject& object) {
     return nullptr;
 }
 
-bool Pressable(const Button* button) { return button && button->interactable && button->IsShown(); }
+bool Pressable(const Button* button) {
+    return button && button->interactable && button->IsShown();
+}
 
 std::vector<HitTarget> HitTargets(const Scene& scene, const UiLayout& layout) {
     std::vector<HitTarget> targets;
@@ -55,17 +57,21 @@ Button* TopButton(const std::vector<HitTarget>& targets, Vec2 point) {
 std::vector<Button*> FocusOrder(const std::vector<HitTarget>& targets) {
     std::vector<Button*> order;
     for (const HitTarget& t : targets) {
-        if (!t.ownsButton || !Pressable(t.button) || TopButton(targets, t.box.Centre()) != t.button) continue;
-        if (std::find(order.begin(), order.end(), t.button) == order.end()) order.push_back(t.button);
+        if (!t.ownsButton || !Pressable(t.button) || TopButton(targets, t.box.Centre()) != t.button)
+            continue;
+        if (std::find(order.begin(), order.end(), t.button) == order.end())
+            order.push_back(t.button);
     }
     return order;
 }
 
-Button* NearestTo(Vec2 point, const std::vector<HitTarget>& targets, const std::vector<Button*>& order) {
+Button* NearestTo(Vec2 point, const std::vector<HitTarget>& targets,
+                  const std::vector<Button*>& order) {
     Button* best = nullptr;
     float bestDistance = 0.0f;
     for (const HitTarget& t : targets) {
-        if (!t.ownsButton || std::find(order.begin(), order.end(), t.button) == order.end()) continue;
+        if (!t.ownsButton || std::find(order.begin(), order.end(), t.button) == order.end())
+            continue;
         const float d = glm::distance(t.box.Centre(), point);
         if (!best || d < bestDistance) {
             best = t.button;
@@ -114,8 +120,9 @@ void UiPointer::HandleTouches(Scene& scene, const InputState& input, const UiLay
         End(touch.id, scene, layout, touch.position);
     }
     std::erase_if(pressedOn_, [&input](const auto& entry) {
-        return entry.first != kMouse && std::none_of(input.touches.begin(), input.touches.end(),
-                                                     [&entry](const Touch& t) { return t.id == entry.first; });
+        return entry.first != kMouse &&
+               std::none_of(input.touches.begin(), input.touches.end(),
+                            [&entry](const Touch& t) { return t.id == entry.first; });
     });
 }
 
@@ -157,13 +164,15 @@ void UiPointer::MoveFocus(const std::vector<Button*>& order, int step) {
     focus_ = order[static_cast<std::size_t>((index + step + n) % n)];
 }
 
-void UiPointer::HandleFocus(const Scene& scene, const InputState& input, const UiLayout& layout, bool menus) {
+void UiPointer::HandleFocus(const Scene& scene, const InputState& input, const UiLayout& layout,
+                            bool menus) {
     const bool entering = menus && !inMenus_;
     // Focus that menus gave goes with them, so that it is not left drawn over the match.
     if (!menus && inMenus_) focus_.Reset();
     inMenus_ = menus;
     const int step = FocusStep(input, menus);
-    const bool confirm = input.Pressed(Key::Enter) || input.pad.pressed[static_cast<std::size_t>(PadButton::A)];
+    const bool confirm =
+        input.Pressed(Key::Enter) || input.pad.pressed[static_cast<std::size_t>(PadButton::A)];
     if (!entering && step == 0 && !confirm) return;
     const std::vector<HitTarget> targets = HitTargets(scene, layout);
     const std::vector<Button*> order = FocusOrder(targets);

@@ -21,7 +21,7 @@ class Scene;
 /// Keyboard and pad: Tab moves the focus to the next pressable button, and in menus the arrow
 /// keys and the pad's left stick move it too; Enter or the pad's A presses the focused button.
 class UiPointer {
-public:
+  public:
     /// Handles one frame of input; call it before the engine's frame. `menus` is true when the
     /// arrows and the stick do not drive (a dialog holds the game): entering menus focuses the
     /// pressable button nearest the centre of the window, leaving them drops the focus.
@@ -33,7 +33,7 @@ public:
     /// The button a press at `point` (window pixels) would press, or nullptr.
     static Button* ButtonAt(const Scene& scene, const UiLayout& layout, Vec2 point);
 
-private:
+  private:
     /// Touch ids are the device's; the mouse uses this one.
     static constexpr std::int64_t kMouse = -1;
 
@@ -41,7 +41,8 @@ private:
     void End(std::int64_t id, Scene& scene, const UiLayout& layout, Vec2 point);
     void HandleTouches(Scene& scene, const InputState& input, const UiLayout& layout);
     void HandleMouse(Scene& scene, const InputState& input, const UiLayout& layout);
-    void HandleFocus(const Scene& scene, const InputState& input, const UiLayout& layout, bool menus);
+    void HandleFocus(const Scene& scene, const InputState& input, const UiLayout& layout,
+                     bool menus);
     /// -1, 0 or +1 from Tab, the arrows and the stick.
     int FocusStep(const InputState& input, bool menus);
     void MoveFocus(const std::vector<Button*>& order, int step);

@@ -9,7 +9,7 @@ namespace wf {
 /// An interface rectangle: anchored inside its parent rectangle (or the screen), in reference
 /// pixels of a 1280 x 720 screen, scaled to the window. Its opacity multiplies into children.
 class UiRect : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};  ///< 0..1 of the parent, (0, 0) top-left
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

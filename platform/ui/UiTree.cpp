@@ -23,8 +23,10 @@ void VisitObject(SceneObject& object, const UiLayout& layout, UiBox parentBox, f
 
 }  // namespace
 
-void UiTree::Visit(const Scene& scene, const UiLayout& layout, const std::function<void(const UiNode&)>& visit) {
-    for (SceneObject* root : scene.Roots()) VisitObject(*root, layout, layout.Screen(), 1.0f, visit);
+void UiTree::Visit(const Scene& scene, const UiLayout& layout,
+                   const std::function<void(const UiNode&)>& visit) {
+    for (SceneObject* root : scene.Roots())
+        VisitObject(*root, layout, layout.Screen(), 1.0f, visit);
 }
 
 }  // namespace wf

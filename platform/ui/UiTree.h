@@ -23,8 +23,9 @@ struct UiNode {
 /// parent before its children. Objects without a rectangle pass their parent's box and opacity
 /// on to their children.
 class UiTree {
-public:
-    static void Visit(const Scene& scene, const UiLayout& layout, const std::function<void(const UiNode&)>& visit);
+  public:
+    static void Visit(const Scene& scene, const UiLayout& layout,
+                      const std::function<void(const UiNode&)>& visit);
 };
 
 }  // namespace wf

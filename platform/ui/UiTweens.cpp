@@ -10,8 +10,12 @@ namespace wf {
 
 namespace {
 
-TweenValue FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(const TweenValue& v) { return {v.x, v.y, v.z, v.w}; }
+TweenValue FromColor(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(const TweenValue& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 /// A property of widget W, read and written through the two given functions.
 template <typename W, typename Read, typename Write>
@@ -34,18 +38,24 @@ TweenProperty UiTweens::Opacity() {
 
 TweenProperty UiTweens::AnchoredPosition() {
     return WidgetProperty<UiRect>(
-        [](const UiRect& r) { return TweenValue(r.anchoredPosition.x, r.anchoredPosition.y, 0, 0); },
-        [](UiRect& r, const TweenValue& v) { r.anchoredPosition = {v.x, v.y}; });
+        [](const UiRect& r) {
+            return TweenValue(r.anchoredPosition.x, r.anchoredPosition.y, 0, 0);
+        },
+        [](UiRect& r, const TweenValue& v) {
+            r.anchoredPosition = {v.x, v.y};
+        });
 }
 
 TweenProperty UiTweens::TextColor() {
-    return WidgetProperty<TextWidget>([](const TextWidget& t) { return FromColor(t.color); },
-                                      [](TextWidget& t, const TweenValue& v) { t.color = ToColor(v); });
+    return WidgetProperty<TextWidget>(
+        [](const TextWidget& t) { return FromColor(t.color); },
+        [](TextWidget& t, const TweenValue& v) { t.color = ToColor(v); });
 }
 
 TweenProperty UiTweens::FillColor() {
-    return WidgetProperty<FillImage>([](const FillImage& f) { return FromColor(f.color); },
-                                     [](FillImage& f, const TweenValue& v) { f.color = ToColor(v); });
+    return WidgetProperty<FillImage>(
+        [](const FillImage& f) { return FromColor(f.color); },
+        [](FillImage& f, const TweenValue& v) { f.color = ToColor(v); });
 }
 
 int UiTweens::FadeTo(UiRect& rect, float to, float seconds) {

@@ -9,7 +9,7 @@ class UiRect;
 /// Animated properties of interface widgets, for Tweener::Start. Each reads and writes the
 /// widget on the animated object; on an object without that widget it reads 0 and writes nothing.
 class UiTweens {
-public:
+  public:
     /// UiRect opacity, in x.
     static TweenProperty Opacity();
     /// UiRect anchored position (reference pixels), in x and y.

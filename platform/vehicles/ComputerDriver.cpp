@@ -13,7 +13,9 @@ ComputerDriver::ComputerDriver() = default;
 ComputerDriver::ComputerDriver(const ComputerDriver&) = default;
 ComputerDriver::~ComputerDriver() = default;
 
-int ComputerDriver::Recoveries() const { return driver_ ? driver_->Recoveries() : 0; }
+int ComputerDriver::Recoveries() const {
+    return driver_ ? driver_->Recoveries() : 0;
+}
 
 void ComputerDriver::OnCreated() {
     car_ = Owner().Get<DrivableCar>();

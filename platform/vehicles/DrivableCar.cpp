@@ -14,10 +14,12 @@ DrivableCar::~DrivableCar() = default;
 void DrivableCar::OnCreated() {
     auto* body = Owner().Get<PhysicalBody>();
     if (!body) {
-        Log::Line(Owner().Path() + ": a drivable car needs a PhysicalBody on its object; it will not drive");
+        Log::Line(Owner().Path() +
+                  ": a drivable car needs a PhysicalBody on its object; it will not drive");
         return;
     }
-    // The chassis is built with the rest of the physics, at the next step, where the car stands then.
+    // The chassis is built with the rest of the physics, at the next step, where the car stands
+    // then.
     body->SetFactory([this](PhysicsWorld& world) -> BodyId {
         CarDesc desc;
         desc.chassisHalfExtents = chassisSize * 0.5f;
@@ -33,7 +35,8 @@ void DrivableCar::OnCreated() {
         desc.layer = 1u << static_cast<unsigned>(Owner().layer & 31);
         desc.userData = PhysicsScene::ColliderId(Owner());
         ReleaseCar();
-        car_.Reset(std::make_unique<RaycastCar>(world, desc, Owner().placement.Position(), Owner().placement.Rotation()));
+        car_.Reset(std::make_unique<RaycastCar>(world, desc, Owner().placement.Position(),
+                                                Owner().placement.Rotation()));
         car_->SetControls(command_.throttle, command_.steer, command_.brake);
         if (PhysicsScene* physics = PhysicsScene::Of(GetScene())) physics->AddVehicle(*car_.Get());
         return car_->Body();
@@ -47,9 +50,13 @@ void DrivableCar::SetDriveCommand(const DriveCommand& command) {
 
 // A hidden car leaves the world (its body goes with it); shown again, its physical body asks the
 // factory above for a fresh chassis where the car stands then.
-void DrivableCar::OnHidden() { ReleaseCar(); }
+void DrivableCar::OnHidden() {
+    ReleaseCar();
+}
 
-void DrivableCar::OnDestroyed() { ReleaseCar(); }
+void DrivableCar::OnDestroyed() {
+    ReleaseCar();
+}
 
 void DrivableCar::ReleaseCar() {
     if (!car_) return;
@@ -57,10 +64,18 @@ void DrivableCar::ReleaseCar() {
     car_.Reset();
 }
 
-float DrivableCar::SpeedMs() const { return car_ ? car_->SpeedMs() : 0.0f; }
-Vec3 DrivableCar::Forward() const { return car_ ? car_->Forward() : Owner().placement.Forward(); }
-Vec3 DrivableCar::Up() const { return car_ ? car_->Up() : Owner().placement.Up(); }
-int DrivableCar::Rightings() const { return car_ ? car_->RightingCount() : 0; }
+float DrivableCar::SpeedMs() const {
+    return car_ ? car_->SpeedMs() : 0.0f;
+}
+Vec3 DrivableCar::Forward() const {
+    return car_ ? car_->Forward() : Owner().placement.Forward();
+}
+Vec3 DrivableCar::Up() const {
+    return car_ ? car_->Up() : Owner().placement.Up();
+}
+int DrivableCar::Rightings() const {
+    return car_ ? car_->RightingCount() : 0;
+}
 
 Pose DrivableCar::WheelPose(int wheel) const {
     if (car_) return car_->WheelPose(wheel);

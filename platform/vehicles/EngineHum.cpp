@@ -42,9 +42,13 @@ void EngineHum::Stop() {
     voice_ = 0;
 }
 
-void EngineHum::OnHidden() { Stop(); }
+void EngineHum::OnHidden() {
+    Stop();
+}
 
-void EngineHum::OnDestroyed() { Stop(); }
+void EngineHum::OnDestroyed() {
+    Stop();
+}
 
 void EngineHum::Describe(ComponentInfoBuilder<EngineHum>& d) {
     d.Name("EngineHum");

@@ -36,7 +36,8 @@ Vec3 FollowCamera::Unblocked(const Vec3& aim, const Vec3& spot) const {
     const Vec3 direction = offset / length;
     float travelled = 0.0f;
     for (int i = 0; i <= kMostCarsInTheWay && travelled < length; ++i) {
-        const auto hit = physics->RayCast(aim + direction * travelled, direction, length + wallMargin - travelled);
+        const auto hit = physics->RayCast(aim + direction * travelled, direction,
+                                          length + wallMargin - travelled);
         if (!hit) return spot;
         travelled += hit->distance;
         if (!hit->body) {

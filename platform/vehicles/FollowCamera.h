@@ -14,7 +14,7 @@ class SceneObject;
 /// stands behind scenery: when a static collider lies between the car and the wanted spot, the
 /// camera comes in to just before it. The renderer looks through the object's placement.
 class FollowCamera : public Component {
-public:
+  public:
     float distance = 8.0f;         ///< metres behind the car, along its level heading
     float height = 3.6f;           ///< metres above the car's origin
     float lookHeight = 1.2f;       ///< metres above the car's origin that the camera aims at
@@ -25,10 +25,10 @@ public:
 
     static void Describe(ComponentInfoBuilder<FollowCamera>& d);
 
-protected:
+  protected:
     void OnLateFrame() override;
 
-private:
+  private:
     /// Where the camera would like to stand behind `car`.
     Vec3 WantedSpot(const SceneObject& car);
     /// `spot`, or the last clear point on the way to it from `aim`.

@@ -25,7 +25,9 @@ void PlayerVehicle::Register(SceneObject& vehicle, Options options) {
     if (Listener()) Listener()(vehicle);
 }
 
-void PlayerVehicle::SetOnRegistered(std::function<void(SceneObject&)> listener) { Listener() = std::move(listener); }
+void PlayerVehicle::SetOnRegistered(std::function<void(SceneObject&)> listener) {
+    Listener() = std::move(listener);
+}
 
 SceneObject* PlayerVehicle::Current() {
     return Slot().Get();

@@ -264,7 +264,9 @@ void RaycastCar::State::WatchUpset(float dt) {
 void RaycastCar::State::Right(bool sideways) {
     const Pose pose = world.GetPose(body);
     const Quat upright = glm::angleAxis(Heading(pose.rotation), Vec3(0.0f, 1.0f, 0.0f));
-    const Vec3 aside = sideways ? upright * Vec3(desc.chassisHalfExtents.x * 2.0f + kBeachedShift, 0.0f, 0.0f) : Vec3(0.0f);
+    const Vec3 aside =
+        sideways ? upright * Vec3(desc.chassisHalfExtents.x * 2.0f + kBeachedShift, 0.0f, 0.0f)
+                 : Vec3(0.0f);
     world.SetPose(body, pose.position + aside + Vec3(0.0f, kRightingLift, 0.0f), upright);
     world.SetLinearVelocity(body, Vec3(0.0f));
     world.SetAngularVelocity(body, Vec3(0.0f));

@@ -5,7 +5,9 @@
 
 namespace wf {
 
-void EffectEmitter::Play() { startedAt_ = GetScene().Clock().Time(); }
+void EffectEmitter::Play() {
+    startedAt_ = GetScene().Clock().Time();
+}
 
 bool EffectEmitter::Running(double now) const {
     return IsShown() && (burstSeconds <= 0.0f || now - startedAt_ < burstSeconds);

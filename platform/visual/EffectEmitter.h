@@ -8,7 +8,7 @@ namespace wf {
 /// A particle effect at its object while the object is shown (fires), or for one burst after
 /// Play (muzzle flash, impact, sparks).
 class EffectEmitter : public Component {
-public:
+  public:
     enum Kind { kSmallFire = 0, kLargeFire = 1, kMuzzleFlash = 2, kImpact = 3, kSparks = 4 };
 
     int kind = kSmallFire;
@@ -24,10 +24,10 @@ public:
 
     static void Describe(ComponentInfoBuilder<EffectEmitter>& d);
 
-protected:
+  protected:
     void OnShown() override;
 
-private:
+  private:
     double startedAt_ = 0.0;
 };
 

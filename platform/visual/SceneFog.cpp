@@ -7,6 +7,8 @@ SceneFog& SceneFog::Current() {
     return fog;
 }
 
-void SceneFog::Reset() { Current() = SceneFog{}; }
+void SceneFog::Reset() {
+    Current() = SceneFog{};
+}
 
 }  // namespace wf

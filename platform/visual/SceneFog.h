@@ -11,7 +11,7 @@ enum class SceneFogMode : int { Linear = 0, Exponential = 1, ExponentialSquared 
 /// runner clears it whenever a scene is built, so a new scene starts without fog until its
 /// FogController puts its own values in force.
 class SceneFog {
-public:
+  public:
     bool enabled = false;
     Color color{0.5f, 0.5f, 0.5f, 1.0f};
     SceneFogMode mode = SceneFogMode::Linear;

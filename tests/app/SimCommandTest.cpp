@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -30,10 +30,11 @@ Result RunGame(const std::string& args) {
 }
 
 class SimCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("wf_sim_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("wf_sim_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -90,11 +91,13 @@ TEST_F(SimCommandTest, FreeForAllPutsThePlayerAmongTheOpponents) {
 TEST_F(SimCommandTest, RewardIsPaidIntoTheSavedStoreAndAddsUpOverRuns) {
     const json first = Sim("--mode DeathMatch --cars 4 --seed 2 --time 5");
     EXPECT_EQ(first["cashBefore"], 0);
-    EXPECT_EQ(first["cashAfter"].get<long long>() - first["cashBefore"].get<long long>(), first["reward"].get<long long>());
+    EXPECT_EQ(first["cashAfter"].get<long long>() - first["cashBefore"].get<long long>(),
+              first["reward"].get<long long>());
     EXPECT_EQ(first["rewardText"], "$" + std::to_string(first["reward"].get<long long>()));
     const json second = Sim("--mode FreeForAll --cars 2 --seed 2 --time 5");
     EXPECT_EQ(second["cashBefore"], first["cashAfter"]);
-    EXPECT_EQ(second["cashAfter"].get<long long>() - second["cashBefore"].get<long long>(), second["reward"].get<long long>());
+    EXPECT_EQ(second["cashAfter"].get<long long>() - second["cashBefore"].get<long long>(),
+              second["reward"].get<long long>());
 }
 
 TEST_F(SimCommandTest, SameSeedSameMatch) {
@@ -112,7 +115,8 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     const Result v = RunGame("--version");
     EXPECT_EQ(v.exitCode, 0);
     EXPECT_NE(v.out.find("wreckfield"), std::string::npos);
-    for (const char* bad : {"--bogus", "sim --mode Deathmatch", "sim --cars -1", "sim --cars many", "sim --time -5"}) {
+    for (const char* bad : {"--bogus", "sim --mode Deathmatch", "sim --cars -1", "sim --cars many",
+                            "sim --time -5"}) {
         EXPECT_EQ(RunGame(bad).exitCode, 2) << bad;
     }
 }

@@ -11,7 +11,7 @@ namespace wf::test {
 
 /// Collects the log lines written while it lives, then puts the previous capture back.
 class CapturedLog {
-public:
+  public:
     CapturedLog()
         : previous_(Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); })) {
     }
@@ -21,7 +21,7 @@ public:
 
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Capture previous_;
 };

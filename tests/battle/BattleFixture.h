@@ -14,7 +14,7 @@ namespace wf::test {
 /// A small match scene: `models` car templates ("Car0".."CarN"), `enemyPoints` and `myPoints`
 /// spawn points, the spawner and the three hidden mode roots with their managers.
 class BattleFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine_->AddSceneSetup([this](Scene& s) {
@@ -25,8 +25,8 @@ protected:
         });
     }
 
-    void OpenMatch(const std::string& mode, int totalPlayers, int models = 5, int enemyPoints = 10, int myPoints = 4,
-                   int playerModel = 2) {
+    void OpenMatch(const std::string& mode, int totalPlayers, int models = 5, int enemyPoints = 10,
+                   int myPoints = 4, int playerModel = 2) {
         CustomGameManager& setup = CustomGameManager::Instance();
         setup.battleMode = mode;
         setup.totalPlayers = totalPlayers;
@@ -65,28 +65,32 @@ protected:
                       {"matchModeInfoText", "/Title"},
                       {"carSpawner", "/Spawner"}};
             if (std::string(type) != "FFAManager") c["enemyTeamScoreText"] = "/Status/Their";
-            return json{{"name", name},
-                        {"active", false},
-                        {"components", {c}},
-                        {"children",
-                         {{{"name", "Mine"}}, {{"name", "Enemy"}}, {{"name", "End"}, {"active", false}}}}};
+            return json{
+                {"name", name},
+                {"active", false},
+                {"components", {c}},
+                {"children",
+                 {{{"name", "Mine"}}, {{"name", "Enemy"}}, {{"name", "End"}, {"active", false}}}}};
         };
-        auto text = [](const char* name) { return json{{"name", name}, {"components", {{{"type", "TextWidget"}}}}}; };
-        return {{"objects",
-                 {{{"name", "Points"}, {"children", points}},
-                  {{"name", "Spawner"},
-                   {"components",
-                    {{{"type", "CarSpawner"},
-                      {"spawnableVehicles", cars},
-                      {"spawnPosition", "/Points/P"},
-                      {"deathMatch", "/DM"},
-                      {"captureTheFlag", "/CTF"},
-                      {"freeForAll", "/FFA"}}}}},
-                  root("DM", "DMManager"),
-                  root("CTF", "CTFManager"),
-                  root("FFA", "FFAManager"),
-                  {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}},
-                  {{"name", "Title"}, {"active", false}, {"components", {{{"type", "TextWidget"}}}}}}}};
+        auto text = [](const char* name) {
+            return json{{"name", name}, {"components", {{{"type", "TextWidget"}}}}};
+        };
+        return {
+            {"objects",
+             {{{"name", "Points"}, {"children", points}},
+              {{"name", "Spawner"},
+               {"components",
+                {{{"type", "CarSpawner"},
+                  {"spawnableVehicles", cars},
+                  {"spawnPosition", "/Points/P"},
+                  {"deathMatch", "/DM"},
+                  {"captureTheFlag", "/CTF"},
+                  {"freeForAll", "/FFA"}}}}},
+              root("DM", "DMManager"),
+              root("CTF", "CTFManager"),
+              root("FFA", "FFAManager"),
+              {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}},
+              {{"name", "Title"}, {"active", false}, {"components", {{{"type", "TextWidget"}}}}}}}};
     }
 
     int models_ = 5;

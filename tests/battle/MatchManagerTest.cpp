@@ -13,7 +13,8 @@ struct TeamSizes {
     int teammates;
 };
 
-class DeathMatchTeamsTest : public BattleFixture, public ::testing::WithParamInterface<TeamSizes> {};
+class DeathMatchTeamsTest : public BattleFixture,
+                            public ::testing::WithParamInterface<TeamSizes> {};
 
 TEST_P(DeathMatchTeamsTest, SpawnsHalfPerSideWithThePlayerOnHisTeam) {
     const TeamSizes t = GetParam();
@@ -21,11 +22,13 @@ TEST_P(DeathMatchTeamsTest, SpawnsHalfPerSideWithThePlayerOnHisTeam) {
     const auto enemies = Team("DM", "Enemy");
     const auto mine = Team("DM", "Mine");
     ASSERT_EQ(static_cast<int>(enemies.size()), t.enemies);
-    ASSERT_EQ(static_cast<int>(mine.size()), t.teammates + 1) << "the player's own vehicle is under his team";
+    ASSERT_EQ(static_cast<int>(mine.size()), t.teammates + 1)
+        << "the player's own vehicle is under his team";
     std::set<int> enemyModels;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         EXPECT_EQ(enemies[i]->tag, "EnemyCars");
-        EXPECT_EQ(enemies[i]->placement.Position(), At("/Points/E" + std::to_string(i)).placement.Position());
+        EXPECT_EQ(enemies[i]->placement.Position(),
+                  At("/Points/E" + std::to_string(i)).placement.Position());
         enemyModels.insert(Model(*enemies[i]));
     }
     if (t.enemies > 0) {
@@ -38,17 +41,21 @@ TEST_P(DeathMatchTeamsTest, SpawnsHalfPerSideWithThePlayerOnHisTeam) {
         EXPECT_EQ(car->tag, "MyCars");
         EXPECT_EQ(Model(*car), 2);
         if (car == PlayerVehicle::Current()) continue;
-        EXPECT_EQ(car->placement.Position(), At("/Points/M" + std::to_string(teammates)).placement.Position());
+        EXPECT_EQ(car->placement.Position(),
+                  At("/Points/M" + std::to_string(teammates)).placement.Position());
         ++teammates;
     }
     EXPECT_EQ(teammates, t.teammates);
-    EXPECT_EQ(DMManager::Instance->totalPlayers, t.totalPlayers) << "Death Match copies the car count";
+    EXPECT_EQ(DMManager::Instance->totalPlayers, t.totalPlayers)
+        << "Death Match copies the car count";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeathMatchTeamsTest,
-                         ::testing::Values(TeamSizes{0, 0, 0}, TeamSizes{1, 0, 0}, TeamSizes{2, 1, 0},
-                                           TeamSizes{3, 1, 0}, TeamSizes{4, 2, 1}, TeamSizes{5, 2, 1},
-                                           TeamSizes{6, 3, 2}, TeamSizes{7, 3, 2}, TeamSizes{8, 4, 3}));
+                         ::testing::Values(TeamSizes{0, 0, 0}, TeamSizes{1, 0, 0},
+                                           TeamSizes{2, 1, 0}, TeamSizes{3, 1, 0},
+                                           TeamSizes{4, 2, 1}, TeamSizes{5, 2, 1},
+                                           TeamSizes{6, 3, 2}, TeamSizes{7, 3, 2},
+                                           TeamSizes{8, 4, 3}));
 
 TEST_F(BattleFixture, PlayerVehicleStandsAtTheSpawnPositionTaggedForItsMode) {
     struct Case {
@@ -57,7 +64,8 @@ TEST_F(BattleFixture, PlayerVehicleStandsAtTheSpawnPositionTaggedForItsMode) {
         const char* tag;
         const char* side;
     };
-    for (const Case& c : {Case{"DeathMatch", "DM", "MyCars", "Mine"}, Case{"CaptureTheFlag", "CTF", "MyCars", "Mine"},
+    for (const Case& c : {Case{"DeathMatch", "DM", "MyCars", "Mine"},
+                          Case{"CaptureTheFlag", "CTF", "MyCars", "Mine"},
                           Case{"FreeForAll", "FFA", "EnemyCars", "Enemy"}}) {
         OpenMatch(c.mode, 4);
         SceneObject* player = PlayerVehicle::Current();
@@ -97,7 +105,8 @@ TEST_F(BattleFixture, FreeForAllDrawsEveryOpponentAfresh) {
         const auto field = Team("FFA", "Enemy");
         ASSERT_EQ(field.size(), 4u) << "three opponents and the player";
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(field[i]->placement.Position(), At("/Points/E" + std::to_string(i)).placement.Position());
+            EXPECT_EQ(field[i]->placement.Position(),
+                      At("/Points/E" + std::to_string(i)).placement.Position());
             models.insert(Model(*field[i]));
         }
         EXPECT_TRUE(Team("FFA", "Mine").empty());
@@ -132,7 +141,8 @@ TEST_F(BattleFixture, PlayerComesBackAfterThreeSecondsOfGameTime) {
     EXPECT_EQ(PlayerVehicle::Current(), nullptr);
     engine_->Clock().SetTimeScale(0.0f);
     Run(10.0f);
-    EXPECT_EQ(PlayerVehicle::Current(), nullptr) << "a paused game does not count towards the respawn";
+    EXPECT_EQ(PlayerVehicle::Current(), nullptr)
+        << "a paused game does not count towards the respawn";
     engine_->Clock().SetTimeScale(1.0f);
     Run(2.9f);
     EXPECT_EQ(PlayerVehicle::Current(), nullptr);
@@ -157,7 +167,8 @@ TEST_F(BattleFixture, AfterTheEndNothingScoresOrIsReplacedButAScheduledRespawnSt
     EXPECT_EQ(m.enemyTeamScore, 0);
     EXPECT_EQ(Team("DM", "Mine").size(), 1u) << "the lost teammate is not replaced";
     Run(2.05f);
-    EXPECT_NE(PlayerVehicle::Current(), nullptr) << "the respawn asked for before the end still happens";
+    EXPECT_NE(PlayerVehicle::Current(), nullptr)
+        << "the respawn asked for before the end still happens";
 }
 
 struct ScoreStep {

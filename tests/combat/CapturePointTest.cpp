@@ -14,12 +14,13 @@ namespace wf::test {
 namespace {
 
 class CapturePointTest : public CombatFixture {
-protected:
+  protected:
     /// The fixture's capture point "/Flag" with places at the enemy spawn points E0.. E(n-1).
     CHECKPOINT& CapturePoint(int places) {
         auto& point = *At("/Flag").Get<CHECKPOINT>();
         point.spawnpoint.clear();
-        for (int i = 0; i < places; ++i) point.spawnpoint.emplace_back(&At("/Points/E" + std::to_string(i)));
+        for (int i = 0; i < places; ++i)
+            point.spawnpoint.emplace_back(&At("/Points/E" + std::to_string(i)));
         point.audioSource = At("/Audio").Get<SoundSource>();
         point.audioSource->clip = "capture";
         return point;
@@ -43,7 +44,8 @@ struct CaptureCase {
     friend void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.label; }
 };
 
-class CaptureScoringTest : public CapturePointTest, public ::testing::WithParamInterface<CaptureCase> {};
+class CaptureScoringTest : public CapturePointTest,
+                           public ::testing::WithParamInterface<CaptureCase> {};
 
 TEST_P(CaptureScoringTest, TheEnteringBodysTagDecidesWhoScoresAndThePointAlwaysMoves) {
     const CaptureCase& c = GetParam();
@@ -68,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureScoringTest,
                                            CaptureCase{"UntouchedCar", "Player", 0, 0},
                                            CaptureCase{"Untagged", "", 0, 0},
                                            CaptureCase{"CaseMatters", "mycars", 0, 0}),
-                         [](const ::testing::TestParamInfo<CaptureCase>& p) { return std::string(p.param.label); });
+                         [](const ::testing::TestParamInfo<CaptureCase>& p) {
+                             return std::string(p.param.label);
+                         });
 
 TEST_F(CapturePointTest, TheCapturePointTagsItselfWhenCreated) {
     OpenMatch("CaptureTheFlag", 2);
@@ -104,7 +108,8 @@ TEST_F(CapturePointTest, WithOnePlaceItStaysAndWithNoneItStaysWhereItStood) {
     CapturePoint(0);
     Enter(Visitor("Runner", "EnemyCars"));
     EXPECT_EQ(At("/Flag").placement.Position(), At("/Points/E0").placement.Position());
-    EXPECT_EQ(CTFManager::Instance->enemyTeamScore, 10) << "a capture point without places still scores";
+    EXPECT_EQ(CTFManager::Instance->enemyTeamScore, 10)
+        << "a capture point without places still scores";
 }
 
 TEST_F(CapturePointTest, WithoutACaptureTheFlagManagerNothingScoresButItPlaysAndMoves) {

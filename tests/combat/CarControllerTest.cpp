@@ -49,7 +49,8 @@ TEST_F(CombatFixture, InCaptureTheFlagThePlayersCarNamesItselfAndTakesTheArrow) 
     EXPECT_EQ(arrow.player.Get(), &player);
     EXPECT_TRUE(At("/Arrow").ActiveSelf());
     EXPECT_TRUE(At("/ArrowImage").ActiveSelf());
-    for (SceneObject* car : Team("CaptureTheFlag", "Enemy")) EXPECT_EQ(car->Get<CarController>()->MyName(), "s");
+    for (SceneObject* car : Team("CaptureTheFlag", "Enemy"))
+        EXPECT_EQ(car->Get<CarController>()->MyName(), "s");
 
     Health(player).ApplyDamagPlayer(500, "s");
     Run(0.1f);

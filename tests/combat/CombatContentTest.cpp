@@ -40,13 +40,14 @@ void Walk(const SceneObject& o, const std::function<void(const SceneObject&)>& v
 }
 
 class CombatContentTest : public EngineFixture {
-protected:
+  protected:
     /// The shipped templates, loaded by name through a scene that refers to each of them.
     SceneObject& Template(const std::string& name) {
         if (!GetSceneOrNull()) Open({{"objects", json::array({{{"name", "Empty"}}})}});
         SceneObject* t = GetScene().FindTemplate(name);
         if (!t) {
-            engine_->Loader().LoadTemplateJson(GetScene(), name, ReadAsset("templates/" + name + ".json"));
+            engine_->Loader().LoadTemplateJson(GetScene(), name,
+                                               ReadAsset("templates/" + name + ".json"));
             t = GetScene().FindTemplate(name);
         }
         return *t;
@@ -93,7 +94,8 @@ TEST_F(CombatContentTest, EveryBattleVehicleIsADrivableComputerCarThatTakesAQuar
         EXPECT_LE(parts->Children().size(), 6u);
         for (const SceneObject* part : parts->Children()) {
             EXPECT_NE(part->Get<MeshHolder>(), nullptr) << part->name;
-            EXPECT_EQ(part->Get<BoxCollider>(), nullptr) << part->name << ": a collider would join the chassis";
+            EXPECT_EQ(part->Get<BoxCollider>(), nullptr)
+                << part->name << ": a collider would join the chassis";
         }
         ASSERT_NE(car.FindChild("Body"), nullptr);
         EXPECT_NE(car.FindChild("Body")->Get<MeshHolder>(), nullptr);
@@ -135,7 +137,7 @@ TEST_F(CombatContentTest, WrecksAreBurntShapesWithNothingToCollideWith) {
 }
 
 class ArenaContentTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Open(ReadAsset("scenes/GamePlay.arena.json"));
@@ -146,7 +148,8 @@ TEST_F(ArenaContentTest, HasTheSpawnPointsTheMatchSceneNames) {
     std::vector<std::string> names = {"PlayerSpawn"};
     for (int i = 0; i < 10; ++i) names.push_back("Enemy" + std::to_string(i));
     for (int i = 0; i < 4; ++i) names.push_back("Mine" + std::to_string(i));
-    for (const auto& n : names) EXPECT_NE(GetScene().FindByPath("/Arena/SpawnPoints/" + n), nullptr) << n;
+    for (const auto& n : names)
+        EXPECT_NE(GetScene().FindByPath("/Arena/SpawnPoints/" + n), nullptr) << n;
 }
 
 TEST_F(ArenaContentTest, SolidSceneryWalkableGroundAndAWorkingNavigationMesh) {
@@ -165,11 +168,13 @@ TEST_F(ArenaContentTest, SolidSceneryWalkableGroundAndAWorkingNavigationMesh) {
     // under its solid body open, and computer drivers would path through it.
     EXPECT_EQ(At("/Arena/Ramp").Get<BoxCollider>()->navigation, BoxCollider::kObstacle);
     for (const char* wall : {"WallNorth", "WallSouth", "WallEast", "WallWest"}) {
-        EXPECT_EQ(At(std::string("/Arena/") + wall).Get<BoxCollider>()->navigation, BoxCollider::kObstacle);
+        EXPECT_EQ(At(std::string("/Arena/") + wall).Get<BoxCollider>()->navigation,
+                  BoxCollider::kObstacle);
     }
     Walk(At("/Arena"), [](const SceneObject& o) { EXPECT_EQ(o.layer, 0) << o.Path(); });
     Run(1.0f / 60.0f);
-    EXPECT_NE(PhysicsScene::Of(GetScene())->Navigation(), nullptr) << "computer drivers need the mesh";
+    EXPECT_NE(PhysicsScene::Of(GetScene())->Navigation(), nullptr)
+        << "computer drivers need the mesh";
 }
 
 TEST_F(ArenaContentTest, TheRampRisesFromTheFloorWithNothingToDriveUnder) {

@@ -50,13 +50,14 @@ inline json CarTemplate(const std::string& name, bool computer, int health = 100
 /// player models ("Player0", "Player1", no computer driver) for the spawner, spawn points, the
 /// three hidden mode roots with their managers, a capture point "/Flag" and the direction arrow.
 class CombatFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SavedStore::SetCurrent(nullptr);
         engine_->AddSceneSetup([this](Scene& s) {
             const SceneLoader& loader = engine_->Loader();
-            loader.LoadTemplateJson(s, "Wreck", {{"name", "Wreck"}, {"components", {{{"type", "MeshHolder"}}}}});
+            loader.LoadTemplateJson(
+                s, "Wreck", {{"name", "Wreck"}, {"components", {{{"type", "MeshHolder"}}}}});
             for (int i = 0; i < 2; ++i) {
                 const std::string n = std::to_string(i);
                 loader.LoadTemplateJson(s, "Car" + n, CarTemplate("Car" + n, true));
@@ -109,27 +110,35 @@ protected:
                         {"components", {c}},
                         {"children", {{{"name", "Mine"}}, {{"name", "Enemy"}}}}};
         };
-        auto text = [](const char* name) { return json{{"name", name}, {"components", {{{"type", "TextWidget"}}}}}; };
-        return {{"objects",
-                 {{{"name", "Points"}, {"children", points}},
-                  {{"name", "Audio"}, {"components", {{{"type", "SoundSource"}}}}},
-                  {{"name", "Flag"}, {"position", {0.0, 1.0, 0.0}}, {"components", {{{"type", "CHECKPOINT"}}}}},
-                  {{"name", "ArrowImage"}, {"active", false}},
-                  {{"name", "Arrow"},
-                   {"active", false},
-                   {"components", {{{"type", "PlayerDirectionArrow"}, {"arrow", "/ArrowImage"}, {"target", "/Flag"}}}}},
-                  {{"name", "Spawner"},
-                   {"components",
-                    {{{"type", "CarSpawner"},
-                      {"spawnableVehicles", {"@Player0", "@Player1"}},
-                      {"spawnPosition", "/Points/P"},
-                      {"deathMatch", "/DM"},
-                      {"captureTheFlag", "/CTF"},
-                      {"freeForAll", "/FFA"}}}}},
-                  root("DM", "DMManager"),
-                  root("CTF", "CTFManager"),
-                  root("FFA", "FFAManager"),
-                  {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}}}}};
+        auto text = [](const char* name) {
+            return json{{"name", name}, {"components", {{{"type", "TextWidget"}}}}};
+        };
+        return {
+            {"objects",
+             {{{"name", "Points"}, {"children", points}},
+              {{"name", "Audio"}, {"components", {{{"type", "SoundSource"}}}}},
+              {{"name", "Flag"},
+               {"position", {0.0, 1.0, 0.0}},
+               {"components", {{{"type", "CHECKPOINT"}}}}},
+              {{"name", "ArrowImage"}, {"active", false}},
+              {{"name", "Arrow"},
+               {"active", false},
+               {"components",
+                {{{"type", "PlayerDirectionArrow"},
+                  {"arrow", "/ArrowImage"},
+                  {"target", "/Flag"}}}}},
+              {{"name", "Spawner"},
+               {"components",
+                {{{"type", "CarSpawner"},
+                  {"spawnableVehicles", {"@Player0", "@Player1"}},
+                  {"spawnPosition", "/Points/P"},
+                  {"deathMatch", "/DM"},
+                  {"captureTheFlag", "/CTF"},
+                  {"freeForAll", "/FFA"}}}}},
+              root("DM", "DMManager"),
+              root("CTF", "CTFManager"),
+              root("FFA", "FFAManager"),
+              {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}}}}};
     }
 
     static const char* RootOf(const std::string& mode) {
@@ -169,7 +178,8 @@ protected:
 };
 
 /// A contact as `self` would receive it from touching `other`; the normal points towards self.
-inline Contact Touch(SceneObject& self, SceneObject& other, const Vec3& relativeVelocity, const Vec3& normal) {
+inline Contact Touch(SceneObject& self, SceneObject& other, const Vec3& relativeVelocity,
+                     const Vec3& normal) {
     Contact c;
     c.other = &other;
     c.thisCollider = &self;

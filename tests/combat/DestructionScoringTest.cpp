@@ -25,8 +25,9 @@ struct ScoringCase {
     friend void PrintTo(const ScoringCase& c, std::ostream* os) { *os << c.label; }
 };
 
-class DestructionScoringTest : public CombatFixture, public ::testing::WithParamInterface<ScoringCase> {
-protected:
+class DestructionScoringTest : public CombatFixture,
+                               public ::testing::WithParamInterface<ScoringCase> {
+  protected:
     // Death Match and Capture The Flag with 4 cars: 2 enemies, 1 teammate and the player. Free For
     // All with 2 opponents: 3 cars tagged "EnemyCars" under the enemy container.
     SceneObject& Pick(const ScoringCase& c) {
@@ -69,9 +70,11 @@ TEST_P(DestructionScoringTest, TheLossScoresAsksForAReplacementAndLeavesAWreck) 
     EXPECT_EQ(manager.enemyTeamScore, c.enemyPoints);
     EXPECT_EQ(CustomGameManager::Instance().destroyedCars, c.destroyedCars);
     EXPECT_EQ(static_cast<int>(Team(c.mode, "Mine").size()), static_cast<int>(mine) + c.mineChange);
-    EXPECT_EQ(static_cast<int>(Team(c.mode, "Enemy").size()), static_cast<int>(enemies) + c.enemyChange);
+    EXPECT_EQ(static_cast<int>(Team(c.mode, "Enemy").size()),
+              static_cast<int>(enemies) + c.enemyChange);
     const bool playerLost = c.victim == Victim::PlayersCar;
-    EXPECT_EQ(PlayerVehicle::Current() == nullptr, playerLost) << "the player's car comes back after 3 s only";
+    EXPECT_EQ(PlayerVehicle::Current() == nullptr, playerLost)
+        << "the player's car comes back after 3 s only";
 
     const auto wrecks = RootsNamed("Wreck");
     ASSERT_EQ(wrecks.size(), 1u);
@@ -97,17 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScoringCase{"DMTeammate", kDM, Victim::Teammate, "s", 0, 5, 0, 0, 0, 1, ""},
         ScoringCase{"DMEnemyByPlayer", kDM, Victim::Enemy, "MyMonster", 5, 0, 0, 0, 1, 1, ""},
         ScoringCase{"DMEnemyByComputer", kDM, Victim::Enemy, "s", 5, 0, 0, 0, 0, 1, ""},
-        ScoringCase{"DMTaggedPlayer", kDM, Victim::TaggedPlayer, "MyMonster", 0, 0, 0, -1, 1, 0, ""},
+        ScoringCase{"DMTaggedPlayer", kDM, Victim::TaggedPlayer, "MyMonster", 0, 0, 0, -1, 1, 0,
+                    ""},
         ScoringCase{"CTFPlayer", kCTF, Victim::PlayersCar, "AI", 0, 3, -1, 0, 0, 1, ""},
         ScoringCase{"CTFTeammate", kCTF, Victim::Teammate, "s", 0, 3, 0, 0, 0, 1, ""},
         ScoringCase{"CTFEnemyByPlayer", kCTF, Victim::Enemy, "MyMonster", 3, 0, 0, 0, 1, 1, ""},
         ScoringCase{"CTFTaggedPlayer", kCTF, Victim::TaggedPlayer, "s", 0, 0, 0, -1, 0, 0, ""},
-        ScoringCase{"FFAPlayer", kFFA, Victim::PlayersCar, "s", 0, 0, 0, -1, 0, 1, "Player Car Destroyed"},
-        ScoringCase{"FFAEnemyByPlayer", kFFA, Victim::Enemy, "MyMonster", 5, 0, 0, 0, 1, 1, "Other Car Destroyed"},
+        ScoringCase{"FFAPlayer", kFFA, Victim::PlayersCar, "s", 0, 0, 0, -1, 0, 1,
+                    "Player Car Destroyed"},
+        ScoringCase{"FFAEnemyByPlayer", kFFA, Victim::Enemy, "MyMonster", 5, 0, 0, 0, 1, 1,
+                    "Other Car Destroyed"},
         ScoringCase{"FFAEnemyByComputer", kFFA, Victim::Enemy, "s", 0, 0, 0, 0, 0, 1, "FFA"},
-        ScoringCase{"FFAAttackerNameIsCaseSensitive", kFFA, Victim::Enemy, "mymonster", 0, 0, 0, 0, 0, 1, "FFA"},
+        ScoringCase{"FFAAttackerNameIsCaseSensitive", kFFA, Victim::Enemy, "mymonster", 0, 0, 0, 0,
+                    0, 1, "FFA"},
         ScoringCase{"FFATeamTag", kFFA, Victim::Teammate, "MyMonster", 0, 0, 0, -1, 1, 1, "FFA"},
-        ScoringCase{"FFATaggedPlayer", kFFA, Victim::TaggedPlayer, "MyMonster", 0, 0, 0, -1, 1, 0, "FFA"}),
+        ScoringCase{"FFATaggedPlayer", kFFA, Victim::TaggedPlayer, "MyMonster", 0, 0, 0, -1, 1, 0,
+                    "FFA"}),
     [](const ::testing::TestParamInfo<ScoringCase>& p) { return std::string(p.param.label); });
 
 TEST_F(CombatFixture, LossesAreCountedPerSideForTheMatchSummary) {
@@ -139,7 +147,8 @@ TEST_F(CombatFixture, CarsLeavingWithTheirSceneScoreNothing) {
     Health(*ComputerCar("FreeForAll", "Enemy")).ApplyDamagPlayer(40, "MyMonster");
     const std::size_t lines = log_.size();
     Open({{"objects", json::array({{{"name", "Empty"}}})}});
-    for (std::size_t i = lines; i < log_.size(); ++i) EXPECT_NE(log_[i], "FFA") << "a teardown scored";
+    for (std::size_t i = lines; i < log_.size(); ++i)
+        EXPECT_NE(log_[i], "FFA") << "a teardown scored";
     EXPECT_EQ(CustomGameManager::Instance().destroyedCars, 0);
     EXPECT_EQ(TakeDowns(), 0);
 }

@@ -23,7 +23,7 @@ struct HealthCase {
 };
 
 class HealthBandsTest : public CombatFixture, public ::testing::WithParamInterface<HealthCase> {
-protected:
+  protected:
     SceneObject& OpenCar(int startingHealth) {
         CustomGameManager::Instance().sceneName = "GamePlay";
         Open({{"objects", {CarTemplate("Car", true, startingHealth)}}});
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         HealthCase{"TwentyFiveLightsSmall", 35, {10}, 0, 25, true, false, false},
         HealthCase{"ThenFiveSwapsToLarge", 35, {10, 20}, 0, 5, false, true, false},
         HealthCase{"StraightPastBothBandsLightsNothing", 35, {30}, 0, 5, false, false, false},
-        HealthCase{"FromAboveSixteenIntoOneToNineLightsNothing", 100, {95}, 0, 5, false, false, false},
+        HealthCase{
+            "FromAboveSixteenIntoOneToNineLightsNothing", 100, {95}, 0, 5, false, false, false},
         HealthCase{"TwelveLeavesSmallAlone", 40, {20, 8}, 0, 12, true, false, false},
         HealthCase{"SixteenLightsSmall", 46, {30}, 0, 16, true, false, false},
         HealthCase{"FifteenLightsNothing", 45, {30}, 0, 15, false, false, false},
@@ -108,7 +109,8 @@ TEST_F(CombatFixture, ACarWithoutComputerDriverIsThePlayersAndLeavesItsOwnBarAlo
     EXPECT_TRUE(Logged("HH"));
     health.ApplyDamagPlayer(40, "AI");
     EXPECT_EQ(health.CurrentHealth, 60);
-    EXPECT_FLOAT_EQ(At("/Car/Bar").Get<FillImage>()->fill, 1.0f) << "the car's own bar is not the player's";
+    EXPECT_FLOAT_EQ(At("/Car/Bar").Get<FillImage>()->fill, 1.0f)
+        << "the car's own bar is not the player's";
 }
 
 TEST_F(CombatFixture, ThePlayersCarFillsTheInterfacesBar) {

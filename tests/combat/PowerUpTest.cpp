@@ -16,7 +16,7 @@ namespace wf::test {
 namespace {
 
 class PowerUpTest : public CombatFixture {
-protected:
+  protected:
     /// A hidden power-up with its pick-up child, added to the open scene.
     PowerUpPickup& AddPowerUp() {
         SceneObject& powerUp = GetScene().CreateObject("PowerUp");
@@ -46,7 +46,8 @@ struct PickupCase {
     friend void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.label; }
 };
 
-class PickupAcceptanceTest : public PowerUpTest, public ::testing::WithParamInterface<PickupCase> {};
+class PickupAcceptanceTest : public PowerUpTest,
+                             public ::testing::WithParamInterface<PickupCase> {};
 
 TEST_P(PickupAcceptanceTest, OnlyTaggedCarsTakeThePowerUp) {
     const PickupCase& c = GetParam();
@@ -61,13 +62,14 @@ TEST_P(PickupAcceptanceTest, OnlyTaggedCarsTakeThePowerUp) {
     EXPECT_EQ(MatchStats::Current().pickups, c.taken ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PickupAcceptanceTest,
-                         ::testing::Values(PickupCase{"Player", "Player", true}, PickupCase{"Rival", "Rival", true},
-                                           PickupCase{"Enemy", "EnemyCars", true}, PickupCase{"Mine", "MyCars", true},
-                                           PickupCase{"Untagged", "", false},
-                                           PickupCase{"CapturePoint", "CHASEPOINT", false},
-                                           PickupCase{"CaseMatters", "mycars", false}),
-                         [](const ::testing::TestParamInfo<PickupCase>& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickupAcceptanceTest,
+    ::testing::Values(PickupCase{"Player", "Player", true}, PickupCase{"Rival", "Rival", true},
+                      PickupCase{"Enemy", "EnemyCars", true}, PickupCase{"Mine", "MyCars", true},
+                      PickupCase{"Untagged", "", false},
+                      PickupCase{"CapturePoint", "CHASEPOINT", false},
+                      PickupCase{"CaseMatters", "mycars", false}),
+    [](const ::testing::TestParamInfo<PickupCase>& p) { return std::string(p.param.label); });
 
 TEST_F(PowerUpTest, HealingStopsAtFullHealthAndAFullCarStillUsesItUp) {
     OpenMatch("FreeForAll", 2);
@@ -109,12 +111,13 @@ TEST_F(PowerUpTest, WithoutARunningManagerForTheModeNothingHappens) {
 }
 
 class PowerUpsHandlerTest : public PowerUpTest {
-protected:
+  protected:
     PowerUpsHandler& AddHandler(int points) {
         SceneObject& o = GetScene().CreateObject("PowerUps");
         auto* handler = o.Add<PowerUpsHandler>();
         handler->powerUps.emplace_back(&At("/PowerUp"));
-        for (int i = 0; i < points; ++i) handler->spawnPoints.emplace_back(&At("/Points/M" + std::to_string(i)));
+        for (int i = 0; i < points; ++i)
+            handler->spawnPoints.emplace_back(&At("/Points/M" + std::to_string(i)));
         return *handler;
     }
     /// Runs frame by frame until the power-up shows; the game time then, or -1 after `limit` s.
@@ -129,7 +132,8 @@ protected:
     }
     bool AtOneOfThePoints(int points) {
         for (int i = 0; i < points; ++i) {
-            const Vec3 above = At("/Points/M" + std::to_string(i)).placement.Position() + Vec3{0, 1.5f, 0};
+            const Vec3 above =
+                At("/Points/M" + std::to_string(i)).placement.Position() + Vec3{0, 1.5f, 0};
             if (glm::length(At("/PowerUp").placement.Position() - above) < 1e-4f) return true;
         }
         return false;
@@ -194,12 +198,13 @@ TEST_F(PowerUpsHandlerTest, WithoutSpawnPointsItSaysSoOnceAndPlacesNothing) {
     Run(50.0f);
     EXPECT_FALSE(At("/PowerUp").ActiveSelf());
     int lines = 0;
-    for (const auto& line : log_) lines += line.find("at least one spawn point") != std::string::npos ? 1 : 0;
+    for (const auto& line : log_)
+        lines += line.find("at least one spawn point") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
 }
 
 class PickupAnimationTest : public PowerUpTest {
-protected:
+  protected:
     PowerUpPickup& Shown() {
         OpenMatch("DeathMatch", 2);
         PowerUpPickup& pickup = AddPowerUp();
@@ -230,7 +235,8 @@ TEST_F(PickupAnimationTest, ZeroPeriodsHoldTheRestPositionAndScale) {
 }
 
 TEST_F(PickupAnimationTest, SpinsAboutItsOwnOrTheWorldsAxes) {
-    for (auto type : {PowerUpPickup::RotationType::SelfAxis, PowerUpPickup::RotationType::WorldAxis}) {
+    for (auto type :
+         {PowerUpPickup::RotationType::SelfAxis, PowerUpPickup::RotationType::WorldAxis}) {
         PowerUpPickup& pickup = Shown();
         pickup.SetAnimateScale(false);
         pickup.SetAnimateYOffset(false);
@@ -241,7 +247,8 @@ TEST_F(PickupAnimationTest, SpinsAboutItsOwnOrTheWorldsAxes) {
         Run(1.0f);
         const Vec3 forward = pickup.Owner().placement.Forward();
         if (type == PowerUpPickup::RotationType::SelfAxis) {
-            EXPECT_NEAR(forward.y, -1.0f, 0.03f) << "a quarter turn about its own axis, which lies along world x";
+            EXPECT_NEAR(forward.y, -1.0f, 0.03f)
+                << "a quarter turn about its own axis, which lies along world x";
         } else {
             EXPECT_NEAR(forward.x, 1.0f, 0.03f) << "a quarter turn about the world's up axis";
         }

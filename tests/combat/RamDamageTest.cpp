@@ -15,12 +15,18 @@ namespace wf::test {
 namespace {
 
 /// A car as a plain sliding box: no friction, no damping, so it keeps the speed it is given.
-json SlidingCar(const std::string& name, bool computer, Vec3 position, int health = 100, int parts = 5) {
+json SlidingCar(const std::string& name, bool computer, Vec3 position, int health = 100,
+                int parts = 5) {
     json car = CarTemplate(name, computer, health, parts);
     car["position"] = {position.x, position.y, position.z};
-    car["components"].push_back({{"type", "PhysicalBody"}, {"mass", 1400.0}, {"friction", 0.0},
-                                 {"linearDamping", 0.0}, {"angularDamping", 0.0}, {"freezeRotationX", true},
-                                 {"freezeRotationY", true}, {"freezeRotationZ", true}});
+    car["components"].push_back({{"type", "PhysicalBody"},
+                                 {"mass", 1400.0},
+                                 {"friction", 0.0},
+                                 {"linearDamping", 0.0},
+                                 {"angularDamping", 0.0},
+                                 {"freezeRotationX", true},
+                                 {"freezeRotationY", true},
+                                 {"freezeRotationZ", true}});
     car["components"].push_back({{"type", "BoxCollider"}, {"size", {2.0, 1.0, 2.0}}});
     return car;
 }
@@ -40,10 +46,10 @@ json Wall() {
 }
 
 class RamFixture : public CombatFixture {
-protected:
+  protected:
     /// A at the origin and B 20 m along +x, both resting on the floor, tagged as asked.
-    void OpenPair(const std::string& mode, const char* tagA, bool computerA, const char* tagB, bool computerB,
-                  int healthB = 100, int partsA = 5) {
+    void OpenPair(const std::string& mode, const char* tagA, bool computerA, const char* tagB,
+                  bool computerB, int healthB = 100, int partsA = 5) {
         CustomGameManager::Instance().battleMode = mode;
         CustomGameManager::Instance().sceneName = "GamePlay";
         Open({{"objects",
@@ -74,8 +80,8 @@ struct RamCase {
     const char* tagA;
     bool computerA;
     const char* tagB;
-    float speedA;        // m/s of A along +x before the touch
-    float relativeSpeed; // m/s of the touch along the contact normal
+    float speedA;         // m/s of A along +x before the touch
+    float relativeSpeed;  // m/s of the touch along the contact normal
     bool useDamage;
     int damageFilter;
     bool withPoints;
@@ -104,23 +110,38 @@ constexpr int kOnlyLayerZero = 1;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RamRuleTest,
-    ::testing::Values(
-        RamCase{"DMPlayerRamsEnemy", "DeathMatch", "MyCars", false, "EnemyCars", 15, 15, true, kAll, true, 85},
-        RamCase{"DMEnemyRamsTeammate", "DeathMatch", "EnemyCars", true, "MyCars", 15, 15, true, kAll, true, 85},
-        RamCase{"DMSameSide", "DeathMatch", "MyCars", true, "MyCars", 15, 15, true, kAll, true, 100},
-        RamCase{"DMEnemiesAmongThemselves", "DeathMatch", "EnemyCars", true, "EnemyCars", 15, 15, true, kAll, true, 100},
-        RamCase{"DMUntaggedCar", "DeathMatch", "MyCars", false, "Player", 15, 15, true, kAll, true, 100},
-        RamCase{"CTFEnemyRamsTeammate", "CaptureTheFlag", "EnemyCars", true, "MyCars", 22, 22, true, kAll, true, 78},
-        RamCase{"FFAComputerCarsHurtEachOther", "FreeForAll", "EnemyCars", true, "EnemyCars", 15, 15, true, kAll, true, 85},
-        RamCase{"FFAOnlyTheTouchedTagCounts", "FreeForAll", "MyCars", true, "EnemyCars", 10, 10, true, kAll, true, 90},
-        RamCase{"FFATouchedCarOfAnotherTag", "FreeForAll", "EnemyCars", true, "MyCars", 10, 10, true, kAll, true, 100},
-        RamCase{"FFACreepingCarDealsNothing", "FreeForAll", "EnemyCars", false, "EnemyCars", 1.5f, 3, true, kAll, true, 100},
-        RamCase{"JustAboveTwoDealsTwo", "FreeForAll", "EnemyCars", true, "EnemyCars", 2.5f, 3, true, kAll, true, 98},
-        RamCase{"SoftTouchIgnored", "DeathMatch", "MyCars", true, "EnemyCars", 15, 1.9f, true, kAll, true, 100},
-        RamCase{"NoContactPoints", "DeathMatch", "MyCars", true, "EnemyCars", 15, 15, true, kAll, false, 100},
-        RamCase{"DamageSwitchedOff", "DeathMatch", "MyCars", true, "EnemyCars", 15, 15, false, kAll, true, 100},
-        RamCase{"LayerFilteredOut", "DeathMatch", "MyCars", true, "EnemyCars", 15, 15, true, kOnlyLayerZero, true, 100},
-        RamCase{"NoBattleMode", "deathmatch", "MyCars", true, "EnemyCars", 15, 15, true, kAll, true, 100}),
+    ::testing::Values(RamCase{"DMPlayerRamsEnemy", "DeathMatch", "MyCars", false, "EnemyCars", 15,
+                              15, true, kAll, true, 85},
+                      RamCase{"DMEnemyRamsTeammate", "DeathMatch", "EnemyCars", true, "MyCars", 15,
+                              15, true, kAll, true, 85},
+                      RamCase{"DMSameSide", "DeathMatch", "MyCars", true, "MyCars", 15, 15, true,
+                              kAll, true, 100},
+                      RamCase{"DMEnemiesAmongThemselves", "DeathMatch", "EnemyCars", true,
+                              "EnemyCars", 15, 15, true, kAll, true, 100},
+                      RamCase{"DMUntaggedCar", "DeathMatch", "MyCars", false, "Player", 15, 15,
+                              true, kAll, true, 100},
+                      RamCase{"CTFEnemyRamsTeammate", "CaptureTheFlag", "EnemyCars", true, "MyCars",
+                              22, 22, true, kAll, true, 78},
+                      RamCase{"FFAComputerCarsHurtEachOther", "FreeForAll", "EnemyCars", true,
+                              "EnemyCars", 15, 15, true, kAll, true, 85},
+                      RamCase{"FFAOnlyTheTouchedTagCounts", "FreeForAll", "MyCars", true,
+                              "EnemyCars", 10, 10, true, kAll, true, 90},
+                      RamCase{"FFATouchedCarOfAnotherTag", "FreeForAll", "EnemyCars", true,
+                              "MyCars", 10, 10, true, kAll, true, 100},
+                      RamCase{"FFACreepingCarDealsNothing", "FreeForAll", "EnemyCars", false,
+                              "EnemyCars", 1.5f, 3, true, kAll, true, 100},
+                      RamCase{"JustAboveTwoDealsTwo", "FreeForAll", "EnemyCars", true, "EnemyCars",
+                              2.5f, 3, true, kAll, true, 98},
+                      RamCase{"SoftTouchIgnored", "DeathMatch", "MyCars", true, "EnemyCars", 15,
+                              1.9f, true, kAll, true, 100},
+                      RamCase{"NoContactPoints", "DeathMatch", "MyCars", true, "EnemyCars", 15, 15,
+                              true, kAll, false, 100},
+                      RamCase{"DamageSwitchedOff", "DeathMatch", "MyCars", true, "EnemyCars", 15,
+                              15, false, kAll, true, 100},
+                      RamCase{"LayerFilteredOut", "DeathMatch", "MyCars", true, "EnemyCars", 15, 15,
+                              true, kOnlyLayerZero, true, 100},
+                      RamCase{"NoBattleMode", "deathmatch", "MyCars", true, "EnemyCars", 15, 15,
+                              true, kAll, true, 100}),
     [](const ::testing::TestParamInfo<RamCase>& p) { return std::string(p.param.label); });
 
 TEST_F(RamFixture, ThePlayersRamIsCreditedAndEachSideTakesTheOthersSpeed) {
@@ -153,15 +174,18 @@ TEST_F(RamFixture, FivePartsComeOffAsOneTwoThreeFourThenNothing) {
     OpenPair("DeathMatch", "MyCars", true, "EnemyCars", true, 1000);
     Drive("/A", 10);
     const Vec3 partPlace = At("/A/Parts/Part2").placement.Position();
-    const std::vector<std::vector<int>> expected = {{1}, {1, 2}, {1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}};
+    const std::vector<std::vector<int>> expected = {{1},          {1, 2},       {1, 2, 3},
+                                                    {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}};
     for (std::size_t hit = 0; hit < expected.size(); ++hit) {
         Deliver(At("/A"), Touch(At("/A"), At("/B"), {10, 0, 0}, {-1, 0, 0}));
         EXPECT_EQ(LooseParts("/A"), expected[hit]) << "after impact " << hit + 1;
     }
-    EXPECT_EQ(At("/A").Get<CarController>()->Detached(), 1) << "the counter started over on the sixth impact";
+    EXPECT_EQ(At("/A").Get<CarController>()->Detached(), 1)
+        << "the counter started over on the sixth impact";
     SceneObject& part = *At("/A").Get<CarController>()->deformableMeshFilters[2];
     EXPECT_EQ(part.Parent(), nullptr);
-    EXPECT_NEAR(glm::length(part.placement.Position() - partPlace), 0.0f, 0.2f) << "it comes off where it was";
+    EXPECT_NEAR(glm::length(part.placement.Position() - partPlace), 0.0f, 0.2f)
+        << "it comes off where it was";
     ASSERT_NE(part.Get<BoxCollider>(), nullptr);
     EXPECT_EQ(part.Get<BoxCollider>()->size, Vec3(1.5f, 0.2f, 0.5f)) << "sized from its mesh";
     ASSERT_NE(part.Get<PhysicalBody>(), nullptr);
@@ -214,20 +238,23 @@ TEST_F(RamFixture, AComputerDriverRamsOnlyCarsStillTaggedPlayer) {
         float speed;
         int healthB;
     };
-    for (const Case& c : {Case{"DeathMatch", "Player", 10, 90}, Case{"DeathMatch", "Player", 3.5f, 100},
-                          Case{"DeathMatch", "MyCars", 10, 90}, Case{"NoMode", "Player", 12, 88}}) {
+    for (const Case& c :
+         {Case{"DeathMatch", "Player", 10, 90}, Case{"DeathMatch", "Player", 3.5f, 100},
+          Case{"DeathMatch", "MyCars", 10, 90}, Case{"NoMode", "Player", 12, 88}}) {
         OpenPair(c.mode, "EnemyCars", true, c.tagB, true);
         Drive("/A", c.speed);
         Deliver(At("/A"), Touch(At("/A"), At("/B"), {c.speed, 0, 0}, {-1, 0, 0}));
-        EXPECT_EQ(Health(At("/B")).CurrentHealth, c.healthB) << c.mode << " " << c.tagB << " " << c.speed
-                                                             << " (a MyCars car is hurt once, by the contact rule)";
+        EXPECT_EQ(Health(At("/B")).CurrentHealth, c.healthB)
+            << c.mode << " " << c.tagB << " " << c.speed
+            << " (a MyCars car is hurt once, by the contact rule)";
     }
 }
 
 TEST_F(RamFixture, AComputerDriversOwnPartCounterNeverStartsOver) {
     OpenPair("NoMode", "EnemyCars", true, "Player", true, 1000, 3);
     Drive("/A", 10);
-    for (int ram = 0; ram < 5; ++ram) Deliver(At("/A"), Touch(At("/A"), At("/B"), {10, 0, 0}, {-1, 0, 0}));
+    for (int ram = 0; ram < 5; ++ram)
+        Deliver(At("/A"), Touch(At("/A"), At("/B"), {10, 0, 0}, {-1, 0, 0}));
     EXPECT_EQ(LooseParts("/A"), (std::vector<int>{1, 2}));
     EXPECT_EQ(At("/A").Get<AICarController>()->Detached(), 5);
 }

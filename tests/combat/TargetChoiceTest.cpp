@@ -14,7 +14,7 @@ namespace wf::test {
 namespace {
 
 class TargetChoiceTest : public CombatFixture {
-protected:
+  protected:
     /// Every target drawn for `car` in `draws` choices, with the tags that came with them.
     std::map<SceneObject*, std::set<std::string>> Draw(const SceneObject& car, int draws = 200) {
         std::map<SceneObject*, std::set<std::string>> seen;
@@ -33,7 +33,9 @@ protected:
         for (const auto& [target, tags] : seen) keys.insert(target);
         return keys;
     }
-    static std::set<SceneObject*> AsSet(const std::vector<SceneObject*>& cars) { return {cars.begin(), cars.end()}; }
+    static std::set<SceneObject*> AsSet(const std::vector<SceneObject*>& cars) {
+        return {cars.begin(), cars.end()};
+    }
 };
 
 TEST_F(TargetChoiceTest, DeathMatchDriversDrawAnyCarOfTheOtherSide) {
@@ -45,7 +47,8 @@ TEST_F(TargetChoiceTest, DeathMatchDriversDrawAnyCarOfTheOtherSide) {
 
     const auto byTeammate = Draw(*ComputerCar("DeathMatch", "Mine"));
     EXPECT_EQ(Keys(byTeammate), AsSet(enemies)) << "uniform over all enemies";
-    for (const auto& [target, tags] : byTeammate) EXPECT_EQ(tags, std::set<std::string>{"EnemyCars"});
+    for (const auto& [target, tags] : byTeammate)
+        EXPECT_EQ(tags, std::set<std::string>{"EnemyCars"});
 
     const auto byEnemy = Draw(*enemies[0]);
     EXPECT_EQ(Keys(byEnemy), AsSet(mine)) << "the player's car is one of them";
@@ -139,7 +142,8 @@ TEST_F(TargetChoiceTest, DriversChooseFiveSecondsAfterTheyStartAndEveryFiveSecon
     OpenMatch("CaptureTheFlag", 4);
     auto& driver = *ComputerCar("CaptureTheFlag", "Enemy")->Get<AICarController>();
     Run(4.9f);
-    EXPECT_FALSE(driver.targetChase) << "the template gives no target: it brakes until the first choice";
+    EXPECT_FALSE(driver.targetChase)
+        << "the template gives no target: it brakes until the first choice";
     Run(0.15f);
     EXPECT_EQ(driver.targetChase.Get(), &At("/Flag"));
 

@@ -12,7 +12,7 @@ using nlohmann::json;
 
 /// Remembers what its operations were called with.
 class PressRecorder : public Component {
-public:
+  public:
     std::string last;
 
     void Plain() { last = "plain"; }
@@ -30,7 +30,7 @@ public:
 };
 
 class ButtonTest : public MatchFlowFixture {
-protected:
+  protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
         ComponentRegistry::Register<PressRecorder>();
@@ -39,7 +39,9 @@ protected:
         json b = button;
         b["type"] = "Button";
         return {{"objects",
-                 {{{"name", "Target"}, {"active", false}, {"components", {{{"type", "PressRecorder"}}}}},
+                 {{{"name", "Target"},
+                   {"active", false},
+                   {"components", {{{"type", "PressRecorder"}}}}},
                   {{"name", "Menu"}, {"children", {{{"name", "Go"}, {"components", {b}}}}}}}}};
     }
     /// The loader's message for a scene with this button, or "" when it loads.
@@ -60,7 +62,8 @@ TEST_F(ButtonTest, PressRunsTheBoundOperationWithItsArgument) {
     const Case cases[] = {
         {{{"operation", "Plain"}}, "plain"},
         {{{"operation", "Number"}, {"argumentKind", "int"}, {"intValue", 3}}, "int 3"},
-        {{{"operation", "Fraction"}, {"argumentKind", "float"}, {"floatValue", 0.5}}, "float 0.500000"},
+        {{{"operation", "Fraction"}, {"argumentKind", "float"}, {"floatValue", 0.5}},
+         "float 0.500000"},
         {{{"operation", "Words"}, {"argumentKind", "text"}, {"textValue", "go"}}, "text go"},
     };
     for (const Case& c : cases) {
@@ -74,7 +77,10 @@ TEST_F(ButtonTest, PressRunsTheBoundOperationWithItsArgument) {
 }
 
 TEST_F(ButtonTest, ANonInteractableButtonDoesNothing) {
-    Open(Document({{"target", "/Target"}, {"component", "PressRecorder"}, {"operation", "Plain"}, {"interactable", false}}));
+    Open(Document({{"target", "/Target"},
+                   {"component", "PressRecorder"},
+                   {"operation", "Plain"},
+                   {"interactable", false}}));
     EXPECT_FALSE(TheButton().Press());
     EXPECT_EQ(Recorded(), "");
 }
@@ -89,8 +95,12 @@ TEST_F(ButtonTest, ABindingThatResolvesToNothingStopsTheLoadNamingObjectAndBindi
          "PressRecorder has no operation \"Jump\""},
         {{{"target", "/Target"}, {"component", "PauseDialog"}, {"operation", "ResumeGame"}},
          "the target carries no component \"PauseDialog\""},
-        {{{"component", "PressRecorder"}, {"operation", "Plain"}}, "the button has no target object"},
-        {{{"target", "/Target"}, {"component", "PressRecorder"}, {"operation", "Plain"}, {"argumentKind", "long"}},
+        {{{"component", "PressRecorder"}, {"operation", "Plain"}},
+         "the button has no target object"},
+        {{{"target", "/Target"},
+          {"component", "PressRecorder"},
+          {"operation", "Plain"},
+          {"argumentKind", "long"}},
          "argumentKind \"long\" is none of none, int, float, text"},
     };
     for (const Case& c : cases) {
@@ -98,7 +108,8 @@ TEST_F(ButtonTest, ABindingThatResolvesToNothingStopsTheLoadNamingObjectAndBindi
         EXPECT_NE(error.find("object /Menu/Go"), std::string::npos) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
         if (c.binding.contains("target")) {
-            const std::string named = "binding /Target " + c.binding["component"].get<std::string>() + "." +
+            const std::string named = "binding /Target " +
+                                      c.binding["component"].get<std::string>() + "." +
                                       c.binding["operation"].get<std::string>();
             EXPECT_NE(error.find(named), std::string::npos) << error;
         }
@@ -119,7 +130,10 @@ TEST_F(ButtonTest, AnObjectSwitchShowsAndHidesItsTarget) {
             {{"name", "Open"},
              {"components",
               {{{"type", "ObjectSwitch"}, {"target", "/Dialog"}},
-               {{"type", "Button"}, {"target", "."}, {"component", "ObjectSwitch"}, {"operation", "Show"}}}}}}}});
+               {{"type", "Button"},
+                {"target", "."},
+                {"component", "ObjectSwitch"},
+                {"operation", "Show"}}}}}}}});
     ASSERT_TRUE(At("/Open").Get<Button>()->Press());
     EXPECT_TRUE(At("/Dialog").ActiveSelf());
     At("/Open").Get<ObjectSwitch>()->Hide();

@@ -26,8 +26,10 @@ TEST_P(AddCashTest, AddsIn64BitsAndStaysInsideThe32BitRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddCashTest,
-                         ::testing::Values(CashCase{false, 0, 500, 500}, CashCase{true, 2500, 1000, 3500},
-                                           CashCase{true, 2500, -500, 2000}, CashCase{true, 7, 0, 7},
+                         ::testing::Values(CashCase{false, 0, 500, 500},
+                                           CashCase{true, 2500, 1000, 3500},
+                                           CashCase{true, 2500, -500, 2000},
+                                           CashCase{true, 7, 0, 7},
                                            CashCase{true, INT_MAX - 100, 60000, INT_MAX},
                                            CashCase{true, INT_MAX, 1, INT_MAX},
                                            CashCase{false, 0, 4000000000LL, INT_MAX},

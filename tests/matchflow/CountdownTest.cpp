@@ -11,17 +11,21 @@ namespace {
 
 /// A Death Match manager whose end dialog is a plain object, and a hidden clock.
 class CountdownTest : public MatchFlowFixture {
-protected:
+  protected:
     void OpenClock(const std::string& mode, float matchTime, bool showManager = true) {
         CustomGameManager::Instance().matchTime = matchTime;
         Open({{"objects",
-               {{{"name", "DM"}, {"active", false}, {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
+               {{{"name", "DM"},
+                 {"active", false},
+                 {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
                 {{"name", "End"}, {"active", false}},
                 {{"name", "Clock"},
                  {"active", false},
-                 {"components", {{{"type", "TextWidget"}}, {{"type", "Countdown"}, {"text", "."}}}}}}}});
+                 {"components",
+                  {{{"type", "TextWidget"}}, {{"type", "Countdown"}, {"text", "."}}}}}}}});
         if (showManager) At("/DM").SetActive(true);
-        // The manager writes its own mode into the setup when shown; the clock reads what is there then.
+        // The manager writes its own mode into the setup when shown; the clock reads what is there
+        // then.
         CustomGameManager::Instance().battleMode = mode;
     }
     void ShowClock() { At("/Clock").SetActive(true); }
@@ -59,8 +63,8 @@ TEST_F(CountdownTest, ShowsTheTimeLeftRoundedWithSecondsCappedAt59) {
         float from;
         const char* shown;
     };
-    for (const Case c : {Case{100.0f, "1:40"}, Case{65.2f, "1:05"}, Case{59.7f, "0:59"}, Case{0.3f, "0:00"},
-                         Case{119.6f, "1:59"}, Case{600.0f, "10:00"}}) {
+    for (const Case c : {Case{100.0f, "1:40"}, Case{65.2f, "1:05"}, Case{59.7f, "0:59"},
+                         Case{0.3f, "0:00"}, Case{119.6f, "1:59"}, Case{600.0f, "10:00"}}) {
         Clock().startTimer(c.from);  // no frame has run yet: the first step takes nothing off
         EXPECT_EQ(Shown(), c.shown) << c.from;
     }
@@ -101,7 +105,8 @@ TEST_F(CountdownTest, APausedGameUsesNoMatchTime) {
 TEST_F(CountdownTest, AMatchTimeOfZeroOrLessEndsTheMatchInsideStartTimer) {
     for (const float matchTime : {0.0f, -5.0f}) {
         OpenClock("DeathMatch", matchTime);
-        engine_->Frame(1.0f / 60.0f);  // the clock is shown in a frame of some length, as after a scene load
+        engine_->Frame(
+            1.0f / 60.0f);  // the clock is shown in a frame of some length, as after a scene load
         ShowClock();
         EXPECT_TRUE(MatchEnded()) << matchTime << ": no further frame was needed";
         EXPECT_TRUE(Clock().stop) << matchTime;
@@ -115,8 +120,9 @@ TEST_F(CountdownTest, StopsAndHidesWithoutEndingAMatchWhenTheModeHasNoManager) {
         bool showManager;
         const char* logged;
     };
-    for (const Case c : {Case{"deathmatch", true, "names no match"}, Case{"CaptureTheFlag", true, "no CTFManager"},
-                         Case{"DeathMatch", false, "no DMManager"}}) {
+    for (const Case c :
+         {Case{"deathmatch", true, "names no match"}, Case{"CaptureTheFlag", true, "no CTFManager"},
+          Case{"DeathMatch", false, "no DMManager"}}) {
         log_.clear();
         OpenClock(c.mode, 0.5f, c.showManager);
         ShowClock();

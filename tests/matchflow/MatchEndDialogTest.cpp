@@ -16,7 +16,7 @@ using nlohmann::json;
 
 /// The three mode roots, each with its manager and end dialog, and the match's background music.
 class EndDialogTest : public MatchFlowFixture {
-protected:
+  protected:
     struct Mode {
         const char* root;
         const char* manager;
@@ -43,24 +43,29 @@ protected:
         json reward = Text("Reward", "$0");
         reward["active"] = false;
         reward["scale"] = {0, 0, 0};
-        json panel = {{"name", "Panel"},
-                      {"scale", {0.2, 1, 1}},
-                      {"children", {Text("A", "a"), Text("B", "b"), Text("Info"), Text("Earning"), reward}}};
+        json panel = {
+            {"name", "Panel"},
+            {"scale", {0.2, 1, 1}},
+            {"children", {Text("A", "a"), Text("B", "b"), Text("Info"), Text("Earning"), reward}}};
         return {{"name", "End"},
                 {"active", false},
                 {"components", {dialog}},
-                {"children", {panel, {{"name", "Sound"}, {"components", {{{"type", "SoundSource"}}}}}}}};
+                {"children",
+                 {panel, {{"name", "Sound"}, {"components", {{{"type", "SoundSource"}}}}}}}};
     }
 
     void OpenModes() {
         json objects = json::array();
         for (const Mode& m : kModes) {
-            objects.push_back({{"name", m.root},
-                               {"active", false},
-                               {"components", {{{"type", m.manager}, {"endDialog", std::string("/") + m.root + "/End"}}}},
-                               {"children", {DialogObject(m)}}});
+            objects.push_back(
+                {{"name", m.root},
+                 {"active", false},
+                 {"components",
+                  {{{"type", m.manager}, {"endDialog", std::string("/") + m.root + "/End"}}}},
+                 {"children", {DialogObject(m)}}});
         }
-        objects.push_back({{"name", "Music"}, {"components", {{{"type", "SoundSource"}, {"volume", 0.5}}}}});
+        objects.push_back(
+            {{"name", "Music"}, {"components", {{{"type", "SoundSource"}, {"volume", 0.5}}}}});
         Open({{"objects", objects}});
     }
 
@@ -73,11 +78,15 @@ protected:
         manager.EnableEndDialog();
         return manager;
     }
-    MatchEndDialog& Dialog(const std::string& root) { return *At("/" + root + "/End").Get<MatchEndDialog>(); }
+    MatchEndDialog& Dialog(const std::string& root) {
+        return *At("/" + root + "/End").Get<MatchEndDialog>();
+    }
     TextWidget& Widget(const std::string& root, const std::string& name) {
         return *At("/" + root + "/End/Panel/" + name).Get<TextWidget>();
     }
-    SoundSource& Sound(const std::string& root) { return *At("/" + root + "/End/Sound").Get<SoundSource>(); }
+    SoundSource& Sound(const std::string& root) {
+        return *At("/" + root + "/End/Sound").Get<SoundSource>();
+    }
 };
 
 struct RewardCase {
@@ -102,7 +111,9 @@ TEST_P(RewardTableTest, PaysExactlyTheAmountItShows) {
     TextWidget& info = Widget(root, "Info");
     EXPECT_EQ(info.text, c.outcome);
     const std::string outcome = c.outcome;
-    const Color expected = outcome == "Victory" ? Color::Green() : outcome == "Loss" ? Color::Red() : Color::White();
+    const Color expected = outcome == "Victory" ? Color::Green()
+                           : outcome == "Loss"  ? Color::Red()
+                                                : Color::White();
     EXPECT_EQ(info.color, expected);
     EXPECT_EQ(Widget(root, "A").text, std::to_string(c.mine));
     EXPECT_EQ(Widget(root, "B").text, root == "FFA" ? "b" : std::to_string(c.theirs))
@@ -115,23 +126,26 @@ TEST_P(RewardTableTest, PaysExactlyTheAmountItShows) {
     const long long paid = std::stoll(std::string(c.rewardText).substr(1));
     EXPECT_EQ(Dialog(root).PaidReward(), paid);
     EXPECT_EQ(Store().GetInt("TotalEarning"), 2500 + paid);
-    EXPECT_EQ(Widget(root, "Earning").text, std::to_string(2500 + paid)) << "the total already includes the reward";
+    EXPECT_EQ(Widget(root, "Earning").text, std::to_string(2500 + paid))
+        << "the total already includes the reward";
     Run(5.0f);
-    EXPECT_EQ(Store().GetInt("TotalEarning"), 2500 + paid) << "nothing else in the match writes the cash";
+    EXPECT_EQ(Store().GetInt("TotalEarning"), 2500 + paid)
+        << "nothing else in the match writes the cash";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RewardTableTest,
-    ::testing::Values(RewardCase{"DM", 6, 20, 10, "Victory", "$60000", "victory"},
-                      RewardCase{"DM", 2, 5, 0, "Victory", "$5000", "victory"},
-                      RewardCase{"DM", 6, 0, 0, "Draw", "$1000", "draw"},
-                      RewardCase{"DM", 6, 10, 40, "Loss", "$500", "loss"},
-                      RewardCase{"CTF", 4, 9, 6, "Victory", "$36000", "victory"},  // CTF keeps its own 8
-                      RewardCase{"CTF", 6, 0, 0, "Draw", "$1000", "draw"},
-                      RewardCase{"CTF", 6, 3, 5, "Loss", "$500", "loss"},
-                      RewardCase{"FFA", 6, 5, 0, "Loss", "$500", "loss"},
-                      RewardCase{"FFA", 6, 0, 0, "Loss", "$500", "loss"},
-                      RewardCase{"FFA", 6, 9, 0, "Loss", "$500", "loss"}));
+INSTANTIATE_TEST_SUITE_P(Table, RewardTableTest,
+                         ::testing::Values(RewardCase{"DM", 6, 20, 10, "Victory", "$60000",
+                                                      "victory"},
+                                           RewardCase{"DM", 2, 5, 0, "Victory", "$5000", "victory"},
+                                           RewardCase{"DM", 6, 0, 0, "Draw", "$1000", "draw"},
+                                           RewardCase{"DM", 6, 10, 40, "Loss", "$500", "loss"},
+                                           RewardCase{"CTF", 4, 9, 6, "Victory", "$36000",
+                                                      "victory"},  // CTF keeps its own 8
+                                           RewardCase{"CTF", 6, 0, 0, "Draw", "$1000", "draw"},
+                                           RewardCase{"CTF", 6, 3, 5, "Loss", "$500", "loss"},
+                                           RewardCase{"FFA", 6, 5, 0, "Loss", "$500", "loss"},
+                                           RewardCase{"FFA", 6, 0, 0, "Loss", "$500", "loss"},
+                                           RewardCase{"FFA", 6, 9, 0, "Loss", "$500", "loss"}));
 
 TEST_F(EndDialogTest, FreeForAllFromTenPointsIsAFairCoinBetweenVictoryAndALossPaying1000) {
     int victories = 0;
@@ -170,10 +184,10 @@ TEST_F(EndDialogTest, AVictoryTooLargeForTheCashSaturatesAndShowsWhatWasPaid) {
         int score;
         const char* shown;
     };
-    for (const Case c : {Case{0, 500, 8, 1000000, "$2147483647"},           // 4e9 overflows 32 bits
-                         Case{0, INT_MAX, INT_MAX, INT_MAX, "$2147483647"},  // overflows 64 bits too
-                         Case{INT_MAX - 100, 500, 8, 9, "$100"},
-                         Case{INT_MAX, 500, 8, 9, "$0"}}) {
+    for (const Case c :
+         {Case{0, 500, 8, 1000000, "$2147483647"},            // 4e9 overflows 32 bits
+          Case{0, INT_MAX, INT_MAX, INT_MAX, "$2147483647"},  // overflows 64 bits too
+          Case{INT_MAX - 100, 500, 8, 9, "$100"}, Case{INT_MAX, 500, 8, 9, "$0"}}) {
         Store().SetInt("TotalEarning", c.before);
         OpenModes();
         At("/CTF").SetActive(true);
@@ -183,7 +197,8 @@ TEST_F(EndDialogTest, AVictoryTooLargeForTheCashSaturatesAndShowsWhatWasPaid) {
         EXPECT_EQ(Widget("CTF", "Info").text, "Victory");
         EXPECT_EQ(Widget("CTF", "Reward").text, c.shown) << c.score;
         EXPECT_EQ(Store().GetInt("TotalEarning"), INT_MAX) << "cash never wraps";
-        EXPECT_EQ(static_cast<long long>(Store().GetInt("TotalEarning")) - c.before, Dialog("CTF").PaidReward());
+        EXPECT_EQ(static_cast<long long>(Store().GetInt("TotalEarning")) - c.before,
+                  Dialog("CTF").PaidReward());
     }
 }
 
@@ -207,7 +222,8 @@ TEST_F(EndDialogTest, OpensTheWayItShouldAndPopsTheRewardUp085SecondsLater) {
     EXPECT_EQ(Sound("DM").PlayCount(), 1);
     EXPECT_FALSE(dialog.RewardGiven());
     Run(0.2f);
-    EXPECT_FLOAT_EQ(At("/DM/End/Panel").placement.localScale.x, 1.0f) << "grown to full width in 0.15 s";
+    EXPECT_FLOAT_EQ(At("/DM/End/Panel").placement.localScale.x, 1.0f)
+        << "grown to full width in 0.15 s";
     Run(0.6f);
     EXPECT_FALSE(At("/DM/End/Panel/Reward").ActiveSelf());
     EXPECT_FALSE(dialog.RewardGiven());
@@ -223,7 +239,8 @@ TEST_F(EndDialogTest, OpensTheWayItShouldAndPopsTheRewardUp085SecondsLater) {
 }
 
 TEST_F(EndDialogTest, RestartAndHomeLoadTheirScenesBehindTheCover) {
-    for (const auto& [operation, scene] : {std::pair{"ReStart", "GamePlay"}, std::pair{"Home", "MainMenu"}}) {
+    for (const auto& [operation, scene] :
+         {std::pair{"ReStart", "GamePlay"}, std::pair{"Home", "MainMenu"}}) {
         OpenModes();
         EndMatch("DM", 1, 0);
         ASSERT_TRUE(Dialog("DM").Call(operation));
@@ -235,24 +252,24 @@ TEST_F(EndDialogTest, RestartAndHomeLoadTheirScenesBehindTheCover) {
 
 TEST_F(EndDialogTest, ADialogWithoutItsManagerOrWidgetsLogsInsteadOfCrashing) {
     Open({{"objects",
-           {{{"name", "End"},
-             {"active", false},
-             {"components", {{{"type", "DMMEndDialog"}}}}}}}});
+           {{{"name", "End"}, {"active", false}, {"components", {{{"type", "DMMEndDialog"}}}}}}}});
     Store().SetInt("TotalEarning", 10);
     At("/End").SetActive(true);
     EXPECT_TRUE(Logged("match manager is not registered"));
     EXPECT_EQ(Store().GetInt("TotalEarning"), 10);
 
-    json objects = {{{"name", "DM"},
-                     {"active", false},
-                     {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
-                    {{"name", "End"}, {"active", false}, {"components", {{{"type", "DMMEndDialog"}}}}}};
+    json objects = {
+        {{"name", "DM"},
+         {"active", false},
+         {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
+        {{"name", "End"}, {"active", false}, {"components", {{{"type", "DMMEndDialog"}}}}}};
     Open({{"objects", objects}});
     EndMatch("DM", 3, 0);
     Run(1.0f);
     EXPECT_TRUE(Logged("DMMEndDialog.infoText is not set"));
     EXPECT_TRUE(Logged("DMMEndDialog.rewardText is not set"));
-    EXPECT_EQ(Store().GetInt("TotalEarning"), 10 + 3 * 6 * 500) << "the pay does not depend on the widgets";
+    EXPECT_EQ(Store().GetInt("TotalEarning"), 10 + 3 * 6 * 500)
+        << "the pay does not depend on the widgets";
 }
 
 }  // namespace

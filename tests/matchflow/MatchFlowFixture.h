@@ -17,14 +17,16 @@ namespace wf::test {
 /// "GamePlay", "MainMenu", "GameOver" and "Fixture" are empty scenes, so a test can see which
 /// scene a component asked for by the name of the scene that opened.
 class MatchFlowFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         Analytics::SetFile("");
         const std::string blank =
-            std::filesystem::relative(std::string(WF_TEST_DIR) + "/Blank.json", WF_ASSETS_DIR).string();
-        for (const char* name : {"Fixture", "GamePlay", "MainMenu", "GameOver"}) engine_->Scenes().Add({name, blank});
+            std::filesystem::relative(std::string(WF_TEST_DIR) + "/Blank.json", WF_ASSETS_DIR)
+                .string();
+        for (const char* name : {"Fixture", "GamePlay", "MainMenu", "GameOver"})
+            engine_->Scenes().Add({name, blank});
         engine_->Scenes().AddAlias("Main Menu", "MainMenu");
     }
     void TearDown() override {

@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 class PauseDialogTest : public MatchFlowFixture {
-protected:
+  protected:
     void OpenDialog() {
         json panel = {{"name", "Panel"},
                       {"components", {{{"type", "UiRect"}, {"opacity", 0.0}}}},
@@ -41,8 +41,9 @@ TEST_F(PauseDialogTest, ShowsTheSavedFigures) {
         const char* cash;
         const char* score;
     };
-    for (const Case c : {Case{false, 0, 0, "$0", "3500"}, Case{true, 2500, 4, "$2500", "13500"},
-                         Case{true, 2147483647, 2147483647, "$2147483647", "4611686014132424109"}}) {
+    for (const Case c :
+         {Case{false, 0, 0, "$0", "3500"}, Case{true, 2500, 4, "$2500", "13500"},
+          Case{true, 2147483647, 2147483647, "$2147483647", "4611686014132424109"}}) {
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         if (c.saved) {
             Store().SetInt("TotalEarning", c.earning);
@@ -52,7 +53,8 @@ TEST_F(PauseDialogTest, ShowsTheSavedFigures) {
         Show();
         EXPECT_EQ(TextAt("/Pause/Panel/Earning"), c.cash);
         EXPECT_EQ(TextAt("/Pause/Panel/TakeDowns"), std::to_string(c.takeDowns));
-        EXPECT_EQ(TextAt("/Pause/Panel/Score"), c.score) << "earning x take-downs + 3500, in 64 bits";
+        EXPECT_EQ(TextAt("/Pause/Panel/Score"), c.score)
+            << "earning x take-downs + 3500, in 64 bits";
     }
 }
 
@@ -111,7 +113,8 @@ TEST_F(PauseDialogTest, AResumeBeforeTheNearStopIsNotFrozenAfterwards) {
     Run(0.5f);
     Dialog().ResumeGame();
     Run(2.0f);
-    EXPECT_EQ(TimeScale(), 1.0f) << "the PauseGame call still pending from the opening must not freeze play";
+    EXPECT_EQ(TimeScale(), 1.0f)
+        << "the PauseGame call still pending from the opening must not freeze play";
     EXPECT_FALSE(At("/Pause").ActiveSelf());
 }
 
@@ -140,7 +143,8 @@ TEST_F(PauseDialogTest, RestartAndHomeSetNormalTimeBeforeTheirSceneLoads) {
         ASSERT_FLOAT_EQ(TimeScale(), 0.0001f) << c.operation;
         ASSERT_LT(engine_->Volume(), 0.1f) << "the sound faded out while the dialog opened";
         ASSERT_TRUE(Dialog().Call(c.operation));
-        EXPECT_EQ(engine_->Volume(), 1.0f) << c.operation << ": the next scene must not start silent";
+        EXPECT_EQ(engine_->Volume(), 1.0f)
+            << c.operation << ": the next scene must not start silent";
         EXPECT_TRUE(Logged(std::string("Analytics LevelStarted: ") + c.event)) << c.operation;
         EXPECT_FALSE(Dialog().isDecrease);
         EXPECT_EQ(TimeScale(), 1.0f) << c.operation;

@@ -6,32 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
-#include "platform/core/Log.h"
 
 namespace wf::test {
 namespace {
 
 /// The log lines written while it lives.
 class CapturedLog {
-public:
-    CapturedLog() : previous_(Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); })) {}
+  public:
+    CapturedLog()
+        : previous_(Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); })) {
+    }
     ~CapturedLog() { Log::SetCapture(std::move(previous_)); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Capture previous_;
 };
 
 class AnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("wf_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("wf_analytics_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -59,7 +62,8 @@ TEST_F(AnalyticsTest, EachEventIsOneLogLineAndOneAppendedJsonLine) {
     EXPECT_EQ(log.Lines()[0], "Analytics LevelStarted: Pause_panel, Paused");
     const auto lines = Lines(file);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], (nlohmann::json{{"event", "LevelStarted"}, {"texts", {"Pause_panel", "Paused"}}}));
+    EXPECT_EQ(lines[0],
+              (nlohmann::json{{"event", "LevelStarted"}, {"texts", {"Pause_panel", "Paused"}}}));
     EXPECT_EQ(lines[1]["event"], "LevelFailed");
     EXPECT_EQ(lines[2]["texts"][0], "Success");
     EXPECT_EQ(lines[2]["texts"][1].get<std::string>().substr(0, 9), "quote \" a");

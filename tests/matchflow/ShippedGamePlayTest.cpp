@@ -15,7 +15,7 @@ namespace {
 
 /// The shipped "GamePlay" scene, opened through the shipped scene list.
 class ShippedGamePlayTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
@@ -87,7 +87,8 @@ struct ModeCase {
     const char* dialog;
 };
 
-class ShippedMatchEndTest : public ShippedGamePlayTest, public ::testing::WithParamInterface<ModeCase> {};
+class ShippedMatchEndTest : public ShippedGamePlayTest,
+                            public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ShippedMatchEndTest, TheClockEndsTheMatchAndTheReportReadsTheModesDialog) {
     const ModeCase c = GetParam();

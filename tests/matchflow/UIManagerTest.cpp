@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 class UIManagerTest : public MatchFlowFixture {
-protected:
+  protected:
     void OpenInterface() {
         Open({{"objects",
                {{{"name", "UI"},
@@ -29,7 +29,9 @@ protected:
                    {{"name", "Loading"}, {"active", false}},
                    Text("Level"),
                    {{"name", "Health"}, {"components", {{{"type", "FillImage"}}}}},
-                   {{"name", "Cover"}, {"active", false}, {"components", {{{"type", "UiRect"}, {"opacity", 0.0}}}}}}}}}}});
+                   {{"name", "Cover"},
+                    {"active", false},
+                    {"components", {{{"type", "UiRect"}, {"opacity", 0.0}}}}}}}}}}});
     }
     UIManager& Ui() { return *UIManager::instance; }
     float TimeScale() { return engine_->Clock().TimeScale(); }
@@ -43,8 +45,9 @@ TEST_F(UIManagerTest, PublishesItselfAndItsHealthBarAndShowsTheLevelFromOne) {
         const char* shown;
         bool logged;
     };
-    for (const Case c : {Case{false, 0, "1", false}, Case{true, 0, "1", false}, Case{true, 9, "10", false},
-                         Case{true, INT_MAX, "2147483648", true}, Case{true, -3, "-2", true}}) {
+    for (const Case c :
+         {Case{false, 0, "1", false}, Case{true, 0, "1", false}, Case{true, 9, "10", false},
+          Case{true, INT_MAX, "2147483648", true}, Case{true, -3, "-2", true}}) {
         log_.clear();
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         if (c.saved) Store().SetInt("Level", c.level);
@@ -93,9 +96,10 @@ TEST_F(UIManagerTest, GameCalculationRoutesByTheFlagsTheLostOneFirst) {
         const char* result;  ///< saved "GameOver"
         int earning;         ///< saved "Earning" afterwards
     };
-    for (const Case c : {Case{true, true, "GameOver", "Crash", 0}, Case{true, false, "GameOver", "Crash", 0},
-                         Case{false, true, "GameOver", "LevelComplete", 300},
-                         Case{false, false, "Fixture", "", 300}}) {
+    for (const Case c :
+         {Case{true, true, "GameOver", "Crash", 0}, Case{true, false, "GameOver", "Crash", 0},
+          Case{false, true, "GameOver", "LevelComplete", 300},
+          Case{false, false, "Fixture", "", 300}}) {
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         Store().SetInt("Earning", 300);
         OpenInterface();
@@ -138,8 +142,8 @@ TEST_F(UIManagerTest, EveryWayToTheMenuArrivesThere) {
         const char* operation;
         float wait;  ///< game time before the load is asked for
     };
-    for (const Case c : {Case{"MenuFun", 1.15f}, Case{"LoadMainMenu", 0.0f}, Case{"BackButton", 0.0f},
-                         Case{"Yes", 0.0f}}) {
+    for (const Case c : {Case{"MenuFun", 1.15f}, Case{"LoadMainMenu", 0.0f},
+                         Case{"BackButton", 0.0f}, Case{"Yes", 0.0f}}) {
         OpenInterface();
         Run(0.1f);
         Ui().pauseFunction();
@@ -152,7 +156,8 @@ TEST_F(UIManagerTest, EveryWayToTheMenuArrivesThere) {
         }
         Run(c.wait);
         engine_->Frame(1.0f / 60.0f);
-        EXPECT_EQ(SceneName(), "MainMenu") << c.operation << ": \"Main Menu\" reaches it through the alias";
+        EXPECT_EQ(SceneName(), "MainMenu")
+            << c.operation << ": \"Main Menu\" reaches it through the alias";
     }
 }
 

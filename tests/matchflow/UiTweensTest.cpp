@@ -9,7 +9,7 @@ namespace wf::test {
 namespace {
 
 class UiTweensTest : public MatchFlowFixture {
-protected:
+  protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
         Open({{"objects",

@@ -8,7 +8,9 @@
 namespace wf::test {
 namespace {
 
-Quat Turn(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+Quat Turn(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 OrientedBox Cube(Vec3 at, Quat rotation = kIdentityRotation, float half = 0.5f) {
     BoxShape shape;
@@ -20,7 +22,9 @@ struct OverlapCase {
     const char* name;
     OrientedBox other;
     bool overlaps;
-    friend std::ostream& operator<<(std::ostream& out, const OverlapCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const OverlapCase& c) {
+        return out << c.name;
+    }
 };
 
 class OrientedBoxOverlap : public ::testing::TestWithParam<OverlapCase> {};

@@ -13,7 +13,7 @@ inline constexpr float kDt = 1.0f / 60.0f;
 
 /// Collects log lines while alive.
 class LogLines {
-public:
+  public:
     LogLines() {
         previous_ = Log::SetCapture([this](std::string_view line) { lines.emplace_back(line); });
     }
@@ -23,7 +23,7 @@ public:
 
     std::vector<std::string> lines;
 
-private:
+  private:
     Log::Capture previous_;
 };
 
@@ -35,7 +35,8 @@ inline BoxShape Box(Vec3 halfExtents, std::uint64_t userData = 0, Vec3 localPosi
     return box;
 }
 
-inline BodyDesc BoxBody(float mass, Vec3 position, Vec3 halfExtents = Vec3(0.5f), std::uint64_t collider = 0) {
+inline BodyDesc BoxBody(float mass, Vec3 position, Vec3 halfExtents = Vec3(0.5f),
+                        std::uint64_t collider = 0) {
     BodyDesc desc;
     desc.mass = mass;
     desc.position = position;
@@ -44,7 +45,8 @@ inline BodyDesc BoxBody(float mass, Vec3 position, Vec3 halfExtents = Vec3(0.5f)
 }
 
 /// A static slab 400 m wide whose top face is at y = 0.
-inline BodyId AddFloor(PhysicsWorld& world, std::uint64_t collider = 0, std::uint32_t mask = 0xFFFFFFFF) {
+inline BodyId AddFloor(PhysicsWorld& world, std::uint64_t collider = 0,
+                       std::uint32_t mask = 0xFFFFFFFF) {
     BodyDesc floor = BoxBody(0.0f, Vec3(0.0f, -1.0f, 0.0f), Vec3(200.0f, 1.0f, 200.0f), collider);
     floor.mask = mask;
     return world.CreateBody(floor);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicsWorldLayers,
 TEST(PhysicsWorldBody, BoxAddedAtRunTimeCollidesAndNamesItsCollider) {
     PhysicsWorld world;
     // A static shelf far to the side; the falling box would miss it without the new box.
-    const BodyId shelf = world.CreateBody(BoxBody(0.0f, Vec3(10.0f, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 1.0f), 1));
+    const BodyId shelf =
+        world.CreateBody(BoxBody(0.0f, Vec3(10.0f, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 1.0f), 1));
     const BodyId box = world.CreateBody(BoxBody(5.0f, Vec3(0.0f, 3.0f, 0.0f), Vec3(0.5f), 9));
     StepFor(world, 0.2f);
 
@@ -234,28 +235,46 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, PhysicsWorldBadCalls,
     ::testing::Values(
         BadCall{"Destroy", [](PhysicsWorld& w, BodyId, BodyId) { w.DestroyBody(kUnknown); }},
-        BadCall{"AddBox", [](PhysicsWorld& w, BodyId, BodyId) { w.AddBox(kUnknown, Box(Vec3(1.0f))); }},
-        BadCall{"AddFlatBox", [](PhysicsWorld& w, BodyId b, BodyId) { w.AddBox(b, Box(Vec3(1.0f, 0.0f, 1.0f))); }},
-        BadCall{"SetPose", [](PhysicsWorld& w, BodyId, BodyId) { w.SetPose(kUnknown, Vec3(0.0f), kIdentityRotation); }},
-        BadCall{"SetPoseNan", [](PhysicsWorld& w, BodyId b, BodyId) { w.SetPose(b, Vec3(kNan), kIdentityRotation); }},
+        BadCall{"AddBox",
+                [](PhysicsWorld& w, BodyId, BodyId) { w.AddBox(kUnknown, Box(Vec3(1.0f))); }},
+        BadCall{"AddFlatBox", [](PhysicsWorld& w, BodyId b,
+                                 BodyId) { w.AddBox(b, Box(Vec3(1.0f, 0.0f, 1.0f))); }},
+        BadCall{"SetPose", [](PhysicsWorld& w, BodyId,
+                              BodyId) { w.SetPose(kUnknown, Vec3(0.0f), kIdentityRotation); }},
+        BadCall{"SetPoseNan", [](PhysicsWorld& w, BodyId b,
+                                 BodyId) { w.SetPose(b, Vec3(kNan), kIdentityRotation); }},
         BadCall{"SetPoseZeroRotation",
-                [](PhysicsWorld& w, BodyId b, BodyId) { w.SetPose(b, Vec3(0.0f), Quat(0.0f, 0.0f, 0.0f, 0.0f)); }},
-        BadCall{"GetPose", [](PhysicsWorld& w, BodyId, BodyId) { EXPECT_EQ(w.GetPose(kUnknown).position, Vec3(0.0f)); }},
-        BadCall{"SetVelocity", [](PhysicsWorld& w, BodyId, BodyId) { w.SetLinearVelocity(kUnknown, Vec3(1.0f)); }},
-        BadCall{"SetVelocityNan", [](PhysicsWorld& w, BodyId b, BodyId) { w.SetLinearVelocity(b, Vec3(kNan)); }},
-        BadCall{"SetVelocityOfStatic", [](PhysicsWorld& w, BodyId, BodyId f) { w.SetLinearVelocity(f, Vec3(1.0f)); }},
-        BadCall{"Velocity", [](PhysicsWorld& w, BodyId, BodyId) { EXPECT_EQ(w.LinearVelocity(kUnknown), Vec3(0.0f)); }},
-        BadCall{"SetSpin", [](PhysicsWorld& w, BodyId, BodyId) { w.SetAngularVelocity(kUnknown, Vec3(1.0f)); }},
-        BadCall{"Spin", [](PhysicsWorld& w, BodyId, BodyId) { EXPECT_EQ(w.AngularVelocity(kUnknown), Vec3(0.0f)); }},
+                [](PhysicsWorld& w, BodyId b, BodyId) {
+                    w.SetPose(b, Vec3(0.0f), Quat(0.0f, 0.0f, 0.0f, 0.0f));
+                }},
+        BadCall{"GetPose", [](PhysicsWorld& w, BodyId,
+                              BodyId) { EXPECT_EQ(w.GetPose(kUnknown).position, Vec3(0.0f)); }},
+        BadCall{"SetVelocity",
+                [](PhysicsWorld& w, BodyId, BodyId) { w.SetLinearVelocity(kUnknown, Vec3(1.0f)); }},
+        BadCall{"SetVelocityNan",
+                [](PhysicsWorld& w, BodyId b, BodyId) { w.SetLinearVelocity(b, Vec3(kNan)); }},
+        BadCall{"SetVelocityOfStatic",
+                [](PhysicsWorld& w, BodyId, BodyId f) { w.SetLinearVelocity(f, Vec3(1.0f)); }},
+        BadCall{"Velocity", [](PhysicsWorld& w, BodyId,
+                               BodyId) { EXPECT_EQ(w.LinearVelocity(kUnknown), Vec3(0.0f)); }},
+        BadCall{"SetSpin", [](PhysicsWorld& w, BodyId,
+                              BodyId) { w.SetAngularVelocity(kUnknown, Vec3(1.0f)); }},
+        BadCall{"Spin", [](PhysicsWorld& w, BodyId,
+                           BodyId) { EXPECT_EQ(w.AngularVelocity(kUnknown), Vec3(0.0f)); }},
         BadCall{"Force", [](PhysicsWorld& w, BodyId, BodyId) { w.AddForce(kUnknown, Vec3(1.0f)); }},
         BadCall{"ForceNan", [](PhysicsWorld& w, BodyId b, BodyId) { w.AddForce(b, Vec3(kNan)); }},
-        BadCall{"ForceAtPoint", [](PhysicsWorld& w, BodyId, BodyId) { w.AddForceAtPoint(kUnknown, Vec3(1.0f), Vec3(0.0f)); }},
-        BadCall{"Impulse", [](PhysicsWorld& w, BodyId, BodyId) { w.AddImpulse(kUnknown, Vec3(1.0f)); }},
-        BadCall{"Freeze", [](PhysicsWorld& w, BodyId, BodyId) { w.SetRotationFrozen(kUnknown, true, true, true); }},
+        BadCall{"ForceAtPoint",
+                [](PhysicsWorld& w, BodyId,
+                   BodyId) { w.AddForceAtPoint(kUnknown, Vec3(1.0f), Vec3(0.0f)); }},
+        BadCall{"Impulse",
+                [](PhysicsWorld& w, BodyId, BodyId) { w.AddImpulse(kUnknown, Vec3(1.0f)); }},
+        BadCall{"Freeze", [](PhysicsWorld& w, BodyId,
+                             BodyId) { w.SetRotationFrozen(kUnknown, true, true, true); }},
         BadCall{"SetMass", [](PhysicsWorld& w, BodyId, BodyId) { w.SetMass(kUnknown, 1.0f); }},
         BadCall{"SetMassZero", [](PhysicsWorld& w, BodyId b, BodyId) { w.SetMass(b, 0.0f); }},
         BadCall{"SetMassOfStatic", [](PhysicsWorld& w, BodyId, BodyId f) { w.SetMass(f, 5.0f); }},
-        BadCall{"UserData", [](PhysicsWorld& w, BodyId, BodyId) { EXPECT_EQ(w.UserData(kUnknown), 0u); }},
+        BadCall{"UserData",
+                [](PhysicsWorld& w, BodyId, BodyId) { EXPECT_EQ(w.UserData(kUnknown), 0u); }},
         BadCall{"StepZero", [](PhysicsWorld& w, BodyId, BodyId) { w.Step(0.0f); }},
         BadCall{"StepNan", [](PhysicsWorld& w, BodyId, BodyId) { w.Step(kNan); }}),
     [](const auto& named) { return std::string(named.param.name); });
@@ -282,15 +301,16 @@ TEST_P(PhysicsWorldBadDescs, AreRefusedWithOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descs, PhysicsWorldBadDescs,
-    ::testing::Values(BadDesc{"NoBoxes", [](BodyDesc& d) { d.boxes.clear(); }},
-                      BadDesc{"NegativeHalfExtent", [](BodyDesc& d) { d.boxes[0].halfExtents.y = -1.0f; }},
-                      BadDesc{"NanBoxPosition", [](BodyDesc& d) { d.boxes[0].localPosition.x = kNan; }},
-                      BadDesc{"TwoBitLayer", [](BodyDesc& d) { d.layer = 3; }},
-                      BadDesc{"NoLayer", [](BodyDesc& d) { d.layer = 0; }},
-                      BadDesc{"NegativeMass", [](BodyDesc& d) { d.mass = -1.0f; }},
-                      BadDesc{"NanPosition", [](BodyDesc& d) { d.position.z = kNan; }},
-                      BadDesc{"DampingAboveOne", [](BodyDesc& d) { d.linearDamping = 2.0f; }},
-                      BadDesc{"NegativeFriction", [](BodyDesc& d) { d.friction = -0.5f; }}),
+    ::testing::Values(
+        BadDesc{"NoBoxes", [](BodyDesc& d) { d.boxes.clear(); }},
+        BadDesc{"NegativeHalfExtent", [](BodyDesc& d) { d.boxes[0].halfExtents.y = -1.0f; }},
+        BadDesc{"NanBoxPosition", [](BodyDesc& d) { d.boxes[0].localPosition.x = kNan; }},
+        BadDesc{"TwoBitLayer", [](BodyDesc& d) { d.layer = 3; }},
+        BadDesc{"NoLayer", [](BodyDesc& d) { d.layer = 0; }},
+        BadDesc{"NegativeMass", [](BodyDesc& d) { d.mass = -1.0f; }},
+        BadDesc{"NanPosition", [](BodyDesc& d) { d.position.z = kNan; }},
+        BadDesc{"DampingAboveOne", [](BodyDesc& d) { d.linearDamping = 2.0f; }},
+        BadDesc{"NegativeFriction", [](BodyDesc& d) { d.friction = -0.5f; }}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST(PhysicsWorldBody, StepTimerAccumulatesAndResets) {

@@ -79,7 +79,8 @@ TEST(PhysicsWorldContact, ContactBeginsAgainAfterTheBodiesPart) {
     EXPECT_EQ(events[0].b, box);
     // A (floor) minus B (box) that fell 2.5 m: about +7 m/s upwards.
     EXPECT_NEAR(events[0].relativeVelocity.y, std::sqrt(2.0f * 9.81f * 2.5f), 0.7f);
-    for (const ContactPoint& p : events[0].points) EXPECT_GT(glm::dot(p.normal, Vec3(0.0f, -1.0f, 0.0f)), 0.95f);
+    for (const ContactPoint& p : events[0].points)
+        EXPECT_GT(glm::dot(p.normal, Vec3(0.0f, -1.0f, 0.0f)), 0.95f);
 }
 
 TEST(PhysicsWorldContact, RestingBodiesReportNothingNew) {

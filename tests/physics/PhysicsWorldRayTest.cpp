@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "tests/physics/PhysicsTestHelpers.h"
@@ -49,7 +49,8 @@ TEST_P(PhysicsWorldRayReach, StopsAtMaxDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PhysicsWorldRayReach,
-                         ::testing::Values(ReachCase{"Within", 99.0f, true}, ReachCase{"Beyond", 100.5f, false}),
+                         ::testing::Values(ReachCase{"Within", 99.0f, true},
+                                           ReachCase{"Beyond", 100.5f, false}),
                          [](const auto& named) { return std::string(named.param.name); });
 
 TEST(PhysicsWorldRay, SkipsTriggersUnlessAsked) {
@@ -60,7 +61,8 @@ TEST(PhysicsWorldRay, SkipsTriggersUnlessAsked) {
     const BodyId trigger = world.CreateBody(zone);
 
     const auto past = world.RayCast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f);
-    const auto into = world.RayCast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f, 0xFFFFFFFF, true);
+    const auto into =
+        world.RayCast(Vec3(0.0f, 10.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f, 0xFFFFFFFF, true);
 
     ASSERT_TRUE(past && into);
     EXPECT_EQ(past->body, floor);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,8 +10,8 @@
 namespace wf::test {
 namespace {
 
-BodyId AddTrigger(PhysicsWorld& world, Vec3 halfExtents, Vec3 position = Vec3(0.0f), std::uint64_t collider = 5,
-                  std::uint32_t mask = 0xFFFFFFFF) {
+BodyId AddTrigger(PhysicsWorld& world, Vec3 halfExtents, Vec3 position = Vec3(0.0f),
+                  std::uint64_t collider = 5, std::uint32_t mask = 0xFFFFFFFF) {
     BodyDesc desc = BoxBody(0.0f, position, halfExtents, collider);
     desc.trigger = true;
     desc.mask = mask;
@@ -70,7 +70,8 @@ TEST(PhysicsWorldTrigger, EachBoxOfABodyEntersOnItsOwn) {
     PhysicsWorld world;
     const BodyId trigger = AddTrigger(world, Vec3(1.0f));
     const BodyId pair = world.CreateBody(Kinematic(
-        Vec3(-1.5f, 0.0f, 0.0f), {Box(Vec3(0.5f), 7, Vec3(-0.6f, 0.0f, 0.0f)), Box(Vec3(0.5f), 8, Vec3(0.6f, 0.0f, 0.0f))}));
+        Vec3(-1.5f, 0.0f, 0.0f),
+        {Box(Vec3(0.5f), 7, Vec3(-0.6f, 0.0f, 0.0f)), Box(Vec3(0.5f), 8, Vec3(0.6f, 0.0f, 0.0f))}));
 
     const auto first = StepAndCollect(world, 3);
     world.SetPose(pair, Vec3(0.0f), kIdentityRotation);
@@ -88,7 +89,8 @@ TEST(PhysicsWorldTrigger, TwoBoxesArrivingTogetherGiveTwoEntries) {
     PhysicsWorld world;
     AddTrigger(world, Vec3(2.0f));
     const BodyId pair = world.CreateBody(Kinematic(
-        Vec3(10.0f, 0.0f, 0.0f), {Box(Vec3(0.5f), 7, Vec3(-0.6f, 0.0f, 0.0f)), Box(Vec3(0.5f), 8, Vec3(0.6f, 0.0f, 0.0f))}));
+        Vec3(10.0f, 0.0f, 0.0f),
+        {Box(Vec3(0.5f), 7, Vec3(-0.6f, 0.0f, 0.0f)), Box(Vec3(0.5f), 8, Vec3(0.6f, 0.0f, 0.0f))}));
     StepAndCollect(world, 2);
 
     world.SetPose(pair, Vec3(0.0f), kIdentityRotation);
@@ -157,7 +159,9 @@ struct VisitorCase {
     std::uint32_t visitorMask;
     std::uint32_t triggerMask;
     bool enters;
-    friend std::ostream& operator<<(std::ostream& out, const VisitorCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const VisitorCase& c) {
+        return out << c.name;
+    }
 };
 
 class PhysicsWorldTriggerVisitors : public ::testing::TestWithParam<VisitorCase> {};

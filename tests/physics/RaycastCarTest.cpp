@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -25,19 +24,23 @@ void Drive(PhysicsWorld& world, RaycastCar& car, float seconds, float throttle, 
     }
 }
 
-float Yaw(const Vec3& forward) { return std::atan2(forward.x, forward.z); }
+float Yaw(const Vec3& forward) {
+    return std::atan2(forward.x, forward.z);
+}
 
-// Steering angle of a wheel relative to the world's z axis, from its axle (which spin leaves alone).
+// Steering angle of a wheel relative to the world's z axis, from its axle (which spin leaves
+// alone).
 float WheelYaw(const Pose& wheel) {
     const Vec3 axle = wheel.rotation * Vec3(1.0f, 0.0f, 0.0f);
     return std::atan2(-axle.z, axle.x);
 }
 
 class RaycastCarTest : public ::testing::Test {
-protected:
+  protected:
     RaycastCarTest() { floor = AddFloor(world, 1); }
 
-    std::unique_ptr<RaycastCar> SettledCar(const CarDesc& desc = {}, Vec3 at = Vec3(0.0f, 1.0f, 0.0f)) {
+    std::unique_ptr<RaycastCar> SettledCar(const CarDesc& desc = {},
+                                           Vec3 at = Vec3(0.0f, 1.0f, 0.0f)) {
         auto car = std::make_unique<RaycastCar>(world, desc, at, kIdentityRotation);
         Drive(world, *car, 1.5f, 0.0f);
         return car;
@@ -53,10 +56,13 @@ struct TopSpeedCase {
     float throttle;
     /// Least fraction of the top speed reached after 5 s.
     float nearFraction;
-    friend std::ostream& operator<<(std::ostream& out, const TopSpeedCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const TopSpeedCase& c) {
+        return out << c.name;
+    }
 };
 
-class RaycastCarTopSpeed : public RaycastCarTest, public ::testing::WithParamInterface<TopSpeedCase> {};
+class RaycastCarTopSpeed : public RaycastCarTest,
+                           public ::testing::WithParamInterface<TopSpeedCase> {};
 
 TEST_P(RaycastCarTopSpeed, FullThrottleNearsButNeverPassesIt) {
     const TopSpeedCase& c = GetParam();
@@ -141,7 +147,9 @@ TEST_P(RaycastCarSteer, PositiveSteerTurnsRightNegativeLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signs, RaycastCarSteer, ::testing::Values(1.0f, -1.0f),
-                         [](const auto& named) { return named.param > 0 ? std::string("Right") : std::string("Left"); });
+                         [](const auto& named) {
+                             return named.param > 0 ? std::string("Right") : std::string("Left");
+                         });
 
 TEST_F(RaycastCarTest, FrontWheelsTurnTowardsTheSteerGradually) {
     auto car = SettledCar();
@@ -170,7 +178,9 @@ TEST_F(RaycastCarTest, WheelsRestOnTheFloorAtTheCorners) {
         EXPECT_EQ(p.z > 0.0f, i < 2) << "wheel " << i << " is at the wrong end";
     }
     // The chassis box floats clear of the ground on its springs.
-    EXPECT_GT(world.GetPose(car->Body()).position.y + desc.centreOfMassDrop - desc.chassisHalfExtents.y, 0.1f);
+    EXPECT_GT(
+        world.GetPose(car->Body()).position.y + desc.centreOfMassDrop - desc.chassisHalfExtents.y,
+        0.1f);
 }
 
 TEST_F(RaycastCarTest, BadWheelIndexLogsAndGivesTheChassisPose) {
@@ -187,7 +197,8 @@ TEST_F(RaycastCarTest, BadWheelIndexLogsAndGivesTheChassisPose) {
 
 TEST_F(RaycastCarTest, UpsideDownCarIsRightedAfterThreeSecondsKeepingItsHeading) {
     const float yaw = glm::radians(30.0f);
-    const Quat onItsRoof = glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(kPi, Vec3(0.0f, 0.0f, 1.0f));
+    const Quat onItsRoof =
+        glm::angleAxis(yaw, Vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(kPi, Vec3(0.0f, 0.0f, 1.0f));
     RaycastCar car(world, CarDesc{}, Vec3(4.0f, 1.5f, -3.0f), onItsRoof);
 
     Drive(world, car, 2.5f, 0.0f);
@@ -223,7 +234,8 @@ TEST_F(RaycastCarTest, CarBeachedWithItsWheelsInTheAirIsSetDownBesideIt) {
 }
 
 TEST_F(RaycastCarTest, CrashIntoAWallReportsTheSpeedItHitAt) {
-    const BodyId wall = world.CreateBody(BoxBody(0.0f, Vec3(0.0f, 2.0f, 61.0f), Vec3(10.0f, 2.0f, 1.0f), 5));
+    const BodyId wall =
+        world.CreateBody(BoxBody(0.0f, Vec3(0.0f, 2.0f, 61.0f), Vec3(10.0f, 2.0f, 1.0f), 5));
     CarDesc desc;
     desc.userData = 42;
     auto car = SettledCar(desc);
@@ -348,8 +360,9 @@ std::vector<float> ScriptedRun() {
     for (BodyId id : {car.Body(), crate}) {
         const Pose pose = world.GetPose(id);
         const Vec3 v = world.LinearVelocity(id);
-        state.insert(state.end(), {pose.position.x, pose.position.y, pose.position.z, pose.rotation.w,
-                                   pose.rotation.x, pose.rotation.y, pose.rotation.z, v.x, v.y, v.z});
+        state.insert(state.end(),
+                     {pose.position.x, pose.position.y, pose.position.z, pose.rotation.w,
+                      pose.rotation.x, pose.rotation.y, pose.rotation.z, v.x, v.y, v.z});
     }
     for (int i = 0; i < car.WheelCount(); ++i) {
         const Vec3 p = car.WheelPose(i).position;

@@ -15,36 +15,41 @@ using nlohmann::json;
 
 /// Remembers what the physics delivered to its object.
 class Witness : public Component {
-public:
+  public:
     std::vector<Contact> contacts;
     std::vector<TriggerContact> entries;
     static void Describe(ComponentInfoBuilder<Witness>& d) { d.Name("Witness"); }
 
-protected:
+  protected:
     void OnContact(const Contact& c) override { contacts.push_back(c); }
     void OnTriggerEntered(const TriggerContact& t) override { entries.push_back(t); }
 };
 
 /// A chase driver made concrete for the test.
 class TestDriver : public ComputerDriver {
-public:
+  public:
     static void Describe(ComponentInfoBuilder<TestDriver>& d) {
         d.Name("TestDriver");
         DescribeShared(d);
     }
 };
 
-json Box(const std::string& name, Vec3 pos, Vec3 scale, json extra = json::array(), int navigation = 0) {
+json Box(const std::string& name, Vec3 pos, Vec3 scale, json extra = json::array(),
+         int navigation = 0) {
     json components = {{{"type", "BoxCollider"}, {"navigation", navigation}}};
     for (auto& c : extra) components.push_back(c);
-    return {{"name", name}, {"position", {pos.x, pos.y, pos.z}}, {"scale", {scale.x, scale.y, scale.z}},
+    return {{"name", name},
+            {"position", {pos.x, pos.y, pos.z}},
+            {"scale", {scale.x, scale.y, scale.z}},
             {"components", components}};
 }
 
-json Floor() { return Box("Floor", {0, -0.5f, 0}, {200, 1, 200}, json::array(), 1); }
+json Floor() {
+    return Box("Floor", {0, -0.5f, 0}, {200, 1, 200}, json::array(), 1);
+}
 
 class PhysicsSceneTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ComponentRegistry::Register<Witness>();
@@ -54,7 +59,8 @@ protected:
 
 TEST_F(PhysicsSceneTest, BodyFallsOntoStaticFloorAndItsObjectFollows) {
     Open({{"objects",
-           {Floor(), Box("Crate", {0, 5, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 10.0}}})}}});
+           {Floor(),
+            Box("Crate", {0, 5, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 10.0}}})}}});
     Run(3.0f);
     const Vec3 p = At("/Crate").placement.Position();
     EXPECT_NEAR(p.y, 0.5f, 0.05f) << "resting on the floor";
@@ -63,9 +69,10 @@ TEST_F(PhysicsSceneTest, BodyFallsOntoStaticFloorAndItsObjectFollows) {
 
 TEST_F(PhysicsSceneTest, ContactReachesBothObjectsWithTheApproachSpeed) {
     Open({{"objects",
-           {Floor(),
-            Box("Wall", {0, 1, 20}, {10, 2, 1}, {{{"type", "Witness"}}}),
-            Box("Ram", {0, 0.6f, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 100.0}, {"friction", 0.0}}, {{"type", "Witness"}}})}}});
+           {Floor(), Box("Wall", {0, 1, 20}, {10, 2, 1}, {{{"type", "Witness"}}}),
+            Box("Ram", {0, 0.6f, 0}, {1, 1, 1},
+                {{{"type", "PhysicalBody"}, {"mass", 100.0}, {"friction", 0.0}},
+                 {{"type", "Witness"}}})}}});
     Run(1.0f / 60.0f);
     At("/Ram").Get<PhysicalBody>()->SetVelocity({0, 0, 20});
     Run(1.5f);
@@ -81,16 +88,20 @@ TEST_F(PhysicsSceneTest, ContactReachesBothObjectsWithTheApproachSpeed) {
     EXPECT_LT(hits[0].points[0].normal.z, -0.9f) << "normals point from the wall towards the ram";
     ASSERT_EQ(wall.contacts.size(), 1u);
     EXPECT_EQ(wall.contacts[0].other, &At("/Ram"));
-    EXPECT_NEAR(glm::dot(wall.contacts[0].relativeVelocity, hits[0].relativeVelocity), -400.0f, 80.0f);
+    EXPECT_NEAR(glm::dot(wall.contacts[0].relativeVelocity, hits[0].relativeVelocity), -400.0f,
+                80.0f);
 }
 
 TEST_F(PhysicsSceneTest, TriggerSeesEachEnteringColliderWithItsOwnObject) {
-    json car = Box("Car", {0, 0.6f, -10}, {2, 1, 4}, {{{"type", "PhysicalBody"}, {"mass", 100.0}, {"friction", 0.0}}});
+    json car = Box("Car", {0, 0.6f, -10}, {2, 1, 4},
+                   {{{"type", "PhysicalBody"}, {"mass", 100.0}, {"friction", 0.0}}});
     car["tag"] = "MyCars";
     car["children"] = {Box("Wheel", {1, 0, 0}, {0.5f, 0.5f, 0.5f})};
     json gate = {{"name", "Gate"},
                  {"position", {0, 1.6f, 0}},
-                 {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 2, 2}}}, {{"type", "Witness"}}}}};
+                 {"components",
+                  {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 2, 2}}},
+                   {{"type", "Witness"}}}}};
     Open({{"objects", {Floor(), gate, car}}});
     Run(1.0f / 60.0f);
     At("/Car").Get<PhysicalBody>()->SetVelocity({0, 0, 10});
@@ -108,8 +119,12 @@ TEST_F(PhysicsSceneTest, TriggerSeesEachEnteringColliderWithItsOwnObject) {
 TEST_F(PhysicsSceneTest, MovedTriggerFollowsItsObject) {
     json gate = {{"name", "Gate"},
                  {"position", {50, 1.6f, 0}},
-                 {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 2, 4}}}, {{"type", "Witness"}}}}};
-    Open({{"objects", {Floor(), gate, Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 5.0}}})}}});
+                 {"components",
+                  {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 2, 4}}},
+                   {{"type", "Witness"}}}}};
+    Open({{"objects",
+           {Floor(), gate,
+            Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 5.0}}})}}});
     Run(0.5f);
     EXPECT_TRUE(At("/Gate").Get<Witness>()->entries.empty());
     At("/Gate").placement.SetPosition({0, 1.6f, 0});  // the game jumps it onto the crate
@@ -134,7 +149,9 @@ TEST_F(PhysicsSceneTest, RayCastNamesTheBodyObjectOrNoneForScenery) {
 }
 
 TEST_F(PhysicsSceneTest, HiddenAndDestroyedBodiesLeaveTheWorld) {
-    Open({{"objects", {Floor(), Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 5.0}}})}}});
+    Open({{"objects",
+           {Floor(),
+            Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 5.0}}})}}});
     Run(0.1f);
     PhysicsWorld& world = PhysicsScene::Of(GetScene())->World();
     const std::size_t before = world.BodyCount();
@@ -163,10 +180,11 @@ TEST_F(PhysicsSceneTest, PartKnockedLooseFallsAsABodyOfItsOwn) {
 }
 
 json CarObject(const std::string& name, Vec3 pos) {
-    return {{"name", name},
-            {"layer", 2},
-            {"position", {pos.x, pos.y, pos.z}},
-            {"components", {{{"type", "PhysicalBody"}, {"mass", 1400.0}}, {{"type", "DrivableCar"}}}}};
+    return {
+        {"name", name},
+        {"layer", 2},
+        {"position", {pos.x, pos.y, pos.z}},
+        {"components", {{{"type", "PhysicalBody"}, {"mass", 1400.0}}, {{"type", "DrivableCar"}}}}};
 }
 
 TEST_F(PhysicsSceneTest, DrivableCarDrivesWhereItsCommandSays) {
@@ -203,13 +221,18 @@ TEST_F(PhysicsSceneTest, HiddenCarLeavesTheWorldAndDrivesAgainWhenShown) {
 
 TEST_F(PhysicsSceneTest, ComputerDriverGoesAroundAWallToItsTarget) {
     json driver = CarObject("Chaser", {0, 1, -30});
-    driver["components"].push_back({{"type", "TestDriver"}, {"_AIType", 1}, {"targetChase", "/Goal"}});
+    driver["components"].push_back(
+        {{"type", "TestDriver"}, {"_AIType", 1}, {"targetChase", "/Goal"}});
     Open({{"objects",
-           {Floor(), Box("Wall", {0, 2, 0}, {40, 4, 2}), {{"name", "Goal"}, {"position", {0, 0, 30}}}, driver}}});
+           {Floor(),
+            Box("Wall", {0, 2, 0}, {40, 4, 2}),
+            {{"name", "Goal"}, {"position", {0, 0, 30}}},
+            driver}}});
     float closest = 1e9f;
     for (int i = 0; i < 40 * 4; ++i) {
         Run(0.25f);
-        closest = std::min(closest, glm::distance(At("/Chaser").placement.Position(), Vec3{0, 0.5f, 30}));
+        closest =
+            std::min(closest, glm::distance(At("/Chaser").placement.Position(), Vec3{0, 0.5f, 30}));
         if (closest < 4.0f) break;
     }
     EXPECT_LT(closest, 4.0f) << "reached the target on the far side of the wall";

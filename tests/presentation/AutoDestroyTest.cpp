@@ -9,7 +9,9 @@ namespace {
 class AutoDestroyTest : public EngineFixture {};
 
 TEST_F(AutoDestroyTest, RemovesItsObjectAfterItsTimeOfGameTime) {
-    Open({{"objects", {{{"name", "Spark"}, {"components", {{{"type", "AutoDestroy"}, {"destoryTime", 2.0}}}}}}}});
+    Open({{"objects",
+           {{{"name", "Spark"},
+             {"components", {{{"type", "AutoDestroy"}, {"destoryTime", 2.0}}}}}}}});
     Ref<SceneObject> spark = &At("/Spark");
     engine_->Clock().SetTimeScale(0.0f);
     Run(5.0f);

@@ -11,7 +11,7 @@ namespace {
 const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class FontAtlasTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!atlas_.Load(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed at " << kDejaVu;
     }
@@ -80,8 +80,9 @@ TEST_F(FontAtlasTest, LinesStackAndAlignWithinTheWidest) {
     EXPECT_NEAR(two.x, one.x, 0.01f);
     EXPECT_NEAR(two.y, 2.0f * one.y, 0.01f);
     const GlyphQuad& lastLetter = quads_.back();
-    EXPECT_NEAR(lastLetter.max.x, two.x, 3.0f);  // right-aligned: the short line ends where the long one does
-    EXPECT_GT(lastLetter.min.y, one.y * 0.9f);   // on the second line
+    EXPECT_NEAR(lastLetter.max.x, two.x,
+                3.0f);  // right-aligned: the short line ends where the long one does
+    EXPECT_GT(lastLetter.min.y, one.y * 0.9f);  // on the second line
 
     Layout("WIDE LINE\nab", 24, 1);
     const float centreOfShort = (quads_[quads_.size() - 2].min.x + quads_.back().max.x) * 0.5f;
@@ -91,7 +92,8 @@ TEST_F(FontAtlasTest, LinesStackAndAlignWithinTheWidest) {
 TEST_F(FontAtlasTest, BrokenAndForeignTextShowsQuestionMarks) {
     Layout("?", 24);
     const GlyphQuad question = quads_.at(0);
-    for (const std::string& text : {std::string("\xff"), std::string("\xe2\x82"), std::string("\xe4\xb8\xad")}) {
+    for (const std::string& text :
+         {std::string("\xff"), std::string("\xe2\x82"), std::string("\xe4\xb8\xad")}) {
         Layout(text, 24);
         ASSERT_EQ(quads_.size(), 1u) << "one mark per broken or unknown letter";
         EXPECT_EQ(quads_[0].uvMin, question.uvMin);

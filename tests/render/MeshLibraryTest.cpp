@@ -26,7 +26,9 @@ Bounds BoundsOf(const std::vector<MeshVertex>& vertices) {
 float SignedVolume(const std::vector<MeshVertex>& vertices) {
     float volume = 0.0f;
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        volume += glm::dot(vertices[i].position, glm::cross(vertices[i + 1].position, vertices[i + 2].position)) / 6.0f;
+        volume += glm::dot(vertices[i].position,
+                           glm::cross(vertices[i + 1].position, vertices[i + 2].position)) /
+                  6.0f;
     }
     return volume;
 }
@@ -70,17 +72,28 @@ TEST_P(MeshShapes, HaveTheDocumentedSizeAndFaceOutwards) {
 constexpr float kPi = 3.14159265f;
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, MeshShapes,
-    testing::Values(Case{MeshKind::Box, "box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 1.0f, 1e-4f},
-                    // a 20-sided prism holds a little less than the round cylinder
-                    Case{MeshKind::Cylinder, "cylinder", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, kPi * 0.25f, 0.02f},
-                    Case{MeshKind::Plane, "plane", {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, 0.0f, 0.0f},
-                    Case{MeshKind::Ramp, "ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 0.5f, 1e-4f},
-                    Case{MeshKind::Sphere, "sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
-                         4.0f / 3.0f * kPi * 0.125f, 0.03f}),
+    testing::Values(
+        Case{MeshKind::Box, "box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 1.0f, 1e-4f},
+        // a 20-sided prism holds a little less than the round cylinder
+        Case{MeshKind::Cylinder,
+             "cylinder",
+             {-0.5f, -0.5f, -0.5f},
+             {0.5f, 0.5f, 0.5f},
+             kPi * 0.25f,
+             0.02f},
+        Case{MeshKind::Plane, "plane", {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, 0.0f, 0.0f},
+        Case{MeshKind::Ramp, "ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 0.5f, 1e-4f},
+        Case{MeshKind::Sphere,
+             "sphere",
+             {-0.5f, -0.5f, -0.5f},
+             {0.5f, 0.5f, 0.5f},
+             4.0f / 3.0f * kPi * 0.125f,
+             0.03f}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(MeshLibrary, PlaneFacesUp) {
-    for (const MeshVertex& v : MeshLibrary::Build(MeshKind::Plane)) EXPECT_EQ(v.normal, (Vec3{0, 1, 0}));
+    for (const MeshVertex& v : MeshLibrary::Build(MeshKind::Plane))
+        EXPECT_EQ(v.normal, (Vec3{0, 1, 0}));
 }
 
 TEST(MeshLibrary, RampRisesTowardsPositiveZ) {

@@ -28,24 +28,29 @@ std::vector<Particle> RunStill(EffectKind kind, std::uint64_t id, float until, f
 
 bool SameParticles(std::vector<Particle> a, std::vector<Particle> b) {
     auto order = [](const Particle& x, const Particle& y) {
-        return std::tie(x.position.x, x.position.y, x.position.z) < std::tie(y.position.x, y.position.y, y.position.z);
+        return std::tie(x.position.x, x.position.y, x.position.z) <
+               std::tie(y.position.x, y.position.y, y.position.z);
     };
     std::sort(a.begin(), a.end(), order);
     std::sort(b.begin(), b.end(), order);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (glm::length(a[i].position - b[i].position) > 1e-4f || std::abs(a[i].size - b[i].size) > 1e-4f) return false;
+        if (glm::length(a[i].position - b[i].position) > 1e-4f ||
+            std::abs(a[i].size - b[i].size) > 1e-4f)
+            return false;
     }
     return true;
 }
 
 TEST(ParticleSystem, StandingEmitterDependsOnlyOnIdAndAge) {
-    for (EffectKind kind : {EffectKind::SmallFire, EffectKind::LargeFire, EffectKind::Sparks, EffectKind::Impact}) {
+    for (EffectKind kind :
+         {EffectKind::SmallFire, EffectKind::LargeFire, EffectKind::Sparks, EffectKind::Impact}) {
         const std::vector<Particle> stepped = RunStill(kind, 42, 0.3f, 1.0f / 60.0f);
         const std::vector<Particle> jumped = RunStill(kind, 42, 0.3f, 0.3f);
         ASSERT_FALSE(stepped.empty()) << static_cast<int>(kind);
         EXPECT_TRUE(SameParticles(stepped, jumped)) << static_cast<int>(kind);
-        EXPECT_FALSE(SameParticles(stepped, RunStill(kind, 43, 0.3f, 0.3f))) << "another id looks different";
+        EXPECT_FALSE(SameParticles(stepped, RunStill(kind, 43, 0.3f, 0.3f)))
+            << "another id looks different";
     }
 }
 
@@ -60,7 +65,8 @@ TEST(ParticleSystem, MovingEmitterLeavesOlderSmokeBehind) {
     const float dt = 1.0f / 30.0f;
     for (int frame = 0; frame <= 60; ++frame) {
         const float age = frame * dt;
-        system.Update({Effect(EffectKind::SmallFire, 9, age, {age * 10.0f, 0, 0})});  // drives along +x
+        system.Update(
+            {Effect(EffectKind::SmallFire, 9, age, {age * 10.0f, 0, 0})});  // drives along +x
     }
     float minX = 1e9f, maxX = -1e9f;
     for (const Particle& p : system.Particles()) {
@@ -76,7 +82,8 @@ TEST(ParticleSystem, BurstsEmitOnceAndFadeAway) {
         EffectKind kind;
         float goneBy;
     };
-    for (const Case c : {Case{EffectKind::MuzzleFlash, 0.2f}, Case{EffectKind::Impact, 1.2f}, Case{EffectKind::Sparks, 1.0f}}) {
+    for (const Case c : {Case{EffectKind::MuzzleFlash, 0.2f}, Case{EffectKind::Impact, 1.2f},
+                         Case{EffectKind::Sparks, 1.0f}}) {
         ParticleSystem system;
         system.Update({Effect(c.kind, 1, 0.0f)});
         const std::size_t born = system.Particles().size();
@@ -129,13 +136,15 @@ TEST(ParticleSystem, ForgetsAbsentEmittersAndRestartsWhenAgeGoesBack) {
 TEST(ParticleSystem, BadInputIsIgnoredAndTheTotalIsBounded) {
     ParticleSystem system;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<EffectDraw> effects{Effect(EffectKind::LargeFire, 1, nan), Effect(EffectKind::LargeFire, 2, -3.0f),
+    std::vector<EffectDraw> effects{Effect(EffectKind::LargeFire, 1, nan),
+                                    Effect(EffectKind::LargeFire, 2, -3.0f),
                                     Effect(EffectKind::LargeFire, 3, 1e30f)};
     system.Update(effects);
     EXPECT_LE(system.Particles().size(), ParticleSystem::kMaxParticles);
 
     std::vector<EffectDraw> many;
-    for (std::uint64_t id = 0; id < 400; ++id) many.push_back(Effect(EffectKind::LargeFire, id, 10.0f));
+    for (std::uint64_t id = 0; id < 400; ++id)
+        many.push_back(Effect(EffectKind::LargeFire, id, 10.0f));
     system.Update(many);
     EXPECT_EQ(system.Particles().size(), ParticleSystem::kMaxParticles);
 }

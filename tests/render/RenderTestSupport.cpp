@@ -13,14 +13,17 @@
 namespace wf::test {
 
 std::array<int, 3> Image::At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
 std::size_t Image::DistinctColours() const {
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        colours.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
+        colours.insert(static_cast<std::uint32_t>(rgba[i]) << 16 |
+                       static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
     }
     return colours.size();
 }
@@ -30,7 +33,8 @@ Image LoadPng(const std::string& path) {
     int channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
     if (data == nullptr) return {};
-    image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    image.rgba.assign(data, data + static_cast<std::size_t>(image.width) *
+                                       static_cast<std::size_t>(image.height) * 4);
     stbi_image_free(data);
     return image;
 }
@@ -46,7 +50,9 @@ std::unique_ptr<Window> OpenHiddenWindow(int width, int height, std::string* why
 
 std::string TempPng(const std::string& name) {
     static int counter = 0;
-    return (std::filesystem::temp_directory_path() / ("wf_render_" + name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".png"))
+    return (std::filesystem::temp_directory_path() /
+            ("wf_render_" + name + "_" + std::to_string(getpid()) + "_" +
+             std::to_string(counter++) + ".png"))
         .string();
 }
 
@@ -58,7 +64,9 @@ LogRecorder::LogRecorder() {
     previous_ = Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-LogRecorder::~LogRecorder() { Log::SetCapture(std::move(previous_)); }
+LogRecorder::~LogRecorder() {
+    Log::SetCapture(std::move(previous_));
+}
 
 int LogRecorder::Count(const std::string& text) const {
     int n = 0;
@@ -67,7 +75,8 @@ int LogRecorder::Count(const std::string& text) const {
 }
 
 Mat4 Place(const Vec3& position, const Vec3& scale, const Quat& rotation) {
-    return glm::translate(Mat4{1.0f}, position) * glm::mat4_cast(rotation) * glm::scale(Mat4{1.0f}, scale);
+    return glm::translate(Mat4{1.0f}, position) * glm::mat4_cast(rotation) *
+           glm::scale(Mat4{1.0f}, scale);
 }
 
 CameraView LookAt(const Vec3& position, const Vec3& target, float fovDegrees) {

@@ -38,7 +38,7 @@ void RemoveUnlessKept(const std::string& path);
 
 /// Everything written to the log while it lives.
 class LogRecorder {
-public:
+  public:
     LogRecorder();
     ~LogRecorder();
     LogRecorder(const LogRecorder&) = delete;
@@ -47,7 +47,7 @@ public:
     /// Lines containing the given text.
     int Count(const std::string& text) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Capture previous_;
 };

@@ -43,11 +43,12 @@ glm::ivec2 PixelOf(const CameraView& view, const Vec3& world) {
     const CameraMatrices m = CameraMatrices::From(view, static_cast<float>(kWidth) / kHeight);
     const glm::vec4 clip = m.viewProjection * glm::vec4(world, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
 }
 
 class RendererTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         window_ = test::OpenHiddenWindow(kWidth, kHeight, &why);
@@ -76,7 +77,8 @@ protected:
         RenderFrame frame;
         frame.camera = test::LookAt({0, 1.5f, -4}, {0, 0.5f, 0});
         frame.clearColor = {0.05f, 0.08f, 0.2f, 1};
-        frame.meshes = {Floor(), Mesh(MeshKind::Box, Place({0, 0.5f, 0}, {1, 1, 1}), {0.9f, 0.05f, 0.05f, 1})};
+        frame.meshes = {
+            Floor(), Mesh(MeshKind::Box, Place({0, 0.5f, 0}, {1, 1, 1}), {0.9f, 0.05f, 0.05f, 1})};
         return frame;
     }
 
@@ -132,9 +134,11 @@ TEST_F(RendererTest, FogTurnsAFarBoxIntoTheFogColour) {
     frame.meshes = {Mesh(MeshKind::Box, Place({0, 0, 20}, {6, 6, 1}), {0.8f, 0.1f, 0.1f, 1})};
     const Image clear = Render(frame, "nofog");
     const auto sky = clear.At(5, 5);
-    ASSERT_GT(Difference(clear.At(kWidth / 2, kHeight / 2), sky), 100) << "without fog the box stands out";
+    ASSERT_GT(Difference(clear.At(kWidth / 2, kHeight / 2), sky), 100)
+        << "without fog the box stands out";
 
-    for (const Case& c : {Case{"linear", FogMode::Linear, 5.0f, 0.0f}, Case{"exp", FogMode::Exponential, 300.0f, 0.5f},
+    for (const Case& c : {Case{"linear", FogMode::Linear, 5.0f, 0.0f},
+                          Case{"exp", FogMode::Exponential, 300.0f, 0.5f},
                           Case{"exp2", FogMode::ExponentialSquared, 300.0f, 0.3f}}) {
         frame.fog.enabled = true;
         frame.fog.mode = c.mode;
@@ -153,7 +157,9 @@ TEST_F(RendererTest, AFloatingBoxShadowsTheFloorOnlyWithShadowsOn) {
     RenderFrame frame;
     frame.camera = test::LookAt({0, 6, -6}, {0, 0, 0});
     frame.light.direction = {0.05f, -1.0f, 0.02f};
-    frame.meshes = {Floor({0.7f, 0.7f, 0.7f, 1}), Mesh(MeshKind::Box, Place({0, 1.5f, 0}, {1.2f, 1, 1.2f}), {0.2f, 0.3f, 0.9f, 1})};
+    frame.meshes = {
+        Floor({0.7f, 0.7f, 0.7f, 1}),
+        Mesh(MeshKind::Box, Place({0, 1.5f, 0}, {1.2f, 1, 1.2f}), {0.2f, 0.3f, 0.9f, 1})};
     const glm::ivec2 below = PixelOf(frame.camera, {0, 0, 0});
     const glm::ivec2 aside = PixelOf(frame.camera, {2.5f, 0, 0});
 
@@ -161,12 +167,15 @@ TEST_F(RendererTest, AFloatingBoxShadowsTheFloorOnlyWithShadowsOn) {
     const Image on = Render(frame, "shadow_on");
     frame.light.shadows = false;
     const Image off = Render(frame, "shadow_off");
-    EXPECT_LT(on.At(below.x, below.y)[0] + 40, off.At(below.x, below.y)[0]) << "the floor under the box is darker";
-    EXPECT_LT(Difference(on.At(aside.x, aside.y), off.At(aside.x, aside.y)), 6) << "open floor is lit the same";
+    EXPECT_LT(on.At(below.x, below.y)[0] + 40, off.At(below.x, below.y)[0])
+        << "the floor under the box is darker";
+    EXPECT_LT(Difference(on.At(aside.x, aside.y), off.At(aside.x, aside.y)), 6)
+        << "open floor is lit the same";
 
     frame.light.shadows = true;
     frame.meshes[1].castsShadow = false;
-    EXPECT_LT(Difference(Render(frame, "no_caster").At(below.x, below.y), off.At(below.x, below.y)), 6);
+    EXPECT_LT(Difference(Render(frame, "no_caster").At(below.x, below.y), off.At(below.x, below.y)),
+              6);
 }
 
 TEST_F(RendererTest, PatternsLieInMetresAndScrollWithTheOffset) {
@@ -184,12 +193,14 @@ TEST_F(RendererTest, PatternsLieInMetresAndScrollWithTheOffset) {
     floor.pattern = kPatternChecker;
     frame.meshes = {floor};
     const Image checker = Render(frame, "checker");
-    EXPECT_GT(Difference(checker.At(a.x, a.y), checker.At(b.x, b.y)), 40) << "neighbouring 1 m cells differ";
+    EXPECT_GT(Difference(checker.At(a.x, a.y), checker.At(b.x, b.y)), 40)
+        << "neighbouring 1 m cells differ";
 
     floor.textureOffset = {1.0f, 0.0f};
     frame.meshes = {floor};
     const Image scrolled = Render(frame, "scrolled");
-    EXPECT_LT(Difference(scrolled.At(a.x, a.y), checker.At(b.x, b.y)), 6) << "one metre of scroll swaps the cells";
+    EXPECT_LT(Difference(scrolled.At(a.x, a.y), checker.At(b.x, b.y)), 6)
+        << "one metre of scroll swaps the cells";
 
     floor.textureOffset = {};
     floor.pattern = kPatternStripes;  // diagonal bands, a metre wide each
@@ -218,7 +229,9 @@ TEST_F(RendererTest, InstancesOfOneKindShareADrawCall) {
     renderer_->Draw(frame);
     const RenderStats few = renderer_->LastStats();
     for (int i = 0; i < 200; ++i) {
-        frame.meshes.push_back(Mesh(MeshKind::Box, Place({i % 20 - 10.0f, 0.2f, i / 20 + 3.0f}, Vec3{0.3f}), Color::Green()));
+        frame.meshes.push_back(Mesh(MeshKind::Box,
+                                    Place({i % 20 - 10.0f, 0.2f, i / 20 + 3.0f}, Vec3{0.3f}),
+                                    Color::Green()));
     }
     renderer_->Draw(frame);
     const RenderStats many = renderer_->LastStats();
@@ -228,7 +241,8 @@ TEST_F(RendererTest, InstancesOfOneKindShareADrawCall) {
 
     frame.light.shadows = true;
     renderer_->Draw(frame);
-    EXPECT_EQ(renderer_->LastStats().drawCalls, few.drawCalls + 2) << "the shadow pass adds one call per kind";
+    EXPECT_EQ(renderer_->LastStats().drawCalls, few.drawCalls + 2)
+        << "the shadow pass adds one call per kind";
 }
 
 TEST_F(RendererTest, LinesFaceTheCameraAndSurviveTheNearPlane) {
@@ -240,13 +254,15 @@ TEST_F(RendererTest, LinesFaceTheCameraAndSurviveTheNearPlane) {
     EXPECT_GT(hit[1], 200);
     EXPECT_GT(hit[2], 200);
     int rows = 0;
-    for (int y = kHeight / 2 - 6; y <= kHeight / 2 + 6; ++y) rows += laser.At(kWidth / 2, y)[1] > 60 ? 1 : 0;
+    for (int y = kHeight / 2 - 6; y <= kHeight / 2 + 6; ++y)
+        rows += laser.At(kWidth / 2, y)[1] > 60 ? 1 : 0;
     EXPECT_GE(rows, 3);
     EXPECT_LE(rows, 7) << "about four pixels wide";
 
     frame.lines = {{{-1, 0, -4}, {1, 0, -2}, Color::White(), 4.0f}};  // wholly behind
     EXPECT_EQ(Render(frame, "behind").DistinctColours(), 1u);
-    frame.lines = {{{0, -0.5f, -5}, {0, -0.5f, 10}, Color::White(), 3.0f}};  // through the camera plane
+    frame.lines = {
+        {{0, -0.5f, -5}, {0, -0.5f, 10}, Color::White(), 3.0f}};  // through the camera plane
     const Image through = Render(frame, "through");
     int lit = 0;
     for (int y = kHeight / 2; y < kHeight; ++y) lit += through.At(kWidth / 2, y)[0] > 100 ? 1 : 0;
@@ -293,15 +309,16 @@ TEST_F(RendererTest, EveryEffectKindDrawsSomething) {
     RenderFrame frame;
     frame.camera = test::LookAt({0, 0.5f, -3}, {0, 0.5f, 0});
     const Image empty = Render(frame, "empty");
-    for (EffectKind kind : {EffectKind::SmallFire, EffectKind::LargeFire, EffectKind::MuzzleFlash, EffectKind::Impact,
-                            EffectKind::Sparks}) {
+    for (EffectKind kind : {EffectKind::SmallFire, EffectKind::LargeFire, EffectKind::MuzzleFlash,
+                            EffectKind::Impact, EffectKind::Sparks}) {
         EffectDraw e;
         e.kind = kind;
         e.id = 5;
         e.position = {0, 0.5f, 0};
         e.age = 0.02f;
         frame.effects = {e};
-        EXPECT_GT(Render(frame, "effect").DistinctColours(), empty.DistinctColours() + 5) << static_cast<int>(kind);
+        EXPECT_GT(Render(frame, "effect").DistinctColours(), empty.DistinctColours() + 5)
+            << static_cast<int>(kind);
     }
 }
 

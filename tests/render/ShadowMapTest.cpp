@@ -14,9 +14,11 @@ glm::vec3 LightNdc(const Mat4& light, const Vec3& world) {
 }
 
 TEST(ShadowMap, CoversTheViewedSliceAndCastersTowardsTheSun) {
-    const CameraMatrices camera = CameraMatrices::From(test::LookAt({5, 8, -20}, {0, 0, 10}), 16.0f / 9.0f);
+    const CameraMatrices camera =
+        CameraMatrices::From(test::LookAt({5, 8, -20}, {0, 0, 10}), 16.0f / 9.0f);
     const Vec3 sunward = glm::normalize(Vec3{0.4f, 1.0f, 0.3f});
-    const Mat4 light = ShadowMap::LightMatrix(camera, -sunward, ShadowMap::kReach, ShadowMap::kSize);
+    const Mat4 light =
+        ShadowMap::LightMatrix(camera, -sunward, ShadowMap::kReach, ShadowMap::kSize);
     const float reach = ShadowMap::kReach;
     const float halfHeight = std::tan(camera.verticalFov * 0.5f);
     for (float depth : {camera.nearPlane, reach * 0.5f, reach}) {
@@ -42,7 +44,8 @@ TEST(ShadowMap, CoversTheViewedSliceAndCastersTowardsTheSun) {
 TEST(ShadowMap, SmallCameraMovesShiftTheMapByWholeTexels) {
     const Vec3 sun{-0.4f, -1.0f, -0.3f};
     const CameraMatrices a = CameraMatrices::From(test::LookAt({0, 6, -12}, {0, 0, 0}), 1.5f);
-    const CameraMatrices b = CameraMatrices::From(test::LookAt({0.013f, 6, -11.991f}, {0.013f, 0, 0.009f}), 1.5f);
+    const CameraMatrices b =
+        CameraMatrices::From(test::LookAt({0.013f, 6, -11.991f}, {0.013f, 0, 0.009f}), 1.5f);
     const Mat4 la = ShadowMap::LightMatrix(a, sun, ShadowMap::kReach, ShadowMap::kSize);
     const Mat4 lb = ShadowMap::LightMatrix(b, sun, ShadowMap::kReach, ShadowMap::kSize);
     // the same world point moves across the map by a whole number of texels

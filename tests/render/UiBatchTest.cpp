@@ -35,7 +35,7 @@ void ExpectNear(Vec2 a, Vec2 b) {
 }
 
 class UiBatchTest : public testing::Test {
-protected:
+  protected:
     const std::vector<UiVertex>& Build(const std::vector<UiDraw>& elements) {
         batch_.Build(elements, font_);
         return batch_.Vertices();
@@ -49,7 +49,8 @@ TEST_F(UiBatchTest, FilledImageDrawsItsShareFromTheLeft) {
         float fill;
         float width;  // expected
     };
-    for (const Case c : {Case{0.5f, 100.0f}, Case{1.0f, 200.0f}, Case{2.0f, 200.0f}, Case{0.25f, 50.0f}}) {
+    for (const Case c :
+         {Case{0.5f, 100.0f}, Case{1.0f, 200.0f}, Case{2.0f, 200.0f}, Case{0.25f, 50.0f}}) {
         UiDraw bar = Box(UiKind::FilledImage, {10, 20}, {200, 30});
         bar.fill = c.fill;
         const Extent e = ExtentOf(Build({bar}));
@@ -109,7 +110,8 @@ TEST_F(UiBatchTest, TextWithoutAFontAndNonFiniteElementsAreSkipped) {
 
 TEST(UiBatchText, AlignsTextInItsBox) {
     FontAtlas font;
-    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
     UiBatch batch;
     auto extentFor = [&](int align, Vec2 size) {
         UiDraw text = Box(UiKind::Text, {100, 50}, size);

@@ -14,7 +14,7 @@ namespace {
 
 // Sets an environment variable for one scope, putting the old value back after.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value != nullptr ? setenv(name, value, 1) : unsetenv(name);
@@ -23,12 +23,14 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event e{};
@@ -50,7 +52,7 @@ SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, float x, float y) {
 }
 
 class WindowInput : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string why;
         window_ = test::OpenHiddenWindow(320, 180, &why);
@@ -145,11 +147,14 @@ TEST_F(WindowInput, KeysAreDownUntilReleasedAndPressedForOneFrame) {
 
 TEST_F(WindowInput, EveryGameKeyIsTranslated) {
     const std::pair<SDL_Scancode, Key> table[] = {
-        {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},     {SDL_SCANCODE_LEFT, Key::Left},
-        {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_A, Key::A},
-        {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_KP_ENTER, Key::Enter},
-        {SDL_SCANCODE_TAB, Key::Tab},       {SDL_SCANCODE_P, Key::P},           {SDL_SCANCODE_R, Key::R},
+        {SDL_SCANCODE_UP, Key::Up},        {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_TAB, Key::Tab},      {SDL_SCANCODE_P, Key::P},
+        {SDL_SCANCODE_R, Key::R},
     };
     for (const auto& [code, key] : table) {
         Push(KeyEvent(SDL_KEYDOWN, code));
@@ -267,8 +272,8 @@ TEST_F(WindowInput, TiltComesFromTheAccelerometerInUnitsOfG) {
 }
 
 TEST_F(WindowInput, AGamePadIsOpenedWhenItArrivesAndRead) {
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0) GTEST_SKIP() << "no virtual game pads: " << SDL_GetError();
     // a hidden test window never has focus, and SDL drops pad input for unfocused games
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 class LifecycleTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ComponentRegistry::Register<Recorder>();
@@ -30,10 +30,12 @@ TEST_F(LifecycleTest, ShowsParentsFirstAndFirstRunsBeforeTheFirstFrame) {
            {{{"name", "Root"},
              {"components", {Rec("root")}},
              {"children", {{{"name", "Child"}, {"components", {Rec("child")}}}}}}}}});
-    EXPECT_EQ(Take(), (std::vector<std::string>{"root:created", "root:shown", "child:created", "child:shown"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"root:created", "root:shown", "child:created",
+                                                "child:shown"}));
     Run(1.0f / 60.0f);
     // The fixed step comes before the frame pass, so both first-run there.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"root:firstRun", "child:firstRun", "root:frame", "child:frame"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"root:firstRun", "child:firstRun", "root:frame",
+                                                "child:frame"}));
     Run(1.0f / 60.0f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"root:frame", "child:frame"}));
 }
@@ -77,8 +79,8 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndVisitsChildrenFirst)
     EXPECT_FALSE(ref) << "a Ref reads empty once its target is gone";
     EXPECT_EQ(GetScene().FindByPath("/Root"), nullptr);
     // Marked objects get no frame; the others do.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"other:frame", "child:hidden", "root:hidden", "child:destroyed",
-                                                "root:destroyed"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"other:frame", "child:hidden", "root:hidden",
+                                                "child:destroyed", "root:destroyed"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedBetweenFramesFirstRunsBeforeItsFirstFrame) {
@@ -101,7 +103,8 @@ TEST_F(LifecycleTest, DelayedCallRunsOnScaledTimeAndFreezesAtTimeScaleZero) {
     rec->After(0.5f, "Ping");
     engine_->Clock().SetTimeScale(0.0f);
     Run(2.0f);
-    for (const auto& line : Take()) EXPECT_NE(line, "r:ping") << "paused game time must not run the call";
+    for (const auto& line : Take())
+        EXPECT_NE(line, "r:ping") << "paused game time must not run the call";
     engine_->Clock().SetTimeScale(1.0f);
     Run(0.45f);
     for (const auto& line : Take()) EXPECT_NE(line, "r:ping");
@@ -112,7 +115,8 @@ TEST_F(LifecycleTest, DelayedCallRunsOnScaledTimeAndFreezesAtTimeScaleZero) {
 
 TEST_F(LifecycleTest, DelayedCallSurvivesHidingButNotDestruction) {
     Open({{"objects",
-           {{{"name", "A"}, {"components", {Rec("a")}}}, {{"name", "B"}, {"components", {Rec("b")}}}}}});
+           {{{"name", "A"}, {"components", {Rec("a")}}},
+            {{"name", "B"}, {"components", {Rec("b")}}}}}});
     At("/A").Get<Recorder>()->After(0.2f, "Ping");
     At("/B").Get<Recorder>()->After(0.2f, "Ping");
     At("/A").SetActive(false);

@@ -11,7 +11,7 @@ namespace wf::test {
 
 /// Writes every hook it receives, tagged with its label, into one shared journal.
 class Recorder : public Component {
-public:
+  public:
     std::string label;
     Ref<SceneObject> partner;
     static std::vector<std::string>& Journal() {
@@ -28,7 +28,7 @@ public:
         d.Operation("Ping", &Recorder::Ping);
     }
 
-protected:
+  protected:
     void OnCreated() override { Note("created"); }
     void OnShown() override { Note("shown"); }
     void OnFirstRun() override { Note("firstRun"); }
@@ -39,14 +39,14 @@ protected:
 
 /// Ticks a counter from a timed routine every 0.5 s of game time.
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     static void Describe(ComponentInfoBuilder<Ticker>& d) { d.Name("Ticker"); }
 
-protected:
+  protected:
     void OnShown() override { StartRoutine(Count()); }
 
-private:
+  private:
     Routine Count() {
         while (true) {
             co_await Seconds{0.5f};

@@ -12,10 +12,12 @@ namespace {
 
 using nlohmann::json;
 
-bool Near(const Vec3& a, const Vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 class SceneTreeTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ComponentRegistry::Register<Recorder>();
@@ -25,7 +27,10 @@ protected:
 
 TEST_F(SceneTreeTest, ReparentingKeepsTheWorldPose) {
     Open({{"objects",
-           {{{"name", "A"}, {"position", {10, 0, 0}}, {"rotation", {0, 90, 0}}, {"scale", {2, 2, 2}}},
+           {{{"name", "A"},
+             {"position", {10, 0, 0}},
+             {"rotation", {0, 90, 0}},
+             {"scale", {2, 2, 2}}},
             {{"name", "B"}, {"position", {3, 4, 5}}, {"rotation", {0, 30, 0}}}}}});
     SceneObject& b = At("/B");
     const Vec3 before = b.placement.Position();
@@ -41,13 +46,14 @@ TEST_F(SceneTreeTest, ReparentingKeepsTheWorldPose) {
 
 TEST_F(SceneTreeTest, CloneCopiesComponentsAndChildrenAndReaimsInnerReferences) {
     Open({{"objects", {{{"name", "Outside"}}}}});
-    const json templ = {{"name", "Car"},
-                        {"tag", "Player"},
-                        {"components", {{{"type", "Recorder"}, {"label", "car"}, {"partner", "Fire"}}}},
-                        {"children",
-                         {{{"name", "Fire"},
-                           {"active", false},
-                           {"components", {{{"type", "Recorder"}, {"label", "fire"}}}}}}}};
+    const json templ = {
+        {"name", "Car"},
+        {"tag", "Player"},
+        {"components", {{{"type", "Recorder"}, {"label", "car"}, {"partner", "Fire"}}}},
+        {"children",
+         {{{"name", "Fire"},
+           {"active", false},
+           {"components", {{{"type", "Recorder"}, {"label", "fire"}}}}}}}};
     SceneObject& prototype = engine_->Loader().LoadTemplateJson(GetScene(), "Car", templ);
     // Template files cannot name scene objects; code can aim a template at one.
     prototype.FindChild("Fire")->Get<Recorder>()->partner = &At("/Outside");
@@ -55,7 +61,8 @@ TEST_F(SceneTreeTest, CloneCopiesComponentsAndChildrenAndReaimsInnerReferences) 
 
     SceneObject& a = GetScene().Clone(prototype, {1, 2, 3}, EulerDegrees({0, 90, 0}));
     SceneObject& b = GetScene().Clone(prototype, {-5, 0, 0}, kIdentityRotation, &At("/Outside"));
-    EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"car:created", "car:shown", "car:created", "car:shown"}))
+    EXPECT_EQ(Recorder::Journal(),
+              (std::vector<std::string>{"car:created", "car:shown", "car:created", "car:shown"}))
         << "the inactive child is not created";
     EXPECT_TRUE(Near(a.placement.Position(), {1, 2, 3}));
     EXPECT_TRUE(Near(b.placement.Position(), {-5, 0, 0}));
@@ -63,17 +70,19 @@ TEST_F(SceneTreeTest, CloneCopiesComponentsAndChildrenAndReaimsInnerReferences) 
     SceneObject* fireA = a.FindChild("Fire");
     ASSERT_NE(fireA, nullptr);
     EXPECT_FALSE(fireA->ActiveSelf());
-    EXPECT_EQ(a.Get<Recorder>()->partner.Get(), fireA) << "a reference inside the tree points into the copy";
+    EXPECT_EQ(a.Get<Recorder>()->partner.Get(), fireA)
+        << "a reference inside the tree points into the copy";
     EXPECT_EQ(b.Get<Recorder>()->partner.Get(), b.FindChild("Fire"));
     EXPECT_EQ(fireA->Get<Recorder>()->partner.Get(), &At("/Outside")) << "outside references stay";
     EXPECT_EQ(prototype.Get<Recorder>()->partner.Get(), prototype.FindChild("Fire"));
 }
 
 TEST_F(SceneTreeTest, TagLookupSeesOnlyActiveObjects) {
-    Open({{"objects",
-           {{{"name", "Hidden"}, {"tag", "T"}, {"active", false}},
-            {{"name", "Parent"}, {"active", false}, {"children", {{{"name", "Kid"}, {"tag", "T"}}}}},
-            {{"name", "Shown"}, {"tag", "T"}}}}});
+    Open(
+        {{"objects",
+          {{{"name", "Hidden"}, {"tag", "T"}, {"active", false}},
+           {{"name", "Parent"}, {"active", false}, {"children", {{{"name", "Kid"}, {"tag", "T"}}}}},
+           {{"name", "Shown"}, {"tag", "T"}}}}});
     EXPECT_EQ(GetScene().FindWithTag("T"), &At("/Shown"));
     EXPECT_EQ(GetScene().FindAllWithTag("T").size(), 1u);
     At("/Parent").SetActive(true);
@@ -87,7 +96,8 @@ struct MalformedCase {
     std::vector<std::string> mustMention;
 };
 
-class MalformedSceneTest : public SceneTreeTest, public ::testing::WithParamInterface<MalformedCase> {};
+class MalformedSceneTest : public SceneTreeTest,
+                           public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedSceneTest, StopsTheLoadNamingObjectAndField) {
     const MalformedCase& c = GetParam();
@@ -98,7 +108,8 @@ TEST_P(MalformedSceneTest, StopsTheLoadNamingObjectAndField) {
     } catch (const SceneLoadError& e) {
         const std::string message = e.what();
         for (const auto& needle : c.mustMention) {
-            EXPECT_NE(message.find(needle), std::string::npos) << c.what << ": \"" << message << "\" lacks " << needle;
+            EXPECT_NE(message.find(needle), std::string::npos)
+                << c.what << ": \"" << message << "\" lacks " << needle;
         }
     }
     EXPECT_TRUE(Recorder::Journal().empty()) << "nothing of a failed load is shown";
@@ -112,27 +123,40 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"unknown type",
                       {{"objects", {{{"name", "A"}, {"components", {{{"type", "Nope"}}}}}}}},
                       {"bad.json", "/A", "unknown component type \"Nope\""}},
-        MalformedCase{"unknown field",
-                      {{"objects", {{{"name", "A"}, {"children", {{{"name", "B"}, {"components", {{{"type", "Recorder"}, {"lable", "x"}}}}}}}}}}},
-                      {"bad.json", "/A/B", "Recorder.lable"}},
+        MalformedCase{
+            "unknown field",
+            {{"objects",
+              {{{"name", "A"},
+                {"children",
+                 {{{"name", "B"}, {"components", {{{"type", "Recorder"}, {"lable", "x"}}}}}}}}}}},
+            {"bad.json", "/A/B", "Recorder.lable"}},
         MalformedCase{"wrong value type",
-                      {{"objects", {{{"name", "A"}, {"components", {{{"type", "Recorder"}, {"label", 5}}}}}}}},
+                      {{"objects",
+                        {{{"name", "A"}, {"components", {{{"type", "Recorder"}, {"label", 5}}}}}}}},
                       {"/A", "Recorder.label", "expected a text"}},
         MalformedCase{"dangling path",
-                      {{"objects", {{{"name", "A"}, {"components", {{{"type", "Recorder"}, {"partner", "/Nowhere"}}}}}}}},
+                      {{"objects",
+                        {{{"name", "A"},
+                          {"components", {{{"type", "Recorder"}, {"partner", "/Nowhere"}}}}}}}},
                       {"/A", "Recorder.partner", "/Nowhere"}},
-        MalformedCase{"missing template",
-                      {{"objects", {{{"name", "A"}, {"components", {{{"type", "Recorder"}, {"partner", "@NoSuchTemplate"}}}}}}}},
-                      {"/A", "Recorder.partner", "NoSuchTemplate"}},
+        MalformedCase{
+            "missing template",
+            {{"objects",
+              {{{"name", "A"},
+                {"components", {{{"type", "Recorder"}, {"partner", "@NoSuchTemplate"}}}}}}}},
+            {"/A", "Recorder.partner", "NoSuchTemplate"}},
         MalformedCase{"object without name", {{"objects", {{{"tag", "x"}}}}}, {"bad.json", "name"}},
-        MalformedCase{"bad layer", {{"objects", {{{"name", "A"}, {"layer", 40}}}}}, {"/A", "layer"}},
+        MalformedCase{
+            "bad layer", {{"objects", {{{"name", "A"}, {"layer", 40}}}}}, {"/A", "layer"}},
         MalformedCase{"no objects list", json::object(), {"bad.json", "objects"}}));
 
 TEST_F(SceneTreeTest, FailedSceneLoadKeepsTheCurrentScene) {
-    Open({{"objects", {{{"name", "Keep"}, {"components", {{{"type", "Recorder"}, {"label", "keep"}}}}}}}});
+    Open({{"objects",
+           {{{"name", "Keep"}, {"components", {{{"type", "Recorder"}, {"label", "keep"}}}}}}}});
     Recorder::Journal().clear();
     std::string error;
-    EXPECT_FALSE(engine_->OpenDocument("Broken", {{"objects", {{{"name", "A"}, {"scale", "big"}}}}}, &error));
+    EXPECT_FALSE(engine_->OpenDocument("Broken", {{"objects", {{{"name", "A"}, {"scale", "big"}}}}},
+                                       &error));
     EXPECT_NE(error.find("scale"), std::string::npos);
     ASSERT_NE(engine_->ActiveScene(), nullptr);
     EXPECT_NE(GetScene().FindByPath("/Keep"), nullptr);

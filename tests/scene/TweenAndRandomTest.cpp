@@ -10,7 +10,7 @@ namespace wf::test {
 namespace {
 
 class TweenTest : public EngineFixture {
-protected:
+  protected:
     SceneObject& Target() {
         Open({{"objects", {{{"name", "Text"}, {"scale", {-1, 1, 0}}}}}});
         return At("/Text");
@@ -67,10 +67,17 @@ TEST_F(TweenTest, GameTimeTweenWaitsWhilePausedUnlessItIgnoresTheTimeScale) {
         spec.duration = 0.5f;
         spec.ignoreTimeScale = ignore;
         // One axis each, so the two animations do not fight over the same value.
-        spec.property = ignore ? TweenProperty{[](SceneObject& s) { return TweenValue(s.placement.localPosition.y); },
-                                               [](SceneObject& s, const TweenValue& v) { s.placement.localPosition.y = v.x; }}
-                               : TweenProperty{[](SceneObject& s) { return TweenValue(s.placement.localPosition.x); },
-                                               [](SceneObject& s, const TweenValue& v) { s.placement.localPosition.x = v.x; }};
+        spec.property =
+            ignore ? TweenProperty{
+                         [](SceneObject& s) { return TweenValue(s.placement.localPosition.y); },
+                         [](SceneObject& s, const TweenValue& v) {
+                             s.placement.localPosition.y = v.x;
+                         }}
+                   : TweenProperty{
+                         [](SceneObject& s) { return TweenValue(s.placement.localPosition.x); },
+                         [](SceneObject& s, const TweenValue& v) {
+                             s.placement.localPosition.x = v.x;
+                         }};
         spec.to = TweenValue(5.0f);
         GetScene().Tweens().Start(std::move(spec));
     };

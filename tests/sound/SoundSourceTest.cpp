@@ -9,13 +9,17 @@ namespace wf::test {
 namespace {
 
 class SoundSourceTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine_->SetAudio(&audio_);
         Open({{"objects",
                {{{"name", "Music"},
-                 {"components", {{{"type", "SoundSource"}, {"clip", "music"}, {"loop", true}, {"playOnShow", true}}}}}}}});
+                 {"components",
+                  {{{"type", "SoundSource"},
+                    {"clip", "music"},
+                    {"loop", true},
+                    {"playOnShow", true}}}}}}}});
     }
     void TearDown() override {
         engine_->SetAudio(nullptr);

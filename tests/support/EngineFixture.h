@@ -19,13 +19,14 @@ namespace wf::test {
 
 /// An engine with a scene built in code, a fresh match setup and a captured log.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CustomGameManager::ResetForNewProcess();
         Random::Game().Seed(7);
         engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
         PrepareEngine(*engine_);
-        previousCapture_ = Log::SetCapture([this](std::string_view line) { log_.emplace_back(line); });
+        previousCapture_ =
+            Log::SetCapture([this](std::string_view line) { log_.emplace_back(line); });
         Log::SetQuiet(true);
     }
     void TearDown() override {
@@ -63,7 +64,7 @@ protected:
     std::unique_ptr<Engine> engine_;
     std::vector<std::string> log_;
 
-private:
+  private:
     Log::Capture previousCapture_;
 };
 

@@ -10,9 +10,11 @@ namespace {
 using nlohmann::json;
 
 class EngineHumTest : public WindowFixture {
-protected:
+  protected:
     /// The hum alone: without a car beside it, it idles.
-    void OpenHum() { Open({{"objects", {{{"name", "Car"}, {"components", {{{"type", "EngineHum"}}}}}}}}); }
+    void OpenHum() {
+        Open({{"objects", {{{"name", "Car"}, {"components", {{{"type", "EngineHum"}}}}}}}});
+    }
     SilentAudioOutput audio_;
 };
 
@@ -22,8 +24,9 @@ TEST(EngineHumRate, RisesWithSpeedEitherWayUpToTheTopRate) {
         float speed;
         float rate;
     };
-    for (const Case& c : {Case{0, hum.idleRate}, Case{11, (hum.idleRate + hum.topRate) / 2}, Case{-11, (hum.idleRate + hum.topRate) / 2},
-                          Case{22, hum.topRate}, Case{60, hum.topRate}}) {
+    for (const Case& c : {Case{0, hum.idleRate}, Case{11, (hum.idleRate + hum.topRate) / 2},
+                          Case{-11, (hum.idleRate + hum.topRate) / 2}, Case{22, hum.topRate},
+                          Case{60, hum.topRate}}) {
         EXPECT_FLOAT_EQ(hum.RateAt(c.speed, 22.0f), c.rate) << c.speed << " m/s";
     }
     EXPECT_FLOAT_EQ(hum.RateAt(5.0f, 0.0f), hum.idleRate) << "a car without a top speed idles";

@@ -109,9 +109,11 @@ TEST_F(FogControllerTest, TheRendererDrawsTheScenesFogAndClearsToItsColour) {
             EXPECT_NEAR(std::exp(-frame.fog.density * 160.0f), c.remainingAtEnd, 1e-4f);
         }
         if (c.mode == SceneFogMode::ExponentialSquared) {
-            EXPECT_NEAR(std::exp(-std::pow(frame.fog.density * 160.0f, 2.0f)), c.remainingAtEnd, 1e-4f);
+            EXPECT_NEAR(std::exp(-std::pow(frame.fog.density * 160.0f, 2.0f)), c.remainingAtEnd,
+                        1e-4f);
         }
-        EXPECT_EQ(frame.clearColor, (Color{0.7f, 0.6f, 0.5f, 1.0f})) << "the sky fades into the fog, opaque";
+        EXPECT_EQ(frame.clearColor, (Color{0.7f, 0.6f, 0.5f, 1.0f}))
+            << "the sky fades into the fog, opaque";
     }
     fog.enabled = false;
     const RenderFrame& clear = renderer.Build(*engine_, window, {});

@@ -11,7 +11,10 @@ using nlohmann::json;
 json Block(const std::string& name, Vec3 at, Vec3 size, json extra = json::array()) {
     json components = {{{"type", "BoxCollider"}}};
     for (const json& c : extra) components.push_back(c);
-    return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"scale", {size.x, size.y, size.z}}, {"components", components}};
+    return {{"name", name},
+            {"position", {at.x, at.y, at.z}},
+            {"scale", {size.x, size.y, size.z}},
+            {"components", components}};
 }
 
 json Marker(const std::string& name, Vec3 at, float yawDegrees) {
@@ -19,11 +22,15 @@ json Marker(const std::string& name, Vec3 at, float yawDegrees) {
 }
 
 class FollowCameraTest : public WindowFixture {
-protected:
+  protected:
     void OpenWith(json extra = json::array()) {
-        json objects = {Block("Floor", {0, -0.5f, 0}, {300, 1, 300}), Marker("Car", {0, 0.6f, 0}, 90.0f),
+        json objects = {Block("Floor", {0, -0.5f, 0}, {300, 1, 300}),
+                        Marker("Car", {0, 0.6f, 0}, 90.0f),
                         Marker("Other", {80, 0.6f, 40}, 0.0f),
-                        {{"name", "Camera"}, {"tag", "FollowCamera"}, {"position", {0, 30, 0}}, {"components", {{{"type", "FollowCamera"}}}}}};
+                        {{"name", "Camera"},
+                         {"tag", "FollowCamera"},
+                         {"position", {0, 30, 0}},
+                         {"components", {{{"type", "FollowCamera"}}}}}};
         for (const json& o : extra) objects.push_back(o);
         Open({{"objects", objects}});
         camera_ = At("/Camera").Get<FollowCamera>();
@@ -34,14 +41,17 @@ protected:
         const Placement& p = At(car).placement;
         return p.Position() - p.Forward() * camera_->distance + Vec3{0, camera_->height, 0};
     }
-    Vec3 Aim(const std::string& car) { return At(car).placement.Position() + Vec3{0, camera_->lookHeight, 0}; }
+    Vec3 Aim(const std::string& car) {
+        return At(car).placement.Position() + Vec3{0, camera_->lookHeight, 0};
+    }
 
     FollowCamera* camera_ = nullptr;
 };
 
 void ExpectNear(Vec3 a, Vec3 b, float tolerance, const std::string& what) {
-    EXPECT_LT(glm::distance(a, b), tolerance) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") against ("
-                                              << b.x << ", " << b.y << ", " << b.z << ")";
+    EXPECT_LT(glm::distance(a, b), tolerance)
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y
+        << ", " << b.z << ")";
 }
 
 TEST_F(FollowCameraTest, StandsBehindAndAboveThePlayersCarLookingAtIt) {
@@ -50,7 +60,8 @@ TEST_F(FollowCameraTest, StandsBehindAndAboveThePlayersCarLookingAtIt) {
     Run(0.1f);
     ExpectNear(CameraAt(), Wanted("/Car"), 0.01f, "behind a car heading along +x");
     const Vec3 look = At("/Camera").placement.Forward();
-    EXPECT_GT(glm::dot(look, glm::normalize(Aim("/Car") - CameraAt())), 0.9999f) << "looking at the car";
+    EXPECT_GT(glm::dot(look, glm::normalize(Aim("/Car") - CameraAt())), 0.9999f)
+        << "looking at the car";
     EXPECT_NEAR(At("/Camera").placement.Right().y, 0.0f, 1e-4f) << "the horizon stays level";
 }
 
@@ -62,7 +73,8 @@ TEST_F(FollowCameraTest, EasesAfterTheCarAndJumpsToEachNewVehicle) {
     At("/Car").placement.SetPosition({0, 0.6f, 10});
     Run(1.0f / 60.0f);
     const float share = glm::distance(before, CameraAt()) / glm::distance(before, Wanted("/Car"));
-    EXPECT_NEAR(share, 1.0f - std::exp(-camera_->sharpness / 60.0f), 0.01f) << "one frame closes a share of the gap";
+    EXPECT_NEAR(share, 1.0f - std::exp(-camera_->sharpness / 60.0f), 0.01f)
+        << "one frame closes a share of the gap";
     Run(2.0f);
     ExpectNear(CameraAt(), Wanted("/Car"), 0.01f, "caught up");
     PlayerVehicle::Register(At("/Other"), {});  // the player's car came back elsewhere
@@ -74,13 +86,16 @@ TEST_F(FollowCameraTest, ComesInBeforeAWallButNotBeforeACar) {
     // The car faces +x; the camera wants to stand 8.5 m behind it, at x = -8.5.
     OpenWith({Block("Wall", {-5, 3, 0}, {1, 6, 20}),
               // Hung in the sight line from the other car's aim point back to its camera spot.
-              Block("Crate", {80, 3.1f, 36}, {1, 1, 1}, {{{"type", "PhysicalBody"}, {"mass", 50}, {"isKinematic", true}}})});
+              Block("Crate", {80, 3.1f, 36}, {1, 1, 1},
+                    {{{"type", "PhysicalBody"}, {"mass", 50}, {"isKinematic", true}}})});
     PlayerVehicle::Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 at = CameraAt();
     EXPECT_GT(at.x, -4.5f) << "on the car's side of the wall";
-    EXPECT_LT(at.x, -4.5f + 0.01f + camera_->wallMargin) << "kept the margin from the wall and no more";
-    EXPECT_GT(glm::dot(At("/Camera").placement.Forward(), glm::normalize(Aim("/Car") - at)), 0.9999f);
+    EXPECT_LT(at.x, -4.5f + 0.01f + camera_->wallMargin)
+        << "kept the margin from the wall and no more";
+    EXPECT_GT(glm::dot(At("/Camera").placement.Forward(), glm::normalize(Aim("/Car") - at)),
+              0.9999f);
     // Behind the other car (facing +z) stands a crate with a body: the camera stays put.
     PlayerVehicle::Register(At("/Other"), {});
     Run(0.1f);

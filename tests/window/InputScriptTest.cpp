@@ -62,11 +62,14 @@ TEST(InputScriptParse, AMissingFileIsNamed) {
 }
 
 class InputScriptTest : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        Open({{"objects", {{{"name", "Go"}, {"components", {{{"type", "UiRect"}, {"anchoredPosition", {100, 50}}, {"size", {80, 40}}}}}},
-                           {{"name", "Plain"}}}}});
+        Open({{"objects",
+               {{{"name", "Go"},
+                 {"components",
+                  {{{"type", "UiRect"}, {"anchoredPosition", {100, 50}}, {"size", {80, 40}}}}}},
+                {{"name", "Plain"}}}}});
     }
     /// One frame at these clock readings.
     void Frame(InputScript& script, double game, double real = -1.0) {
@@ -110,7 +113,8 @@ TEST_F(InputScriptTest, APressLetsGoOnTheNextFrameEvenWhenTheClockStands) {
 }
 
 TEST_F(InputScriptTest, ClicksAimAtTheWidgetsCentreOrTheGivenPoint) {
-    InputScript script = Parsed("{\"at\": 1, \"click\": \"/Go\"}\n{\"at\": 2, \"click\": [10, 20]}");
+    InputScript script =
+        Parsed("{\"at\": 1, \"click\": \"/Go\"}\n{\"at\": 2, \"click\": [10, 20]}");
     Frame(script, 1.0);
     EXPECT_EQ(input_.pointer, Vec2(740, 410));
     EXPECT_TRUE(input_.pointerDown);
@@ -124,7 +128,9 @@ TEST_F(InputScriptTest, ClicksAimAtTheWidgetsCentreOrTheGivenPoint) {
 }
 
 TEST_F(InputScriptTest, AWidgetTheSceneLacksIsLoggedAndSkipped) {
-    InputScript script = Parsed("{\"at\": 1, \"click\": \"/Nowhere\"}\n{\"at\": 1, \"touch\": \"/Plain\"}\n{\"at\": 1, \"down\": \"A\"}");
+    InputScript script = Parsed(
+        "{\"at\": 1, \"click\": \"/Nowhere\"}\n{\"at\": 1, \"touch\": \"/Plain\"}\n{\"at\": 1, "
+        "\"down\": \"A\"}");
     Frame(script, 1.0);
     EXPECT_FALSE(input_.pointerPressed);
     EXPECT_TRUE(input_.touches.empty());
@@ -152,7 +158,8 @@ TEST_F(InputScriptTest, TouchesHoldForTheirTimeOnTheirOwnClock) {
 
 TEST_F(InputScriptTest, PadEventsSetTheSticksAndTriggersAndPressButtons) {
     InputScript script = Parsed(
-        "{\"at\": 1, \"pad\": {\"leftStick\": [0.5, -0.25], \"rightTrigger\": 1, \"press\": \"Start\"}}\n"
+        "{\"at\": 1, \"pad\": {\"leftStick\": [0.5, -0.25], \"rightTrigger\": 1, \"press\": "
+        "\"Start\"}}\n"
         "{\"at\": 2, \"pad\": {\"leftTrigger\": 0.5}}");
     Frame(script, 1.0);
     EXPECT_TRUE(input_.pad.connected);

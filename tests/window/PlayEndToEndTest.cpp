@@ -28,15 +28,18 @@ struct Picture {
     /// Different colours from row `fromRow` down.
     std::size_t DistinctColours(int fromRow = 0) const {
         std::set<unsigned> colours;
-        const std::size_t begin = static_cast<std::size_t>(fromRow) * static_cast<std::size_t>(width) * 3;
-        for (std::size_t i = begin; i + 2 < rgb.size(); i += 3) colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        const std::size_t begin =
+            static_cast<std::size_t>(fromRow) * static_cast<std::size_t>(width) * 3;
+        for (std::size_t i = begin; i + 2 < rgb.size(); i += 3)
+            colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
         return colours.size();
     }
     /// Mean absolute difference per channel, 0..255.
     double DifferenceFrom(const Picture& other) const {
         if (other.rgb.size() != rgb.size() || rgb.empty()) return 0.0;
         double sum = 0.0;
-        for (std::size_t i = 0; i < rgb.size(); ++i) sum += std::abs(int(rgb[i]) - int(other.rgb[i]));
+        for (std::size_t i = 0; i < rgb.size(); ++i)
+            sum += std::abs(int(rgb[i]) - int(other.rgb[i]));
         return sum / static_cast<double>(rgb.size());
     }
 };
@@ -46,7 +49,8 @@ Picture Decode(const fs::path& png) {
     int channels = 0;
     unsigned char* data = stbi_load(png.c_str(), &p.width, &p.height, &channels, 3);
     if (!data) return p;
-    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+    p.rgb.assign(data,
+                 data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
     stbi_image_free(data);
     return p;
 }
@@ -74,14 +78,16 @@ std::string Launcher() {
     if ((display && *display) || !OnPath("xvfb-run")) return "";
     // Test programs run side by side: starting the search for a free display at a number of our
     // own keeps two of them from racing for the same one.
-    return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' ";
+    return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+           " -s '-screen 0 1280x720x24' ";
 }
 
 class PlayEndToEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("wf_play_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("wf_play_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -91,7 +97,8 @@ protected:
     /// Runs `wreckfield play` with these arguments; the exit code, with its output in log_.
     int Play(const std::string& args) {
         const fs::path log = dir_ / "play.log";
-        const std::string command = Launcher() + WF_BINARY + " play " + args + " > " + log.string() + " 2>&1";
+        const std::string command =
+            Launcher() + WF_BINARY + " play " + args + " > " + log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         log_ = ReadText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -112,25 +119,30 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
 {"realAt": 6.5, "click": "/HUD/PauseDialog/Panel/Resume"}
 {"at": 9.5, "up": "Up"}
 )";
-    const fs::path start = dir_ / "start.png", paused = dir_ / "paused.png", middle = dir_ / "middle.png";
-    const int code = Play("--mode DeathMatch --cars 8 --time 100 --vehicle 2 --seed 3 --assets " + std::string(WF_ASSETS_DIR) +
-                          " --save " + (dir_ / "save.db").string() + " --script " + script.string() +
-                          " --screenshot-at 1 " + start.string() + " --screenshot-at 5 " + paused.string() +
-                          " --screenshot-at 8 " + middle.string() + " --quit-at 10 --dump-ui " +
-                          (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
+    const fs::path start = dir_ / "start.png", paused = dir_ / "paused.png",
+                   middle = dir_ / "middle.png";
+    const int code = Play(
+        "--mode DeathMatch --cars 8 --time 100 --vehicle 2 --seed 3 --assets " +
+        std::string(WF_ASSETS_DIR) + " --save " + (dir_ / "save.db").string() + " --script " +
+        script.string() + " --screenshot-at 1 " + start.string() + " --screenshot-at 5 " +
+        paused.string() + " --screenshot-at 8 " + middle.string() + " --quit-at 10 --dump-ui " +
+        (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
     if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
         GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
-    EXPECT_TRUE(Logged("drive.jsonl:5: no object at /HUD/NoSuchWidget")) << "a bad widget path is named and skipped";
+    EXPECT_TRUE(Logged("drive.jsonl:5: no object at /HUD/NoSuchWidget"))
+        << "a bad widget path is named and skipped";
 
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
     EXPECT_GE(stats["gameSeconds"].get<double>(), 10.0);
     EXPECT_LT(stats["lowestTimeScale"].get<double>(), 0.01) << "the pause dialog held the game";
-    EXPECT_GT(stats["playerMetres"].get<double>(), 20.0) << "the script's keys drove the player's car";
+    EXPECT_GT(stats["playerMetres"].get<double>(), 20.0)
+        << "the script's keys drove the player's car";
     ASSERT_EQ(stats["screenshots"].size(), 3u);
     for (const json& shot : stats["screenshots"]) {
         EXPECT_TRUE(shot["written"].get<bool>()) << shot.dump();
-        EXPECT_GT(shot["playerMeshes"].get<int>(), 0) << "the player's car is in view: " << shot.dump();
+        EXPECT_GT(shot["playerMeshes"].get<int>(), 0)
+            << "the player's car is in view: " << shot.dump();
         EXPECT_GE(shot["wheels"].get<int>(), 32) << "eight cars on their wheels: " << shot.dump();
     }
 
@@ -142,10 +154,13 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
         // A blank frame has one colour, a bare interface over a cleared screen a few dozen; the
         // shaded arena and cars give hundreds even in the lower part, below the interface.
         EXPECT_GT(pictures.back().DistinctColours(), 500u) << png << " looks blank";
-        EXPECT_GT(pictures.back().DistinctColours(720 * 6 / 10), 150u) << png << ": no arena in the lower part";
+        EXPECT_GT(pictures.back().DistinctColours(720 * 6 / 10), 150u)
+            << png << ": no arena in the lower part";
     }
-    EXPECT_GT(pictures[0].DifferenceFrom(pictures[2]), 5.0) << "the car moved on between the start and the middle";
-    EXPECT_GT(pictures[0].DifferenceFrom(pictures[1]), 5.0) << "the pause dialog covers the picture";
+    EXPECT_GT(pictures[0].DifferenceFrom(pictures[2]), 5.0)
+        << "the car moved on between the start and the middle";
+    EXPECT_GT(pictures[0].DifferenceFrom(pictures[1]), 5.0)
+        << "the pause dialog covers the picture";
 
     const json ui = json::parse(ReadText(dir_ / "ui.json"));
     std::map<std::string, json> widgets;
@@ -166,22 +181,26 @@ TEST_F(PlayEndToEndTest, TheEndDialogsButtonsLeaveOrPlayTheMatchAgain) {
     std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/Home"}
 {"at": 4.0, "click": "/HUD/DMEndDialog/Panel/Restart"}
 )";
-    const int code = Play("--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) + " --save " +
-                          (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 5 --dump-ui " +
-                          (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
+    const int code = Play(
+        "--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) + " --save " +
+        (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 5 --dump-ui " +
+        (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
     if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
         GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
-    EXPECT_TRUE(Logged("Scene \"MainMenu\" is not in the scene list")) << "home asks for the menu, which is not there yet";
+    EXPECT_TRUE(Logged("Scene \"MainMenu\" is not in the scene list"))
+        << "home asks for the menu, which is not there yet";
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
     EXPECT_EQ(stats["scenesOpened"], 2) << "restart opened the match again";
     const json ui = json::parse(ReadText(dir_ / "ui.json"));
     std::map<std::string, json> widgets;
     for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
-    EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>()) << "the new match has no end dialog up";
+    EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>())
+        << "the new match has no end dialog up";
     // Restarted at about 4 s with a 2 s match, so about one second is left at 5 s.
     const std::string clock = widgets["/HUD/Clock"]["text"];
-    EXPECT_TRUE(clock == "0:01" || clock == "0:02") << "its clock runs from the match time again: " << clock;
+    EXPECT_TRUE(clock == "0:01" || clock == "0:02")
+        << "its clock runs from the match time again: " << clock;
 }
 
 TEST_F(PlayEndToEndTest, AMalformedScriptStopsTheRunWithOneClearMessage) {

@@ -22,7 +22,7 @@ json ShippedControls() {
 
 /// The shipped on-screen controls, a pause button that counts its presses, and a car on a floor.
 class PlayerControlsTest : public WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         PlayerControls::SetScheme(PlayerControls::kTouchButtons);
@@ -31,14 +31,18 @@ protected:
     static json Document(const json& controls) {
         json objects = controls["objects"];
         objects.push_back(CounterObject());
-        objects.push_back({{"name", "HUD"}, {"components", {FullScreen()}}, {"children", {ButtonObject("PauseButton", {1232, 48}, {64, 64})}}});
+        objects.push_back({{"name", "HUD"},
+                           {"components", {FullScreen()}},
+                           {"children", {ButtonObject("PauseButton", {1232, 48}, {64, 64})}}});
         objects.push_back({{"name", "Floor"},
                            {"position", {0, -0.5, 0}},
                            {"scale", {100, 1, 100}},
                            {"components", {{{"type", "BoxCollider"}}}}});
-        objects.push_back({{"name", "Car"},
-                           {"position", {0, 0.6, 0}},
-                           {"components", {{{"type", "PhysicalBody"}, {"mass", 1400}}, {{"type", "DrivableCar"}}}}});
+        objects.push_back(
+            {{"name", "Car"},
+             {"position", {0, 0.6, 0}},
+             {"components",
+              {{{"type", "PhysicalBody"}, {"mass", 1400}}, {{"type", "DrivableCar"}}}}});
         return {{"objects", objects}};
     }
     void TearDown() override {
@@ -48,10 +52,14 @@ protected:
 
     PlayerControls& Controls() { return *At("/Controls").Get<PlayerControls>(); }
     DrivableCar& Car() { return *At("/Car").Get<DrivableCar>(); }
-    void Drive(bool controllable = true) { PlayerVehicle::Register(At("/Car"), {.controllable = controllable}); }
+    void Drive(bool controllable = true) {
+        PlayerVehicle::Register(At("/Car"), {.controllable = controllable});
+    }
     void OnScreenWanted() { ScreenSettings::Current().mobileControls = true; }
     Vec2 Centre(const std::string& path) { return kLayout.BoxOf(*At(path).Get<UiRect>()).Centre(); }
-    float Radius(const std::string& path) { return kLayout.BoxOf(*At(path).Get<UiRect>()).size.x * 0.5f; }
+    float Radius(const std::string& path) {
+        return kLayout.BoxOf(*At(path).Get<UiRect>()).size.x * 0.5f;
+    }
 
     /// One frame: the engine runs, then the controls read `change`d input.
     const DriveCommand& Frame(const std::function<void(InputState&)>& change) {
@@ -67,7 +75,8 @@ protected:
     InputState input_;
 };
 
-void ExpectCommand(const DriveCommand& c, float throttle, float steer, float brake, const std::string& what) {
+void ExpectCommand(const DriveCommand& c, float throttle, float steer, float brake,
+                   const std::string& what) {
     EXPECT_NEAR(c.throttle, throttle, 1e-3f) << what;
     EXPECT_NEAR(c.steer, steer, 1e-3f) << what;
     EXPECT_NEAR(c.brake, brake, 1e-3f) << what;
@@ -95,7 +104,8 @@ TEST_F(PlayerControlsTest, KeysDriveTheCar) {
                           Hold(in, c.keys);
                       }),
                       c.throttle, c.steer, c.brake, c.what);
-        ExpectCommand(Car().Command(), c.throttle, c.steer, c.brake, std::string(c.what) + ", at the car");
+        ExpectCommand(Car().Command(), c.throttle, c.steer, c.brake,
+                      std::string(c.what) + ", at the car");
     }
 }
 
@@ -139,7 +149,8 @@ TEST_F(PlayerControlsTest, ACarThatIsNotControllableKeepsItsCommand) {
     DriveCommand parked;
     parked.brake = 1;
     Car().SetDriveCommand(parked);
-    ExpectCommand(Frame([](InputState& in) { Hold(in, {Key::Up}); }), 1, 0, 0, "the controls still read the keys");
+    ExpectCommand(Frame([](InputState& in) { Hold(in, {Key::Up}); }), 1, 0, 0,
+                  "the controls still read the keys");
     ExpectCommand(Car().Command(), 0, 0, 1, "the car is left alone");
 }
 
@@ -152,19 +163,22 @@ TEST_F(PlayerControlsTest, OnScreenControlsShowForTheChosenSchemeWhileThePlayerD
         bool pedals;
     };
     const Case cases[] = {
-        {false, true, 0, "", false},       {true, false, 0, "", false},     {true, true, 0, "Buttons", true},
-        {true, true, 1, "Wheel", true},    {true, true, 2, "Stick", false}, {true, true, 3, "Tilt", true},
+        {false, true, 0, "", false},      {true, false, 0, "", false},
+        {true, true, 0, "Buttons", true}, {true, true, 1, "Wheel", true},
+        {true, true, 2, "Stick", false},  {true, true, 3, "Tilt", true},
     };
     for (const Case& c : cases) {
         ScreenSettings::Current().mobileControls = c.wanted;
         Drive(c.controllable);
         PlayerControls::SetScheme(c.scheme);
         Frame([](InputState&) {});
-        const std::string what = "scheme " + std::to_string(c.scheme) + (c.wanted ? " wanted" : " not wanted") +
+        const std::string what = "scheme " + std::to_string(c.scheme) +
+                                 (c.wanted ? " wanted" : " not wanted") +
                                  (c.controllable ? "" : ", not controllable");
         EXPECT_EQ(At(kOnScreen).ActiveInHierarchy(), std::string(c.shown) != "") << what;
         for (const char* name : {"Buttons", "Wheel", "Stick", "Tilt"}) {
-            EXPECT_EQ(At(std::string(kOnScreen) + "/" + name).ActiveInHierarchy(), std::string(c.shown) == name)
+            EXPECT_EQ(At(std::string(kOnScreen) + "/" + name).ActiveInHierarchy(),
+                      std::string(c.shown) == name)
                 << what << ": " << name;
         }
         EXPECT_EQ(At(std::string(kOnScreen) + "/Pedals").ActiveInHierarchy(), c.pedals) << what;
@@ -181,8 +195,10 @@ TEST_F(PlayerControlsTest, TouchButtonsAndPedalsWorkWithFingersAndTheMouse) {
                       in.touches = {{1, left, TouchPhase::Began}, {2, gas, TouchPhase::Began}};
                   }),
                   1, -1, 0, "two fingers: left and gas");
-    EXPECT_FLOAT_EQ(At("/Controls/OnScreen/Buttons/Left").Get<UiRect>()->opacity, 1.0f) << "held: lit";
-    EXPECT_LT(At("/Controls/OnScreen/Buttons/Right").Get<UiRect>()->opacity, 1.0f) << "idle: dimmed";
+    EXPECT_FLOAT_EQ(At("/Controls/OnScreen/Buttons/Left").Get<UiRect>()->opacity, 1.0f)
+        << "held: lit";
+    EXPECT_LT(At("/Controls/OnScreen/Buttons/Right").Get<UiRect>()->opacity, 1.0f)
+        << "idle: dimmed";
     ExpectCommand(Frame([](InputState& in) { in.touches.clear(); }), 0, 0, 0, "fingers lifted");
     const Vec2 brake = Centre("/Controls/OnScreen/Pedals/Brake");
     ExpectCommand(Frame([&](InputState& in) {
@@ -209,21 +225,29 @@ TEST_F(PlayerControlsTest, TheWheelTurnsWithTheFingerThatGrabbedItAndSpringsBack
     const float r = Radius(rim) * 0.8f;
     const float lock = Controls().wheelLockDegrees;
     Frame([&](InputState& in) { in.touches = {{3, c + Vec2{0, -r}, TouchPhase::Began}}; });
-    ExpectCommand(Frame([&](InputState& in) { in.touches[0] = {3, c + Vec2{r, 0}, TouchPhase::Moved}; }), 0,
-                  90.0f / lock, 0, "a quarter turn clockwise");
-    EXPECT_NEAR(ScreenDegrees(At(rim).placement.localRotation), 90.0f, 0.5f) << "drawn turned with the finger";
+    ExpectCommand(Frame([&](InputState& in) {
+                      in.touches[0] = {3, c + Vec2{r, 0}, TouchPhase::Moved};
+                  }),
+                  0, 90.0f / lock, 0, "a quarter turn clockwise");
+    EXPECT_NEAR(ScreenDegrees(At(rim).placement.localRotation), 90.0f, 0.5f)
+        << "drawn turned with the finger";
     // Over the top to the far left: the turn stops at the lock.
     Frame([&](InputState& in) { in.touches[0] = {3, c + Vec2{0, r}, TouchPhase::Moved}; });
-    ExpectCommand(Frame([&](InputState& in) { in.touches[0] = {3, c + Vec2{-r, 0.01f}, TouchPhase::Moved}; }), 0, 1, 0,
-                  "held at the lock");
+    ExpectCommand(Frame([&](InputState& in) {
+                      in.touches[0] = {3, c + Vec2{-r, 0.01f}, TouchPhase::Moved};
+                  }),
+                  0, 1, 0, "held at the lock");
     Frame([](InputState& in) { in.touches.clear(); });
     for (int i = 0; i < 60; ++i) Frame([](InputState&) {});
-    EXPECT_NEAR(Controls().Command().steer, 0.0f, 0.01f) << "a second after letting go it is straight again";
+    EXPECT_NEAR(Controls().Command().steer, 0.0f, 0.01f)
+        << "a second after letting go it is straight again";
     // A finger that lands beside the wheel and slides onto it does not take it.
     Frame([&](InputState& in) { in.touches = {{4, c + Vec2{3 * r, -r}, TouchPhase::Began}}; });
     Frame([&](InputState& in) { in.touches[0] = {4, c + Vec2{0, -r}, TouchPhase::Moved}; });
-    ExpectCommand(Frame([&](InputState& in) { in.touches[0] = {4, c + Vec2{r, 0}, TouchPhase::Moved}; }), 0, 0, 0,
-                  "slid on from outside");
+    ExpectCommand(Frame([&](InputState& in) {
+                      in.touches[0] = {4, c + Vec2{r, 0}, TouchPhase::Moved};
+                  }),
+                  0, 0, 0, "slid on from outside");
 }
 
 TEST_F(PlayerControlsTest, TheJoystickKnobFollowsTheFingerWithinItsBase) {
@@ -235,11 +259,16 @@ TEST_F(PlayerControlsTest, TheJoystickKnobFollowsTheFingerWithinItsBase) {
     const Vec2 c = Centre(base);
     const float r = Radius(base);
     Frame([&](InputState& in) { in.touches = {{5, c, TouchPhase::Began}}; });
-    ExpectCommand(Frame([&](InputState& in) { in.touches[0] = {5, c + Vec2{r * 0.5f, 0}, TouchPhase::Moved}; }), 0,
-                  0.5f, 0, "half way right");
-    const DriveCommand& far = Frame([&](InputState& in) { in.touches[0] = {5, c + Vec2{3 * r, -3 * r}, TouchPhase::Moved}; });
+    ExpectCommand(Frame([&](InputState& in) {
+                      in.touches[0] = {5, c + Vec2{r * 0.5f, 0}, TouchPhase::Moved};
+                  }),
+                  0, 0.5f, 0, "half way right");
+    const DriveCommand& far = Frame([&](InputState& in) {
+        in.touches[0] = {5, c + Vec2{3 * r, -3 * r}, TouchPhase::Moved};
+    });
     ExpectCommand(far, std::sqrt(0.5f), std::sqrt(0.5f), 0, "far up and right: held at the rim");
-    EXPECT_NEAR(glm::length(At(base + "/Knob").Get<UiRect>()->anchoredPosition), r / kLayout.Scale(), 0.01f)
+    EXPECT_NEAR(glm::length(At(base + "/Knob").Get<UiRect>()->anchoredPosition),
+                r / kLayout.Scale(), 0.01f)
         << "the knob sits on the rim";
     ExpectCommand(Frame([](InputState& in) { in.touches.clear(); }), 0, 0, 0, "let go");
     EXPECT_EQ(At(base + "/Knob").Get<UiRect>()->anchoredPosition, Vec2(0, 0));
@@ -250,7 +279,8 @@ TEST_F(PlayerControlsTest, TiltSteersWhenThereIsAnAccelerometerAndTheKeysOtherwi
     Drive();
     PlayerControls::SetScheme(PlayerControls::kTilt);
     const float full = Controls().tiltFullSteer;
-    ExpectCommand(Frame([](InputState& in) { Hold(in, {Key::Left}); }), 0, -1, 0, "no accelerometer: the keys");
+    ExpectCommand(Frame([](InputState& in) { Hold(in, {Key::Left}); }), 0, -1, 0,
+                  "no accelerometer: the keys");
     ExpectCommand(Frame([&](InputState& in) {
                       in.down.fill(false);
                       in.hasTilt = true;
@@ -264,7 +294,8 @@ TEST_F(PlayerControlsTest, EscapeAndThePadsStartPressThePauseButtonWhileItIsShow
     Drive();
     Frame([](InputState& in) { in.pressed[static_cast<std::size_t>(Key::Escape)] = true; });
     EXPECT_EQ(Presses(), 1);
-    Frame([](InputState& in) { in.pad.pressed[static_cast<std::size_t>(PadButton::Start)] = true; });
+    Frame(
+        [](InputState& in) { in.pad.pressed[static_cast<std::size_t>(PadButton::Start)] = true; });
     EXPECT_EQ(Presses(), 2);
     At("/HUD/PauseButton").SetActive(false);
     Frame([](InputState& in) { in.pressed[static_cast<std::size_t>(Key::Escape)] = true; });

@@ -26,10 +26,12 @@ json Camera(Vec3 at, Vec3 euler) {
             {"components", {{{"type", "FollowCamera"}, {"fieldOfView", 50}}}}};
 }
 
-Vec3 Apply(const Mat4& m, Vec3 p) { return Vec3(m * glm::vec4(p, 1.0f)); }
+Vec3 Apply(const Mat4& m, Vec3 p) {
+    return Vec3(m * glm::vec4(p, 1.0f));
+}
 
 class SceneRendererTest : public WindowFixture {
-protected:
+  protected:
     const RenderFrame& Build(SceneViewOptions options = {}, Vec2 window = kWindow) {
         return renderer_.Build(*engine_, window, options);
     }
@@ -58,7 +60,8 @@ TEST_F(SceneRendererTest, MeshesStandWhereTheirObjectsPlacementAndOffsetPutThem)
     const MeshDraw& d = frame.meshes[0];
     const Placement& p = At("/Parent/Piece").placement;
     // Corners of the unit box land where the placement puts the holder's offset box.
-    for (Vec3 corner : {Vec3{-0.5f, -0.5f, -0.5f}, Vec3{0.5f, 0.5f, 0.5f}, Vec3{0.5f, -0.5f, 0.5f}}) {
+    for (Vec3 corner :
+         {Vec3{-0.5f, -0.5f, -0.5f}, Vec3{0.5f, 0.5f, 0.5f}, Vec3{0.5f, -0.5f, 0.5f}}) {
         const Vec3 expected = p.TransformPoint(Vec3{0, 0.25f, 0.5f} + corner * Vec3{1.5f, 0.5f, 3});
         EXPECT_LT(glm::distance(Apply(d.model, corner), expected), 1e-4f);
     }
@@ -76,7 +79,9 @@ TEST_F(SceneRendererTest, OnlyShownMeshesOfKnownKindsAreDrawnAndGroundCastsNoSha
             {{"name", "Ball"}, {"components", {Mesh(4)}}},
             {{"name", "Odd"}, {"components", {Mesh(9)}}},
             {{"name", "Hidden"}, {"active", false}, {"components", {Mesh(0)}}},
-            {{"name", "Folded"}, {"active", false}, {"children", {{{"name", "Inner"}, {"components", {Mesh(1)}}}}}}}}});
+            {{"name", "Folded"},
+             {"active", false},
+             {"children", {{{"name", "Inner"}, {"components", {Mesh(1)}}}}}}}}});
     const RenderFrame& frame = Build();
     ASSERT_EQ(frame.meshes.size(), 2u);
     EXPECT_EQ(frame.meshes[0].kind, MeshKind::Plane);
@@ -88,11 +93,16 @@ TEST_F(SceneRendererTest, OnlyShownMeshesOfKnownKindsAreDrawnAndGroundCastsNoSha
 
 TEST_F(SceneRendererTest, EveryDrivableCarGetsFourWheelsOnItsAxles) {
     Open({{"objects",
-           {{{"name", "Floor"}, {"position", {0, -0.5, 0}}, {"scale", {50, 1, 50}}, {"components", {{{"type", "BoxCollider"}}}}},
+           {{{"name", "Floor"},
+             {"position", {0, -0.5, 0}},
+             {"scale", {50, 1, 50}},
+             {"components", {{{"type", "BoxCollider"}}}}},
             {{"name", "Car"},
              {"position", {0, 1, 0}},
              {"rotation", {0, 40, 0}},
-             {"components", {{{"type", "PhysicalBody"}, {"mass", 1400}}, {{"type", "DrivableCar"}, {"wheelRadius", 0.5}}}}}}}});
+             {"components",
+              {{{"type", "PhysicalBody"}, {"mass", 1400}},
+               {{"type", "DrivableCar"}, {"wheelRadius", 0.5}}}}}}}});
     Run(0.5f);
     const RenderFrame& frame = Build();
     const auto& car = *At("/Car").Get<DrivableCar>();
@@ -101,7 +111,8 @@ TEST_F(SceneRendererTest, EveryDrivableCarGetsFourWheelsOnItsAxles) {
     for (int i = 0; i < 4; ++i) {
         const MeshDraw& w = frame.meshes[static_cast<std::size_t>(i)];
         EXPECT_EQ(w.kind, MeshKind::Cylinder);
-        EXPECT_LT(glm::distance(Apply(w.model, Vec3{0}), car.WheelPose(i).position), 1e-4f) << "wheel " << i;
+        EXPECT_LT(glm::distance(Apply(w.model, Vec3{0}), car.WheelPose(i).position), 1e-4f)
+            << "wheel " << i;
         // The cylinder's own axis (y) runs along the car's x: the wheel stands on its tread.
         const Vec3 axle = glm::normalize(Vec3(w.model[1]));
         EXPECT_GT(std::abs(glm::dot(axle, At("/Car").placement.Right())), 0.95f) << "wheel " << i;
@@ -111,8 +122,11 @@ TEST_F(SceneRendererTest, EveryDrivableCarGetsFourWheelsOnItsAxles) {
 
 TEST_F(SceneRendererTest, RunningEffectsKeepTheirIdAndAgeWhileBurstsEnd) {
     Open({{"objects",
-           {{{"name", "Fire"}, {"position", {1, 2, 3}}, {"components", {{{"type", "EffectEmitter"}, {"kind", 1}}}}},
-            {{"name", "Spark"}, {"components", {{{"type", "EffectEmitter"}, {"kind", 4}, {"burstSeconds", 0.2}}}}}}}});
+           {{{"name", "Fire"},
+             {"position", {1, 2, 3}},
+             {"components", {{{"type", "EffectEmitter"}, {"kind", 1}}}}},
+            {{"name", "Spark"},
+             {"components", {{{"type", "EffectEmitter"}, {"kind", 4}, {"burstSeconds", 0.2}}}}}}}});
     At("/Spark").Get<EffectEmitter>()->Play();
     Run(0.1f);
     const RenderFrame first = Build();
@@ -130,7 +144,12 @@ TEST_F(SceneRendererTest, RunningEffectsKeepTheirIdAndAgeWhileBurstsEnd) {
 TEST_F(SceneRendererTest, ShownLinesAreDrawnAsGiven) {
     Open({{"objects",
            {{{"name", "Laser"},
-             {"components", {{{"type", "LineWidget"}, {"from", {0, 1, 0}}, {"to", {0, 1, 20}}, {"width", 4}, {"color", {1, 0, 0}}}}}},
+             {"components",
+              {{{"type", "LineWidget"},
+                {"from", {0, 1, 0}},
+                {"to", {0, 1, 20}},
+                {"width", 4},
+                {"color", {1, 0, 0}}}}}},
             {{"name", "Off"}, {"active", false}, {"components", {{{"type", "LineWidget"}}}}}}}});
     const RenderFrame& frame = Build();
     ASSERT_EQ(frame.lines.size(), 1u);
@@ -140,16 +159,20 @@ TEST_F(SceneRendererTest, ShownLinesAreDrawnAsGiven) {
 }
 
 TEST_F(SceneRendererTest, TheInterfaceIsDrawnInTreeOrderWithOpacityGroupsAndScaledText) {
-    Open({{"objects",
-           {{{"name", "Panel"},
-             {"components", {{{"type", "UiRect"}, {"size", {400, 200}}, {"opacity", 0.5}}, Image()}},
-             {"children",
-              {{{"name", "Label"},
-                {"components",
-                 {{{"type", "UiRect"}, {"anchoredPosition", {0, -50}}, {"size", {300, 40}}, {"opacity", 0.5}},
-                  {{"type", "FillImage"}, {"fill", 0.25}, {"color", {0, 1, 0, 1}}},
-                  {{"type", "TextWidget"}, {"text", "Cash"}, {"fontSize", 20}, {"align", 2}}}}},
-               {{"name", "Bare"}, {"components", {{{"type", "UiRect"}}}}}}}}}}});
+    Open(
+        {{"objects",
+          {{{"name", "Panel"},
+            {"components", {{{"type", "UiRect"}, {"size", {400, 200}}, {"opacity", 0.5}}, Image()}},
+            {"children",
+             {{{"name", "Label"},
+               {"components",
+                {{{"type", "UiRect"},
+                  {"anchoredPosition", {0, -50}},
+                  {"size", {300, 40}},
+                  {"opacity", 0.5}},
+                 {{"type", "FillImage"}, {"fill", 0.25}, {"color", {0, 1, 0, 1}}},
+                 {{"type", "TextWidget"}, {"text", "Cash"}, {"fontSize", 20}, {"align", 2}}}}},
+              {{"name", "Bare"}, {"components", {{{"type", "UiRect"}}}}}}}}}}});
     const RenderFrame& frame = Build({}, {1920, 1080});
     ASSERT_EQ(frame.ui.size(), 3u) << "a rectangle with nothing on it draws nothing";
     EXPECT_EQ(frame.ui[0].kind, UiKind::FilledImage);
@@ -189,10 +212,12 @@ TEST_F(SceneRendererTest, WidgetsTurnWithTheirLocalRotationAndMirrorWithANegativ
                {{{"name", "W"},
                  {"rotation", {c.euler.x, c.euler.y, c.euler.z}},
                  {"scale", {c.scale.x, c.scale.y, c.scale.z}},
-                 {"components", {{{"type", "UiRect"}}, {{"type", "TextWidget"}, {"text", "7"}}}}}}}});
+                 {"components",
+                  {{{"type", "UiRect"}}, {{"type", "TextWidget"}, {"text", "7"}}}}}}}});
         const RenderFrame& frame = Build();
         ASSERT_EQ(frame.ui.size(), 1u);
-        EXPECT_NEAR(std::remainder(frame.ui[0].rotationDegrees - c.degrees, 360.0f), 0.0f, 1e-3f) << c.what;
+        EXPECT_NEAR(std::remainder(frame.ui[0].rotationDegrees - c.degrees, 360.0f), 0.0f, 1e-3f)
+            << c.what;
         EXPECT_NEAR(frame.ui[0].scale.x, c.scaleX, 1e-4f) << c.what;
         EXPECT_NEAR(frame.ui[0].scale.y, std::abs(c.scale.y), 1e-4f) << c.what;
     }
@@ -202,12 +227,15 @@ TEST_F(SceneRendererTest, TheCameraIsTheFollowCamerasObjectOrAnOverview) {
     Open({{"objects", {Camera({3, 4, 5}, {10, 20, 0})}}});
     const RenderFrame& followed = Build();
     EXPECT_EQ(followed.camera.position, Vec3(3, 4, 5));
-    EXPECT_LT(glm::distance(followed.camera.rotation * Vec3{0, 0, 1}, At("/Camera").placement.Forward()), 1e-5f);
+    EXPECT_LT(
+        glm::distance(followed.camera.rotation * Vec3{0, 0, 1}, At("/Camera").placement.Forward()),
+        1e-5f);
     EXPECT_FLOAT_EQ(followed.camera.fovDegrees, 50.0f);
     Open({{"objects", json::array()}});
     const RenderFrame& overview = Build();
     const Vec3 look = overview.camera.rotation * Vec3{0, 0, 1};
-    EXPECT_GT(glm::dot(look, glm::normalize(-overview.camera.position)), 0.999f) << "looking at the middle of the arena";
+    EXPECT_GT(glm::dot(look, glm::normalize(-overview.camera.position)), 0.999f)
+        << "looking at the middle of the arena";
     EXPECT_GT(overview.camera.position.y, 20.0f) << "from high up";
 }
 
@@ -219,7 +247,9 @@ TEST_F(SceneRendererTest, ShadowsFollowTheOption) {
 
 TEST_F(SceneRendererTest, TheFocusedButtonGetsAFrameAndTheCoverGoesOverEverything) {
     engine_->Scenes().Add({"Next", "scenes/none.json"});
-    Open({{"objects", {{{"name", "Ok"}, {"components", {{{"type", "UiRect"}, {"size", {100, 40}}}, Image()}}}}}});
+    Open({{"objects",
+           {{{"name", "Ok"},
+             {"components", {{{"type", "UiRect"}, {"size", {100, 40}}}, Image()}}}}}});
     const RenderFrame& focused = Build({.focused = &At("/Ok")});
     ASSERT_EQ(focused.ui.size(), 5u) << "the button and four edges";
     for (std::size_t i = 1; i < 5; ++i) {
@@ -239,7 +269,10 @@ TEST_F(SceneRendererTest, TheFocusedButtonGetsAFrameAndTheCoverGoesOverEverythin
 
 TEST_F(SceneRendererTest, PlayerMeshesCountOnlyWhenTheCameraSeesThem) {
     Open({{"objects",
-           {{{"name", "Car"}, {"position", {0, 0, 10}}, {"components", {Mesh(0)}}, {"children", {{{"name", "Roof"}, {"components", {Mesh(0)}}}}}},
+           {{{"name", "Car"},
+             {"position", {0, 0, 10}},
+             {"components", {Mesh(0)}},
+             {"children", {{{"name", "Roof"}, {"components", {Mesh(0)}}}}}},
             {{"name", "Rival"}, {"position", {0, 0, 12}}, {"components", {Mesh(0)}}},
             Camera({0, 2, 0}, {0, 0, 0})}}});
     PlayerVehicle::Register(At("/Car"), {});
@@ -257,8 +290,11 @@ TEST_F(SceneRendererTest, CarsHealthBarsHangOverThemOnScreenButNotThePlayers) {
            {Camera({0, 2, 0}, {0, 0, 0}),
             {{"name", "Rival"},
              {"position", {0, 2, 20}},
-             {"children", {{{"name", "Bar"}, {"components", {{{"type", "FillImage"}, {"fill", 0.4}}}}}}}},
-            {{"name", "Behind"}, {"position", {0, 2, -20}}, {"components", {{{"type", "FillImage"}}}}},
+             {"children",
+              {{{"name", "Bar"}, {"components", {{{"type", "FillImage"}, {"fill", 0.4}}}}}}}},
+            {{"name", "Behind"},
+             {"position", {0, 2, -20}},
+             {"components", {{{"type", "FillImage"}}}}},
             {{"name", "Mine"},
              {"position", {3, 2, 20}},
              {"children", {{{"name", "Bar"}, {"components", {{{"type", "FillImage"}}}}}}}}}}});

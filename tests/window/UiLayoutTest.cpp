@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 class UiLayoutTest : public WindowFixture {
-protected:
+  protected:
     UiRect& RectAt(const std::string& path) { return *At(path).Get<UiRect>(); }
 };
 
@@ -29,20 +29,36 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndOffsetsInTheReferenceWindow) {
         Vec2 size;
     };
     const Case cases[] = {
-        {"centre anchor, centre pivot", {{"anchoredPosition", {10, 20}}, {"size", {100, 50}}}, {600, 355}, {100, 50}},
+        {"centre anchor, centre pivot",
+         {{"anchoredPosition", {10, 20}}, {"size", {100, 50}}},
+         {600, 355},
+         {100, 50}},
         {"top-left corner, top-left pivot",
-         {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}}, {"anchoredPosition", {24, 24}}, {"size", {320, 28}}},
+         {{"anchorMin", {0, 0}},
+          {"anchorMax", {0, 0}},
+          {"pivot", {0, 0}},
+          {"anchoredPosition", {24, 24}},
+          {"size", {320, 28}}},
          {24, 24},
          {320, 28}},
         {"top-right corner, offset inwards",
-         {{"anchorMin", {1, 0}}, {"anchorMax", {1, 0}}, {"anchoredPosition", {-48, 48}}, {"size", {64, 64}}},
+         {{"anchorMin", {1, 0}},
+          {"anchorMax", {1, 0}},
+          {"anchoredPosition", {-48, 48}},
+          {"size", {64, 64}}},
          {1200, 16},
          {64, 64}},
         {"bottom edge, bottom pivot",
-         {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}}, {"size", {200, 40}}},
+         {{"anchorMin", {0.5, 1}},
+          {"anchorMax", {0.5, 1}},
+          {"pivot", {0.5, 1}},
+          {"size", {200, 40}}},
          {540, 680},
          {200, 40}},
-        {"stretched over the screen", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}, {0, 0}, {1280, 720}},
+        {"stretched over the screen",
+         {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}},
+         {0, 0},
+         {1280, 720}},
         {"stretched with a margin taken off",
          {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {-40, -20}}},
          {20, 10},
@@ -60,7 +76,11 @@ TEST_F(UiLayoutTest, SizesScaleToFitTheWindowWhileAnchorsFollowItsEdges) {
     Open({{"objects",
            {{{"name", "Clock"},
              {"components",
-              {{{"type", "UiRect"}, {"anchorMin", {1, 0}}, {"anchorMax", {1, 0}}, {"anchoredPosition", {-170, 48}}, {"size", {160, 64}}}}}}}}});
+              {{{"type", "UiRect"},
+                {"anchorMin", {1, 0}},
+                {"anchorMax", {1, 0}},
+                {"anchoredPosition", {-170, 48}},
+                {"size", {160, 64}}}}}}}}});
     struct Case {
         Vec2 window;
         float scale;
@@ -77,7 +97,8 @@ TEST_F(UiLayoutTest, SizesScaleToFitTheWindowWhileAnchorsFollowItsEdges) {
     for (const Case& c : cases) {
         const UiLayout layout(c.window);
         EXPECT_FLOAT_EQ(layout.Scale(), c.scale);
-        ExpectBox(layout.BoxOf(RectAt("/Clock")), c.min, c.size, std::to_string(c.window.x) + " wide");
+        ExpectBox(layout.BoxOf(RectAt("/Clock")), c.min, c.size,
+                  std::to_string(c.window.x) + " wide");
     }
 }
 
@@ -85,20 +106,25 @@ TEST_F(UiLayoutTest, ChildrenLayOutInsideTheNearestRectangleAbove) {
     // The panel's middle object has no rectangle: the grandchild lays out in the panel.
     Open({{"objects",
            {{{"name", "Panel"},
-             {"components", {{{"type", "UiRect"}, {"anchoredPosition", {0, 0}}, {"size", {400, 200}}}}},
+             {"components",
+              {{{"type", "UiRect"}, {"anchoredPosition", {0, 0}}, {"size", {400, 200}}}}},
              {"children",
               {{{"name", "Group"},
                 {"children",
                  {{{"name", "Corner"},
                    {"components",
-                    {{{"type", "UiRect"}, {"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}}, {"size", {50, 20}}}}}}}}}}}}}}});
+                    {{{"type", "UiRect"},
+                      {"anchorMin", {1, 1}},
+                      {"anchorMax", {1, 1}},
+                      {"pivot", {1, 1}},
+                      {"size", {50, 20}}}}}}}}}}}}}}});
     const UiLayout layout({2560, 1440});
     const UiBox panel = layout.BoxOf(RectAt("/Panel"));
     ExpectBox(panel, {880, 520}, {800, 400}, "panel at twice the reference");
-    ExpectBox(layout.BoxOf(RectAt("/Panel/Group/Corner")), panel.min + panel.size - Vec2{100, 40}, {100, 40},
-              "corner inside the panel");
-    ExpectBox(layout.Place(RectAt("/Panel/Group/Corner"), panel), panel.min + panel.size - Vec2{100, 40}, {100, 40},
-              "placing in a given box agrees");
+    ExpectBox(layout.BoxOf(RectAt("/Panel/Group/Corner")), panel.min + panel.size - Vec2{100, 40},
+              {100, 40}, "corner inside the panel");
+    ExpectBox(layout.Place(RectAt("/Panel/Group/Corner"), panel),
+              panel.min + panel.size - Vec2{100, 40}, {100, 40}, "placing in a given box agrees");
 }
 
 TEST(UiLayout, ADegenerateWindowStillLaysOutFinitely) {

@@ -12,13 +12,15 @@ using nlohmann::json;
 const UiLayout kLayout({1280, 720});
 
 class UiPointerTest : public WindowFixture {
-protected:
+  protected:
     /// Buttons A at (200, 100) and B at (640, 360), each 100 x 50, plus what `extra` adds on top.
     void OpenMenu(json extra = json::array()) {
         json objects = {CounterObject(),
                         {{"name", "Menu"},
                          {"components", {FullScreen()}},
-                         {"children", {ButtonObject("A", {200, 100}, {100, 50}), ButtonObject("B", {640, 360}, {100, 50})}}}};
+                         {"children",
+                          {ButtonObject("A", {200, 100}, {100, 50}),
+                           ButtonObject("B", {640, 360}, {100, 50})}}}};
         for (const json& o : extra) objects.push_back(o);
         Open({{"objects", objects}});
     }
@@ -38,7 +40,12 @@ protected:
         });
     }
     void Stroke(wf::Key key, bool menus = false) {
-        Frame([&](InputState& in) { in.down[static_cast<std::size_t>(key)] = in.pressed[static_cast<std::size_t>(key)] = true; }, menus);
+        Frame(
+            [&](InputState& in) {
+                in.down[static_cast<std::size_t>(key)] = in.pressed[static_cast<std::size_t>(key)] =
+                    true;
+            },
+            menus);
         Frame([&](InputState& in) { in.down[static_cast<std::size_t>(key)] = false; }, menus);
     }
     std::string FocusedName() const {
@@ -91,7 +98,8 @@ TEST_F(UiPointerTest, WhatIsDrawnOnTopTakesThePress) {
     clear["components"][1] = Image(0.0f);
     json faded = backdrop;
     faded["components"][0]["opacity"] = 0.005;
-    json textOnly = {{"name", "Caption"}, {"components", {FullScreen(), {{"type", "TextWidget"}, {"text", "hello"}}}}};
+    json textOnly = {{"name", "Caption"},
+                     {"components", {FullScreen(), {{"type", "TextWidget"}, {"text", "hello"}}}}};
     json hidden = backdrop;
     hidden["active"] = false;
     const Case cases[] = {
@@ -109,13 +117,11 @@ TEST_F(UiPointerTest, WhatIsDrawnOnTopTakesThePress) {
 }
 
 TEST_F(UiPointerTest, OnlyShownInteractableButtonsPress) {
-    Open({{"objects",
-           {CounterObject(), ButtonObject("Off", {640, 360}, {100, 50}, false),
-            [] {
-                json o = ButtonObject("Hidden", {200, 100}, {100, 50});
-                o["active"] = false;
-                return o;
-            }()}}});
+    Open({{"objects", {CounterObject(), ButtonObject("Off", {640, 360}, {100, 50}, false), [] {
+                           json o = ButtonObject("Hidden", {200, 100}, {100, 50});
+                           o["active"] = false;
+                           return o;
+                       }()}}});
     Click({640, 360}, {640, 360});
     Click({200, 100}, {200, 100});
     EXPECT_EQ(Presses(), 0);
@@ -175,7 +181,8 @@ TEST_F(UiPointerTest, EnteringMenusFocusesTheButtonNearestTheCentreAndLeavingDro
     OpenMenu();
     Frame([](InputState&) {}, true);
     EXPECT_EQ(FocusedName(), "B");
-    Frame([](InputState& in) { in.pad.pressed[static_cast<std::size_t>(PadButton::A)] = true; }, true);
+    Frame([](InputState& in) { in.pad.pressed[static_cast<std::size_t>(PadButton::A)] = true; },
+          true);
     EXPECT_EQ(Presses(), 1) << "the pad's A presses the focused button";
     Frame([](InputState&) {}, false);
     EXPECT_EQ(FocusedName(), "");

@@ -16,7 +16,7 @@ namespace wf::test {
 
 /// Counts how often its operation ran (the target of test buttons).
 class PressCounter : public Component {
-public:
+  public:
     int presses = 0;
     void Hit() { ++presses; }
     static void Describe(ComponentInfoBuilder<PressCounter>& d) {
@@ -28,7 +28,7 @@ public:
 /// An engine fixture that also leaves the process-wide records of the window (player vehicle,
 /// screen settings, fog) as a fresh run finds them.
 class WindowFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ComponentRegistry::Register<PressCounter>();
@@ -54,9 +54,12 @@ protected:
     static nlohmann::json FullScreen() {
         return {{"type", "UiRect"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}};
     }
-    static nlohmann::json Image(float alpha = 1.0f) { return {{"type", "FillImage"}, {"color", {0.2, 0.2, 0.2, alpha}}}; }
+    static nlohmann::json Image(float alpha = 1.0f) {
+        return {{"type", "FillImage"}, {"color", {0.2, 0.2, 0.2, alpha}}};
+    }
     /// A button object that runs /Counter's Hit.
-    static nlohmann::json ButtonObject(const std::string& name, Vec2 position, Vec2 size, bool interactable = true) {
+    static nlohmann::json ButtonObject(const std::string& name, Vec2 position, Vec2 size,
+                                       bool interactable = true) {
         return {{"name", name},
                 {"components",
                  {Rect({0, 0}, position, size),
@@ -67,7 +70,9 @@ protected:
                    {"operation", "Hit"},
                    {"interactable", interactable}}}}};
     }
-    static nlohmann::json CounterObject() { return {{"name", "Counter"}, {"components", {{{"type", "PressCounter"}}}}}; }
+    static nlohmann::json CounterObject() {
+        return {{"name", "Counter"}, {"components", {{{"type", "PressCounter"}}}}};
+    }
     int Presses() { return At("/Counter").Get<PressCounter>()->presses; }
 };
 

@@ -10,7 +10,7 @@ namespace wf {
 
 /// Plays the mixer through SDL's default audio device, pulled from SDL's audio thread.
 class SdlAudioOutput final : public AudioOutput {
-public:
+  public:
     /// Call from the main thread. Starts SDL's audio (only that subsystem) and opens the default
     /// device as float stereo at kAudioSampleRate with a small buffer; SDL_AUDIODRIVER picks the
     /// driver as usual. With no usable device it logs one line and returns a SilentAudioOutput.
@@ -24,7 +24,7 @@ public:
     AudioMixer& Mixer() override { return mixer_; }
     bool HasDevice() const override { return true; }
 
-private:
+  private:
     SdlAudioOutput() = default;
 
     AudioMixer mixer_;

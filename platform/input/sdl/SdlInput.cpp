@@ -14,32 +14,52 @@ namespace {
 
 std::optional<Key> KeyFromScancode(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_F11: return Key::F11;
-        case SDL_SCANCODE_P: return Key::P;
-        case SDL_SCANCODE_R: return Key::R;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_P:
+            return Key::P;
+        case SDL_SCANCODE_R:
+            return Key::R;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<PadButton> PadButtonFromSdl(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -51,10 +71,13 @@ void SetButton(Array& down, Array& pressed, Array& released, std::size_t index, 
     (isDown ? pressed : released)[index] = true;
 }
 
-float AxisToUnit(Sint16 value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
+float AxisToUnit(Sint16 value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
 
 bool IsAltEnter(const SDL_KeyboardEvent& key) {
-    const bool enter = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    const bool enter =
+        key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
     return enter && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
@@ -65,11 +88,13 @@ void ReleaseAllKeys(InputState& state) {
 }
 
 Touch* FindTouch(InputState& state, std::int64_t id) {
-    auto it = std::find_if(state.touches.begin(), state.touches.end(), [id](const Touch& t) { return t.id == id; });
+    auto it = std::find_if(state.touches.begin(), state.touches.end(),
+                           [id](const Touch& t) { return t.id == id; });
     return it == state.touches.end() ? nullptr : &*it;
 }
 
-void ApplyFinger(const SDL_TouchFingerEvent& finger, Uint32 type, InputState& state, Vec2 drawableSize) {
+void ApplyFinger(const SDL_TouchFingerEvent& finger, Uint32 type, InputState& state,
+                 Vec2 drawableSize) {
     const std::int64_t id = static_cast<std::int64_t>(finger.fingerId);
     const Vec2 position{finger.x * drawableSize.x, finger.y * drawableSize.y};
     Touch* touch = FindTouch(state, id);
@@ -83,7 +108,8 @@ void ApplyFinger(const SDL_TouchFingerEvent& finger, Uint32 type, InputState& st
     if (touch == nullptr) return;  // a finger that went down before the window saw it
     touch->position = position;
     if (type == SDL_FINGERUP) touch->phase = TouchPhase::Ended;
-    if (type == SDL_FINGERMOTION && touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+    if (type == SDL_FINGERMOTION && touch->phase != TouchPhase::Began)
+        touch->phase = TouchPhase::Moved;
 }
 
 }  // namespace
@@ -124,33 +150,47 @@ struct SdlInput::Impl {
     void ApplyPadAxis(const SDL_ControllerAxisEvent& axis, InputState& state) const {
         const float value = AxisToUnit(axis.value);
         switch (axis.axis) {
-            case SDL_CONTROLLER_AXIS_LEFTX: state.pad.leftStick.x = value; break;
-            case SDL_CONTROLLER_AXIS_LEFTY: state.pad.leftStick.y = -value; break;  // SDL's y points down
-            case SDL_CONTROLLER_AXIS_TRIGGERLEFT: state.pad.leftTrigger = std::max(value, 0.0f); break;
-            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: state.pad.rightTrigger = std::max(value, 0.0f); break;
-            default: break;
+            case SDL_CONTROLLER_AXIS_LEFTX:
+                state.pad.leftStick.x = value;
+                break;
+            case SDL_CONTROLLER_AXIS_LEFTY:
+                state.pad.leftStick.y = -value;
+                break;  // SDL's y points down
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                state.pad.leftTrigger = std::max(value, 0.0f);
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                state.pad.rightTrigger = std::max(value, 0.0f);
+                break;
+            default:
+                break;
         }
     }
 
     void ApplyPadButton(const SDL_ControllerButtonEvent& button, InputState& state) const {
         if (auto which = PadButtonFromSdl(button.button)) {
             GamePadState& p = state.pad;
-            SetButton(p.down, p.pressed, p.released, static_cast<std::size_t>(*which), button.state == SDL_PRESSED);
+            SetButton(p.down, p.pressed, p.released, static_cast<std::size_t>(*which),
+                      button.state == SDL_PRESSED);
         }
     }
 
     void ApplyKey(const SDL_KeyboardEvent& key, InputState& state, WindowRequests& requests) const {
         const bool isDown = key.type == SDL_KEYDOWN;
         if (isDown && key.repeat != 0) return;
-        if (isDown && (key.keysym.scancode == SDL_SCANCODE_F11 || IsAltEnter(key))) requests.toggleFullscreen = true;
+        if (isDown && (key.keysym.scancode == SDL_SCANCODE_F11 || IsAltEnter(key)))
+            requests.toggleFullscreen = true;
         if (isDown && IsAltEnter(key)) return;  // so that a menu does not also take it as a confirm
         if (auto which = KeyFromScancode(key.keysym.scancode)) {
-            SetButton(state.down, state.pressed, state.released, static_cast<std::size_t>(*which), isDown);
+            SetButton(state.down, state.pressed, state.released, static_cast<std::size_t>(*which),
+                      isDown);
         }
     }
 
-    void ApplyMouseButton(const SDL_MouseButtonEvent& button, InputState& state, Vec2 pointScale) const {
-        state.pointer = Vec2{static_cast<float>(button.x), static_cast<float>(button.y)} * pointScale;
+    void ApplyMouseButton(const SDL_MouseButtonEvent& button, InputState& state,
+                          Vec2 pointScale) const {
+        state.pointer =
+            Vec2{static_cast<float>(button.x), static_cast<float>(button.y)} * pointScale;
         if (button.button != SDL_BUTTON_LEFT) return;
         const bool isDown = button.state == SDL_PRESSED;
         if (state.pointerDown == isDown) return;
@@ -158,42 +198,65 @@ struct SdlInput::Impl {
         (isDown ? state.pointerPressed : state.pointerReleased) = true;
     }
 
-    void Apply(const SDL_Event& e, InputState& state, Vec2 pointScale, Vec2 drawableSize, WindowRequests& requests) {
+    void Apply(const SDL_Event& e, InputState& state, Vec2 pointScale, Vec2 drawableSize,
+               WindowRequests& requests) {
         switch (e.type) {
-            case SDL_QUIT: requests.close = true; break;
+            case SDL_QUIT:
+                requests.close = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) requests.close = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys(state);
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: ApplyKey(e.key, state, requests); break;
+            case SDL_KEYUP:
+                ApplyKey(e.key, state, requests);
+                break;
             case SDL_MOUSEMOTION:
-                state.pointer = Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)} * pointScale;
+                state.pointer =
+                    Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)} *
+                    pointScale;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: ApplyMouseButton(e.button, state, pointScale); break;
+            case SDL_MOUSEBUTTONUP:
+                ApplyMouseButton(e.button, state, pointScale);
+                break;
             case SDL_MOUSEWHEEL:
-                state.wheel += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+                state.wheel +=
+                    e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: ApplyFinger(e.tfinger, e.type, state, drawableSize); break;
-            case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which, state); break;
-            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which, state); break;
-            case SDL_CONTROLLERAXISMOTION: ApplyPadAxis(e.caxis, state); break;
+            case SDL_FINGERUP:
+                ApplyFinger(e.tfinger, e.type, state, drawableSize);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenPad(e.cdevice.which, state);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                ClosePad(e.cdevice.which, state);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                ApplyPadAxis(e.caxis, state);
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: ApplyPadButton(e.cbutton, state); break;
+            case SDL_CONTROLLERBUTTONUP:
+                ApplyPadButton(e.cbutton, state);
+                break;
             case SDL_SENSORUPDATE:
                 state.tilt = {std::clamp(e.sensor.data[0] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f),
                               std::clamp(e.sensor.data[1] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f)};
                 state.hasTilt = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 };
 
-SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) { impl_->OpenAccelerometer(); }
+SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) {
+    impl_->OpenAccelerometer();
+}
 
 SdlInput::~SdlInput() {
     if (impl_->pad != nullptr) SDL_GameControllerClose(impl_->pad);

@@ -17,7 +17,7 @@ struct WindowRequests {
 /// Turns SDL's event queue into InputState. Owned by Window, which has SDL running; opens the
 /// first game pad as it appears and the first accelerometer at construction.
 class SdlInput {
-public:
+  public:
     SdlInput();
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -27,7 +27,7 @@ public:
     /// window points into drawable pixels; drawableSize places touches, which SDL gives 0..1.
     WindowRequests Drain(InputState& state, Vec2 pointScale, Vec2 drawableSize);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
