@@ -24,7 +24,7 @@ void PrepareEngine(Engine& engine) {
 }
 
 std::string InstallSavedStore(const std::string& path) {
-    const std::string chosen = path.empty() ? DefaultSavePath() : path;
+    std::string chosen = path.empty() ? DefaultSavePath() : path;
     SavedStore::SetCurrent(SqliteStore::Open(chosen));
     return chosen;
 }

@@ -40,6 +40,7 @@ std::vector<std::vector<std::string>> ModelNames(Scene& scene) {
     std::vector<std::vector<std::string>> lists;
     auto add = [&](const std::vector<Ref<SceneObject>>& templates) {
         std::vector<std::string> names;
+        names.reserve(templates.size());
         for (const auto& t : templates) names.push_back(t ? t->name : std::string());
         lists.push_back(std::move(names));
     };

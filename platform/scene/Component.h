@@ -52,9 +52,10 @@ class Component : public Tracked {
     virtual void OnCreated() {}
     virtual void OnShown() {}
     virtual void OnFirstRun() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    // The base versions note that a class does not use the hook, so the passes skip it afterwards.
+    virtual void OnPhysicsStep() { unusedHooks_ |= kNoPhysicsStep; }
+    virtual void OnFrame() { unusedHooks_ |= kNoFrame; }
+    virtual void OnLateFrame() { unusedHooks_ |= kNoLateFrame; }
     virtual void OnHidden() {}
     virtual void OnDestroyed() {}
     virtual void OnContact(const Contact&) {}
@@ -72,6 +73,10 @@ class Component : public Tracked {
     bool shown_ = false;
     bool firstRunDone_ = false;
     bool destroyedNotified_ = false;
+    static constexpr unsigned kNoPhysicsStep = 1;
+    static constexpr unsigned kNoFrame = 2;
+    static constexpr unsigned kNoLateFrame = 4;
+    unsigned unusedHooks_ = 0;
 };
 
 }  // namespace wf

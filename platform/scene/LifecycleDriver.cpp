@@ -69,16 +69,16 @@ void LifecycleDriver::FirstRunIfDue(Component& c) {
 
 void LifecycleDriver::PhysicsStep(Component& c) {
     FirstRunIfDue(c);
-    if (c.shown_) c.OnPhysicsStep();
+    if (c.shown_ && !(c.unusedHooks_ & Component::kNoPhysicsStep)) c.OnPhysicsStep();
 }
 
 void LifecycleDriver::Frame(Component& c) {
     FirstRunIfDue(c);
-    if (c.shown_) c.OnFrame();
+    if (c.shown_ && !(c.unusedHooks_ & Component::kNoFrame)) c.OnFrame();
 }
 
 void LifecycleDriver::LateFrame(Component& c) {
-    c.OnLateFrame();
+    if (!(c.unusedHooks_ & Component::kNoLateFrame)) c.OnLateFrame();
 }
 
 void LifecycleDriver::DeliverContact(Component& c, const Contact& contact) {

@@ -160,7 +160,8 @@ std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
     return found;
 }
 
-void Scene::ForEachLive(const std::function<void(Component&)>& visit) {
+template <typename Visit>
+void Scene::ForEachLive(Visit visit) {
     // A snapshot: components created during the pass wait for the next one.
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {

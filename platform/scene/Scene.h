@@ -88,7 +88,8 @@ class Scene {
     void AttachRoot(SceneObject& object);
     void DetachRoot(SceneObject& object);
     void NoteCreated(Component& component);
-    void ForEachLive(const std::function<void(Component&)>& visit);
+    template <typename Visit>
+    void ForEachLive(Visit visit);
     void DestroyNow(SceneObject& object);
     SceneObject& CopyTree(const SceneObject& source, SceneObject* parent,
                           std::map<const Tracked*, Tracked*>& mapping);
