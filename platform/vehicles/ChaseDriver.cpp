@@ -29,6 +29,12 @@ constexpr float kMovingOut = 0.3f;
 constexpr float kBlockedTime = 0.6f;
 // Below this the car is coasting or creeping on purpose, not pushing against something.
 constexpr float kThrottling = 0.1f;
+/// A car that has not been further than this from where it is now, in metres, over the whole
+/// window of recent spots is going nowhere.
+constexpr float kGoingNowhere = 2.0f;
+constexpr float kRecentEvery = 0.25f;
+/// Recent spots dropped after a failed set-down: it is tried again once they are refilled.
+constexpr int kRetrySpots = 2;
 
 constexpr int kCornersAhead = 4;
 constexpr float kTurnWindow = 8.0f;
@@ -110,14 +116,56 @@ DriveCommand ChaseDriver::Drive(const DriveState& state, const std::optional<Vec
         recoverLeft_ = 0.0f;
         lastTarget_.reset();
         RestartProgress(state.position);
+        ForgetTrouble();
         return kStop;
     }
     if (!mesh_ || !mesh_->Ready()) LogOnce("no ready nav mesh, heading straight for the target");
-    if (Recovering()) return Recover(state);
-    FollowTarget(state, *target);
-    const DriveCommand command = Steer(state, ChooseAim(state.position, *target));
-    WatchProgress(state, command);
+    DriveCommand command;
+    if (Recovering()) {
+        command = Recover(state);
+    } else {
+        FollowTarget(state, *target);
+        command = Steer(state, ChooseAim(state.position, *target));
+        WatchProgress(state, command);
+    }
+    WatchTrouble(state);
     return command;
+}
+
+// Unlike WatchProgress this spans recoveries and ignores the pedals: a car rocking to and fro in
+// one place, or pushing against the car it chases, is going nowhere however busy it looks.
+void ChaseDriver::WatchTrouble(const DriveState& state) {
+    sinceRecent_ += state.dt;
+    if (sinceRecent_ < kRecentEvery) return;
+    sinceRecent_ = 0.0f;
+    recent_[static_cast<std::size_t>(recentNext_)] = state.position;
+    recentNext_ = (recentNext_ + 1) % kRecentSpots;
+    recentCount_ = std::min(recentCount_ + 1, kRecentSpots);
+    gaveUp_ = recentCount_ == kRecentSpots &&
+              std::all_of(recent_.begin(), recent_.end(), [&](const Vec3& spot) {
+                  return FlatDistance(spot, state.position) < kGoingNowhere;
+              });
+}
+
+void ChaseDriver::ForgetTrouble() {
+    recentCount_ = 0;
+    sinceRecent_ = 0.0f;
+    gaveUp_ = false;
+}
+
+void ChaseDriver::Restart(Vec3 position) {
+    recoverLeft_ = 0.0f;
+    repeats_ = 0;
+    lastRecoverySpot_ = Vec3{1e9f};
+    corridor_.Reset();
+    planFailed_ = false;
+    RestartProgress(position);
+    ForgetTrouble();
+}
+
+void ChaseDriver::PutOffGivingUp() {
+    recentCount_ = std::min(recentCount_, kRecentSpots - kRetrySpots);
+    gaveUp_ = false;
 }
 
 void ChaseDriver::FollowTarget(const DriveState& state, Vec3 target) {

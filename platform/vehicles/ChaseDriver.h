@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,16 @@ class ChaseDriver {
     /// How many times the car has started backing out.
     int Recoveries() const { return recoveries_; }
 
+    /// True once the car, chasing a target, has stayed within 3 m of where it is now for the last
+    /// 3.5 s whatever it tried: it should be set down somewhere clear. Stays true until Restart.
+    bool GaveUp() const { return gaveUp_; }
+
+    /// The car was set down at `position`: forget the old way and the old trouble.
+    void Restart(Vec3 position);
+
+    /// After a failed attempt to set the car down, ask again in half a second.
+    void PutOffGivingUp();
+
   private:
     struct Aim {
         Vec3 point;
@@ -44,6 +55,8 @@ class ChaseDriver {
     void WatchProgress(const DriveState& state, const DriveCommand& command);
     DriveCommand Recover(const DriveState& state);
     void RestartProgress(Vec3 position);
+    void WatchTrouble(const DriveState& state);
+    void ForgetTrouble();
     void LogOnce(const char* problem);
 
     const NavMesh* mesh_;
@@ -62,6 +75,13 @@ class ChaseDriver {
     Vec3 lastRecoverySpot_{1e9f};
     int repeats_ = 0;
     int recoveries_ = 0;
+    // Where the car was every quarter second over the last 3.5 s, oldest overwritten first.
+    static constexpr int kRecentSpots = 17;
+    std::array<Vec3, kRecentSpots> recent_{};
+    int recentCount_ = 0;
+    int recentNext_ = 0;
+    float sinceRecent_ = 0.0f;
+    bool gaveUp_ = false;
     const char* lastProblem_ = nullptr;
 };
 

@@ -1,13 +1,23 @@
 #include "platform/vehicles/ComputerDriver.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/PhysicalBody.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameClock.h"
 #include "platform/vehicles/ChaseDriver.h"
 #include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/RaycastCar.h"
+#include "platform/vehicles/SetDownSpot.h"
 
 namespace wf {
+
+namespace {
+// Set down a little above the floor, so the wheels drop onto it rather than start inside it.
+constexpr float kSetDownLift = 0.3f;
+}  // namespace
 
 ComputerDriver::ComputerDriver() = default;
 ComputerDriver::ComputerDriver(const ComputerDriver&) = default;
@@ -42,6 +52,23 @@ void ComputerDriver::OnPhysicsStep() {
     if (PhysicalBody* body = body_.Get()) state.velocity = body->Velocity();
     state.dt = GameClock::kFixedStep;
     car->SetDriveCommand(driver_->Drive(state, target));
+    if (driver_->GaveUp()) SetDownClear(*car, target);
+}
+
+void ComputerDriver::SetDownClear(DrivableCar& car, const std::optional<Vec3>& target) {
+    PhysicsScene* physics = PhysicsScene::Of(GetScene());
+    const NavMesh* mesh = physics ? physics->Navigation() : nullptr;
+    const Vec3 position = Owner().placement.Position();
+    const Vec3 forward = car.Forward();
+    const auto spot =
+        mesh ? SetDownSpot::Find(*mesh, *physics, position, std::atan2(forward.x, forward.z),
+                                 Vec2{car.chassisSize.x, car.chassisSize.z} * 0.5f, target)
+             : std::nullopt;
+    if (!spot) return driver_->PutOffGivingUp();
+    // The chassis keeps its height above the floor; one lifted onto something drops from there.
+    const float height = std::max(position.y - spot->ground.y, 0.0f) + kSetDownLift;
+    car.Car()->SetDown(spot->ground + Vec3{0.0f, height, 0.0f}, spot->heading);
+    driver_->Restart(spot->ground);
 }
 
 }  // namespace wf

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
@@ -16,7 +19,8 @@ enum class AIType { FollowWaypoints = 0, ChaseTarget = 1 };
 
 /// Drives its object's DrivableCar. In chase mode it asks the navigation mesh for the way to
 /// `targetChase` every physics step and steers, accelerates and brakes along it; with no target
-/// it lets go of the throttle, centres the wheel and brakes fully. Recovers when stuck.
+/// it lets go of the throttle, centres the wheel and brakes fully. Recovers when stuck, and a car
+/// that cannot back out of its trouble is set down on open floor nearby.
 class ComputerDriver : public Component {
   public:
     ComputerDriver();
@@ -39,6 +43,8 @@ class ComputerDriver : public Component {
     void OnPhysicsStep() override;
 
   private:
+    void SetDownClear(DrivableCar& car, const std::optional<Vec3>& target);
+
     Unshared<ChaseDriver> driver_;
     Ref<DrivableCar> car_;  // both on the same object, found once
     Ref<PhysicalBody> body_;

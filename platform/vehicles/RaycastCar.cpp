@@ -152,6 +152,7 @@ struct RaycastCar::State {
     void WatchUpset(float dt);
     int WheelsOnGround() const;
     void Right(bool sideways);
+    void Place(const Vec3& position, const Quat& rotation);
 
     PhysicsWorld& world;
     CarDesc desc;
@@ -267,12 +268,16 @@ void RaycastCar::State::Right(bool sideways) {
     const Vec3 aside =
         sideways ? upright * Vec3(desc.chassisHalfExtents.x * 2.0f + kBeachedShift, 0.0f, 0.0f)
                  : Vec3(0.0f);
-    world.SetPose(body, pose.position + aside + Vec3(0.0f, kRightingLift, 0.0f), upright);
+    Place(pose.position + aside + Vec3(0.0f, kRightingLift, 0.0f), upright);
+    ++rightingCount;
+}
+
+void RaycastCar::State::Place(const Vec3& position, const Quat& rotation) {
+    world.SetPose(body, position, rotation);
     world.SetLinearVelocity(body, Vec3(0.0f));
     world.SetAngularVelocity(body, Vec3(0.0f));
     vehicle->resetSuspension();
     upsetSeconds = 0.0f;
-    ++rightingCount;
 }
 
 RaycastCar::RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& position,
@@ -285,6 +290,15 @@ RaycastCar::~RaycastCar() {
     if (!state_->vehicle) return;
     state_->world.Internals().SetHeld(state_->body, false);
     state_->world.DestroyBody(state_->body);
+}
+
+void RaycastCar::SetDown(const Vec3& position, float heading) {
+    if (!state_->vehicle) return;
+    if (!Finite(position) || !std::isfinite(heading)) {
+        Log::Line("RaycastCar::SetDown: position or heading is not finite; the car stays put");
+        return;
+    }
+    state_->Place(position, glm::angleAxis(heading, Vec3(0.0f, 1.0f, 0.0f)));
 }
 
 BodyId RaycastCar::Body() const {

@@ -38,6 +38,9 @@ class RaycastCar {
     Vec3 Up() const;
     /// On its roof or on its side (up . world up < 0.3), the state self-righting waits out.
     bool UpsideDown() const;
+    /// Puts the car at rest on its wheels, chassis origin at `position` (world metres), nose along
+    /// `heading` (radians about world up, 0 facing +z). Non-finite input is logged and ignored.
+    void SetDown(const Vec3& position, float heading);
     /// Times the car was set back on its wheels after lying upset for 3 s.
     int RightingCount() const;
 

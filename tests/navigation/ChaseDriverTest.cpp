@@ -71,6 +71,7 @@ TEST_P(ChaseCases, ReachesTheTargetWithoutEnteringTheBox) {
     float reachedAt = -1.0f;
     for (int step = 0; step < 20 * 60 && reachedAt < 0.0f; ++step) {
         car.Apply(driver.Drive(car.State(kStep), chase.target), kStep);
+        ASSERT_FALSE(driver.GaveUp()) << "a car on its way is not in trouble";
         ASSERT_FALSE(test::InFootprint(Box(), car.Position()))
             << "entered the box at " << car.Position().x << ", " << car.Position().z;
         if (FlatDistance(car.Position(), chase.target) < 2.0f) reachedAt = step * kStep;
@@ -270,6 +271,62 @@ TEST(ChaseDriver, BacksOutWithTheWheelTurnedTheOtherWayWhenPushingAWall) {
         car.Apply(driver.Drive(car.State(kStep), target), kStep);
     }
     EXPECT_EQ(driver.Recoveries(), 2);
+}
+
+// Wreckage all round, half a metre away: backing out in either direction gets nowhere.
+test::PointCar PennedCar() {
+    test::PointCar car({0, 0, 0}, 0.0f);
+    car.SetWall([](Vec3 p) { return FlatDistance(p, Vec3{0.0f}) > 0.5f; });
+    return car;
+}
+
+float SecondsUntilGivingUp(ChaseDriver& driver, test::PointCar& car, Vec3 target, float limit) {
+    for (int step = 1; step <= static_cast<int>(limit * 60.0f); ++step) {
+        car.Apply(driver.Drive(car.State(kStep), target), kStep);
+        if (driver.GaveUp()) return static_cast<float>(step) * kStep;
+    }
+    return -1.0f;
+}
+
+TEST(ChaseDriver, GivesUpAfterFourSecondsGoingNowhereWhateverItTried) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(test::Floor(50.0f), nullptr));
+    ChaseDriver driver(&mesh);
+    test::PointCar car = PennedCar();
+    const Vec3 target{0, 0, 30};
+    const float gaveUpAt = SecondsUntilGivingUp(driver, car, target, 10.0f);
+    EXPECT_GE(gaveUpAt, 4.0f);
+    EXPECT_LE(gaveUpAt, 4.3f);
+    EXPECT_GE(driver.Recoveries(), 2) << "it tried backing out first";
+    car.Apply(driver.Drive(car.State(kStep), target), kStep);
+    EXPECT_TRUE(driver.GaveUp()) << "stays given up until it is set down";
+
+    // Set down elsewhere, it starts afresh: the full time again before the next give-up.
+    car = test::PointCar({20, 0, 0}, 0.0f);
+    car.SetWall([](Vec3 p) { return FlatDistance(p, Vec3{20, 0, 0}) > 0.5f; });
+    driver.Restart(car.Position());
+    EXPECT_FALSE(driver.GaveUp());
+    EXPECT_GE(SecondsUntilGivingUp(driver, car, target, 10.0f), 4.0f);
+
+    // No spot to set it down: it asks again half a second later.
+    driver.PutOffGivingUp();
+    EXPECT_FALSE(driver.GaveUp());
+    EXPECT_NEAR(SecondsUntilGivingUp(driver, car, target, 2.0f), 0.5f, 2 * kStep);
+}
+
+TEST(ChaseDriver, NeverGivesUpWithoutATarget) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(test::Floor(50.0f), nullptr));
+    ChaseDriver driver(&mesh);
+    test::PointCar car = PennedCar();
+    for (int step = 0; step < 3 * 60; ++step)
+        car.Apply(driver.Drive(car.State(kStep), Vec3{0, 0, 30}), kStep);
+    // Losing the target mid-trouble forgets it: the wait after is a wait, not trouble.
+    for (int step = 0; step < 10 * 60; ++step) {
+        car.Apply(driver.Drive(car.State(kStep), std::nullopt), kStep);
+        ASSERT_FALSE(driver.GaveUp());
+    }
+    EXPECT_GE(SecondsUntilGivingUp(driver, car, Vec3{0, 0, 30}, 10.0f), 4.0f);
 }
 
 TEST(ChaseDriver, HeadsStraightForTheTargetWithoutAMeshAndSaysSoOnce) {

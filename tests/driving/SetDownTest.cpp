@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/physics/PhysicalBody.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/vehicles/ComputerDriver.h"
+#include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/SetDownSpot.h"
+#include "tests/support/EngineFixture.h"
+
+namespace wf::test {
+namespace {
+
+using nlohmann::json;
+
+class PenDriver : public ComputerDriver {
+  public:
+    static void Describe(ComponentInfoBuilder<PenDriver>& d) {
+        d.Name("PenDriver");
+        DescribeShared(d);
+    }
+};
+
+json Box(const std::string& name, Vec3 pos, Vec3 scale, int navigation = 0) {
+    return {{"name", name},
+            {"position", {pos.x, pos.y, pos.z}},
+            {"scale", {scale.x, scale.y, scale.z}},
+            {"components", {{{"type", "BoxCollider"}, {"navigation", navigation}}}}};
+}
+
+json Floor(float size) {
+    return Box("Floor", {0, -0.5f, 0}, {size, 1, size}, 1);
+}
+
+json Car(const std::string& name, Vec3 pos) {
+    return {
+        {"name", name},
+        {"layer", 2},
+        {"position", {pos.x, pos.y, pos.z}},
+        {"components", {{{"type", "PhysicalBody"}, {"mass", 1400.0}}, {{"type", "DrivableCar"}}}}};
+}
+
+float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+class SetDownTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ComponentRegistry::Register<PenDriver>();
+    }
+    PhysicsScene& Physics() { return *PhysicsScene::Of(GetScene()); }
+};
+
+TEST_F(SetDownTest, ACarPennedInIsSetDownOnOpenFloorFacingItsTarget) {
+    json car = Car("Penned", {0, 0.8f, 0});
+    car["components"].push_back({{"type", "PenDriver"}, {"_AIType", 1}, {"targetChase", "/Goal"}});
+    // Crates closing in on all four sides: no way to drive or back out of it.
+    Open({{"objects",
+           {Floor(120),
+            Box("Front", {0, 1, 3.0f}, {4, 2, 1}),
+            Box("Back", {0, 1, -3.0f}, {4, 2, 1}),
+            Box("Left", {-1.8f, 1, 0}, {1, 2, 5}),
+            Box("Right", {1.8f, 1, 0}, {1, 2, 5}),
+            {{"name", "Goal"}, {"position", {30, 0, 0}}},
+            car}}});
+    Run(3.5f);
+    ASSERT_LT(Flat(At("/Penned").placement.Position(), Vec3{0.0f}), 1.0f) << "the pen held it";
+    Run(2.0f);
+    const Vec3 at = At("/Penned").placement.Position();
+    EXPECT_GT(Flat(at, Vec3{0.0f}), 4.0f) << "still in the pen";
+    EXPECT_LT(at.y, 1.5f) << "resting on the floor";
+    const DrivableCar& drivable = *At("/Penned").Get<DrivableCar>();
+    EXPECT_GT(drivable.Up().y, 0.95f) << "on its wheels";
+    EXPECT_EQ(drivable.Rightings(), 0) << "set down, not righted";
+    // Chasing again: the goal lies east, so the car soon heads that way.
+    Run(1.0f);
+    EXPECT_GT(drivable.Forward().x, 0.5f);
+}
+
+TEST_F(SetDownTest, SpotsTakenByACarOrOffTheFloorAreSkipped) {
+    Open({{"objects", {Floor(120), Car("Parked", {0, 0.8f, 5})}}});
+    Run(1.0f);
+    const Vec2 half{1.0f, 2.1f};
+    const NavMesh* mesh = Physics().Navigation();
+    ASSERT_NE(mesh, nullptr);
+    // Straight ahead, on the first ring, is where the parked car stands.
+    const auto spot = SetDownSpot::Find(*mesh, Physics(), Vec3{0.0f}, 0.0f, half, Vec3{0, 0, 40});
+    ASSERT_TRUE(spot.has_value());
+    EXPECT_GT(Flat(spot->ground, Vec3{0, 0, 5}), 3.0f) << "on the parked car";
+    EXPECT_GT(spot->ground.z, 0.0f) << "the free spot nearest the target";
+    EXPECT_NEAR(std::cos(spot->heading), (40.0f - spot->ground.z) / Flat(spot->ground, {0, 0, 40}),
+                0.01f)
+        << "faces the target";
+}
+
+TEST_F(SetDownTest, NoSpotWhenTheFloorEndsCloserThanTheFirstRing) {
+    Open({{"objects", {Floor(8)}}});
+    Run(0.5f);
+    const NavMesh* mesh = Physics().Navigation();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FALSE(SetDownSpot::Find(*mesh, Physics(), Vec3{0.0f}, 0.0f, {1.0f, 2.1f}, std::nullopt));
+}
+
+}  // namespace
+}  // namespace wf::test
