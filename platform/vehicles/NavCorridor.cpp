@@ -1,6 +1,7 @@
 #include "platform/vehicles/NavCorridor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wf {
 
@@ -8,6 +9,11 @@ namespace {
 
 // Enough for any way across a 120 m arena; a longer corridor is dropped and planned afresh.
 constexpr int kMaxCorridorPolys = 256;
+constexpr float kCornersMove = 1.0f;
+
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
 
 // Index in `visited` of the last occurrence of `poly`, or -1.
 int LastVisit(const std::vector<NavPolyId>& visited, NavPolyId poly) {
@@ -76,9 +82,26 @@ void NavCorridor::MoveEnd(Vec3 target) {
     if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();
 }
 
-void NavCorridor::Corners(int maxCorners, std::vector<Vec3>& corners) const {
+void NavCorridor::Corners(int maxCorners, std::vector<Vec3>& corners) {
     corners.clear();
-    if (Valid()) mesh_->Corners(start_.point, end_.point, polys_, maxCorners, corners);
+    if (!Valid()) return;
+    if (CornersStale(maxCorners)) {
+        mesh_->Corners(start_.point, end_.point, polys_, maxCorners, kept_.corners);
+        kept_.polys = polys_;
+        kept_.start = start_.point;
+        kept_.end = end_.point;
+        kept_.maxCorners = maxCorners;
+    } else if (!kept_.corners.empty() && kept_.corners.back() == kept_.lastEnd) {
+        kept_.corners.back() = end_.point;
+    }
+    kept_.lastEnd = end_.point;
+    corners = kept_.corners;
+}
+
+bool NavCorridor::CornersStale(int maxCorners) const {
+    return maxCorners != kept_.maxCorners || polys_ != kept_.polys ||
+           FlatDistance(start_.point, kept_.start) >= kCornersMove ||
+           FlatDistance(end_.point, kept_.end) >= kCornersMove;
 }
 
 bool NavCorridor::Valid() const {
@@ -87,6 +110,7 @@ bool NavCorridor::Valid() const {
 
 void NavCorridor::Reset() {
     polys_.clear();
+    kept_.polys.clear();
     generation_ = -1;
 }
 

@@ -22,8 +22,10 @@ class NavCorridor {
     void Follow(Vec3 position, Vec3 target);
 
     /// Up to `maxCorners` straight corners ahead of the start; the last one is the end when it is
-    /// near enough to be among them. Empty if invalid.
-    void Corners(int maxCorners, std::vector<Vec3>& corners) const;
+    /// near enough to be among them. Empty if invalid. Worked out again only once the polygons
+    /// changed or an end moved 1 m: the corners are the mesh's own vertices, which a short move
+    /// leaves where they are (an end among them is kept up to date).
+    void Corners(int maxCorners, std::vector<Vec3>& corners);
 
     /// False before a plan, after a failed one, after Reset and once the mesh was rebuilt.
     bool Valid() const;
@@ -39,6 +41,7 @@ class NavCorridor {
   private:
     void MoveStart(Vec3 position);
     void MoveEnd(Vec3 target);
+    bool CornersStale(int maxCorners) const;
 
     const NavMesh* mesh_;
     int generation_ = -1;
@@ -46,6 +49,16 @@ class NavCorridor {
     NavSpot end_;
     std::vector<NavPolyId> polys_;
     std::vector<NavPolyId> visited_;
+
+    struct CornersKept {
+        std::vector<NavPolyId> polys;
+        Vec3 start{0.0f};  ///< where both ends were when the corners were worked out
+        Vec3 end{0.0f};
+        Vec3 lastEnd{0.0f};  ///< the end as the last corner now has it
+        int maxCorners = 0;
+        std::vector<Vec3> corners;
+    };
+    CornersKept kept_;
 };
 
 }  // namespace wf

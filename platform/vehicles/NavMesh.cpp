@@ -26,6 +26,7 @@ namespace {
 constexpr unsigned short kWalkableFlag = 1;
 // Wide enough that a point in the middle of a 20 m crate still finds the floor around it.
 constexpr std::array<float, 3> kSnapHalfExtents{16.0f, 8.0f, 16.0f};
+constexpr std::array<float, 3> kNearHalfExtents{2.0f, 2.0f, 2.0f};
 constexpr int kMaxGridCells = 2048;
 constexpr int kSearchNodes = 4096;
 constexpr int kMaxPathPolys = 512;
@@ -340,6 +341,17 @@ struct NavMesh::Impl {
         return false;
     }
 
+    std::optional<NavSpot> Nearest(const Vec3& point,
+                                   const std::array<float, 3>& halfExtents) const {
+        NavSpot spot;
+        if (dtStatusFailed(query->findNearestPoly(&point.x, halfExtents.data(), &filter, &spot.poly,
+                                                  &spot.point.x)) ||
+            spot.poly == 0) {
+            return std::nullopt;
+        }
+        return spot;
+    }
+
     // Scratch for straight paths, kept so that per-step corner queries do not allocate.
     mutable std::vector<float> straight;
 
@@ -398,13 +410,13 @@ int NavMesh::Generation() const {
 
 std::optional<NavSpot> NavMesh::Locate(Vec3 point) const {
     if (!Ready() || !glm::all(glm::isfinite(point))) return std::nullopt;
-    NavSpot spot;
-    if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, kSnapHalfExtents.data(),
-                                                     &impl_->filter, &spot.poly, &spot.point.x)) ||
-        spot.poly == 0) {
-        return std::nullopt;
+    // Nearly every point asked about lies on the mesh or next to it. A small box finds that
+    // cheaply, and a polygon found within its half size is the nearest the big box would find.
+    if (auto near = impl_->Nearest(point, kNearHalfExtents);
+        near && glm::distance(near->point, point) <= kNearHalfExtents[0]) {
+        return near;
     }
-    return spot;
+    return impl_->Nearest(point, kSnapHalfExtents);
 }
 
 std::optional<Vec3> NavMesh::NearestPoint(Vec3 point) const {
