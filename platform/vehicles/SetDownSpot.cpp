@@ -69,7 +69,8 @@ bool SetDownSpot::Clear(const PhysicsScene& physics, const Spot& spot, Vec2 half
     for (const Vec2 corner : {Vec2{0, 0}, Vec2{-x, -z}, Vec2{x, -z}, Vec2{-x, z}, Vec2{x, z},
                               Vec2{-x, 0}, Vec2{x, 0}}) {
         const Vec3 top = spot.ground + across * corner.x + along * corner.y + Vec3{0, kRayTop, 0};
-        const auto hit = physics.RayCast(top, Vec3{0, -1, 0}, 2.0f * kRayTop);
+        // Trigger volumes count too: a car dropped into the capture point would score by it.
+        const auto hit = physics.RayCast(top, Vec3{0, -1, 0}, 2.0f * kRayTop, true);
         // Only bare scenery at floor height: a car, a wreck or a loose part all have bodies.
         if (!hit || hit->body || std::abs(hit->point.y - spot.ground.y) > kFloorTolerance)
             return false;

@@ -10,7 +10,8 @@ class NavMesh;
 class PhysicsScene;
 
 /// Where a car that could not drive out of trouble is set down instead: open floor on the mesh a
-/// few metres away, with nothing standing or lying on the car's footprint.
+/// few metres away, with nothing standing or lying on the car's footprint and no trigger volume
+/// over it.
 class SetDownSpot {
   public:
     struct Spot {

@@ -83,21 +83,44 @@ TEST_F(SetDownTest, ACarPennedInIsSetDownOnOpenFloorFacingItsTarget) {
     EXPECT_GT(drivable.Forward().x, 0.5f);
 }
 
-TEST_F(SetDownTest, SpotsTakenByACarOrOffTheFloorAreSkipped) {
-    Open({{"objects", {Floor(120), Car("Parked", {0, 0.8f, 5})}}});
+struct TakenCase {
+    const char* name;
+    bool zone;
+    Vec2 expected;  // |x| and z of the spot
+};
+
+class TakenSpots : public SetDownTest, public ::testing::WithParamInterface<TakenCase> {};
+
+// Straight ahead, on the first ring, is where a car is parked (its flank also reaches the spots
+// 30 degrees either side); with the zone, a capture volume
+// also lies over the spots either side of it.
+TEST_P(TakenSpots, AreSkippedForTheFreeSpotNearestTheTarget) {
+    json objects = {Floor(120), Car("Parked", {0, 0.8f, 5})};
+    if (GetParam().zone) {
+        objects.push_back(
+            {{"name", "Zone"},
+             {"position", {0, 1.5f, 5}},
+             {"components",
+              {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {12, 2, 4}}}}}});
+    }
+    Open({{"objects", objects}});
     Run(1.0f);
-    const Vec2 half{1.0f, 2.1f};
     const NavMesh* mesh = Physics().Navigation();
     ASSERT_NE(mesh, nullptr);
-    // Straight ahead, on the first ring, is where the parked car stands.
-    const auto spot = SetDownSpot::Find(*mesh, Physics(), Vec3{0.0f}, 0.0f, half, Vec3{0, 0, 40});
+    const Vec3 target{0, 0, 40};
+    const auto spot = SetDownSpot::Find(*mesh, Physics(), Vec3{0.0f}, 0.0f, {1.0f, 2.1f}, target);
     ASSERT_TRUE(spot.has_value());
-    EXPECT_GT(Flat(spot->ground, Vec3{0, 0, 5}), 3.0f) << "on the parked car";
-    EXPECT_GT(spot->ground.z, 0.0f) << "the free spot nearest the target";
-    EXPECT_NEAR(std::cos(spot->heading), (40.0f - spot->ground.z) / Flat(spot->ground, {0, 0, 40}),
+    EXPECT_NEAR(std::abs(spot->ground.x), GetParam().expected.x, 0.3f);
+    EXPECT_NEAR(spot->ground.z, GetParam().expected.y, 0.3f);
+    EXPECT_NEAR(std::cos(spot->heading), (target.z - spot->ground.z) / Flat(spot->ground, target),
                 0.01f)
         << "faces the target";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakenSpots,
+                         ::testing::Values(TakenCase{"ByACar", false, {4.33f, 2.5f}},
+                                           TakenCase{"ByATriggerVolume", true, {5.0f, 0.0f}}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(SetDownTest, NoSpotWhenTheFloorEndsCloserThanTheFirstRing) {
     Open({{"objects", {Floor(8)}}});
