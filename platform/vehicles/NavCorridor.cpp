@@ -10,6 +10,8 @@ namespace {
 // Enough for any way across a 120 m arena; a longer corridor is dropped and planned afresh.
 constexpr int kMaxCorridorPolys = 256;
 constexpr float kCornersMove = 1.0f;
+// Metres, seen from above, within which a held spot stands for the point a plan starts from.
+constexpr float kHeldSpot = 0.1f;
 
 float FlatDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
@@ -50,25 +52,36 @@ void MergeEndMoved(std::vector<NavPolyId>& path, const std::vector<NavPolyId>& v
 NavCorridor::NavCorridor(const NavMesh* mesh) : mesh_(mesh) {}
 
 bool NavCorridor::Plan(Vec3 from, Vec3 to) {
-    Reset();
     if (!mesh_) return false;
-    const std::optional<NavSpot> start = mesh_->Locate(from);
-    const std::optional<NavSpot> end = mesh_->Locate(to);
+    const std::optional<NavSpot> start = Held(start_, from);
+    const std::optional<NavSpot> end = Held(end_, to);
+    Reset();
     if (!start || !end) return false;
     start_ = *start;
     end_ = *end;
+    startAim_ = from;
+    endAim_ = to;
     if (!mesh_->Route(start_, end_, polys_, kMaxCorridorPolys)) return false;
     generation_ = mesh_->Generation();
     return true;
 }
 
+// A replan mostly starts where the corridor already is: the spot it holds there saves a search.
+std::optional<NavSpot> NavCorridor::Held(const NavSpot& spot, Vec3 point) const {
+    if (Valid() && FlatDistance(spot.point, point) < kHeldSpot) return spot;
+    return mesh_->Locate(point);
+}
+
 void NavCorridor::Follow(Vec3 position, Vec3 target) {
     if (!Valid()) return;
-    MoveStart(position);
-    if (Valid()) MoveEnd(target);
+    // Sliding again towards the same point finds the same spot: a parked car or a capture point
+    // waiting for cars costs nothing.
+    if (position != startAim_) MoveStart(position);
+    if (Valid() && target != endAim_) MoveEnd(target);
 }
 
 void NavCorridor::MoveStart(Vec3 position) {
+    startAim_ = position;
     start_ = mesh_->Slide(start_, position, visited_);
     if (visited_.empty()) return Reset();
     MergeStartMoved(polys_, visited_);
@@ -76,6 +89,7 @@ void NavCorridor::MoveStart(Vec3 position) {
 }
 
 void NavCorridor::MoveEnd(Vec3 target) {
+    endAim_ = target;
     end_ = mesh_->Slide(end_, target, visited_);
     if (visited_.empty()) return Reset();
     MergeEndMoved(polys_, visited_);

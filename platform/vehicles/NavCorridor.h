@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -42,11 +43,15 @@ class NavCorridor {
     void MoveStart(Vec3 position);
     void MoveEnd(Vec3 target);
     bool CornersStale(int maxCorners) const;
+    std::optional<NavSpot> Held(const NavSpot& spot, Vec3 point) const;
 
     const NavMesh* mesh_;
     int generation_ = -1;
     NavSpot start_;
     NavSpot end_;
+    // The points the ends were last slid or planned towards.
+    Vec3 startAim_{0.0f};
+    Vec3 endAim_{0.0f};
     std::vector<NavPolyId> polys_;
     std::vector<NavPolyId> visited_;
 
