@@ -128,36 +128,31 @@ bool Touching(const btManifoldPoint& point) {
     return point.getDistance() <= kTouchDistance || point.getAppliedImpulse() > 0.0f;
 }
 
-struct BeganContact {
-    ContactEvent event;
-    float deepest = std::numeric_limits<float>::max();
-};
-
-void AddPoint(BeganContact& began, const btManifoldPoint& point,
+/// `deepest` is the smallest distance of the points added so far; the deepest names the colliders.
+void AddPoint(ContactEvent& event, float& deepest, const btManifoldPoint& point,
               const PhysicsWorld::Impl::Body& body0, const PhysicsWorld::Impl::Body& body1,
               bool swapped) {
     const Vec3 normal = ToWf(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
     const Vec3 middle = ToWf((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-    began.event.points.push_back({middle, normal});
-    if (point.getDistance() < began.deepest) {
-        began.deepest = point.getDistance();
+    event.points.push_back({middle, normal});
+    if (point.getDistance() < deepest) {
+        deepest = point.getDistance();
         const std::uint64_t collider0 = body0.Collider(point.m_index0);
         const std::uint64_t collider1 = body1.Collider(point.m_index1);
-        began.event.colliderA = swapped ? collider1 : collider0;
-        began.event.colliderB = swapped ? collider0 : collider1;
+        event.colliderA = swapped ? collider1 : collider0;
+        event.colliderB = swapped ? collider0 : collider1;
     }
 }
 
 }  // namespace
 
-std::vector<OrientedBox> PhysicsWorld::Impl::Body::WorldBoxes(float inflatedBy) const {
+void PhysicsWorld::Impl::Body::WorldBoxes(std::vector<OrientedBox>& placed,
+                                          float inflatedBy) const {
     const btTransform& pose = rigid->getWorldTransform();
     const Pose bodyPose{ToWf(pose.getOrigin()), ToWf(pose.getRotation())};
-    std::vector<OrientedBox> placed;
-    placed.reserve(boxes.size());
+    placed.clear();
     for (const BoxShape& box : boxes)
         placed.push_back(OrientedBox(bodyPose, box).Inflated(inflatedBy));
-    return placed;
 }
 
 std::uint64_t PhysicsWorld::Impl::Body::Collider(int childIndex) const {
@@ -258,6 +253,8 @@ BodyId PhysicsWorld::Impl::Create(const BodyDesc& desc) {
     if (body->kinematic) body->rigid->setActivationState(DISABLE_DEACTIVATION);
 
     const BodyId id = body->id;
+    if (body->Dynamic() || body->kinematic) moving_.push_back(body.get());
+    if (body->trigger) triggers_.push_back(body.get());
     bodies.emplace(id, std::move(body));
     return id;
 }
@@ -271,11 +268,13 @@ void PhysicsWorld::Impl::Destroy(BodyId id) {
         return;
     }
     world_->removeRigidBody(body->rigid.get());
+    std::erase(moving_, body);
+    std::erase(triggers_, body);
     bodies.erase(id);
     std::erase_if(touchingBefore_,
                   [id](const PairKey& key) { return key.first == id || key.second == id; });
-    std::erase_if(overlappingBefore_, [id](const OverlapKey& key) {
-        return std::get<0>(key) == id || std::get<1>(key) == id;
+    std::erase_if(overlappingBefore_, [id](const Overlap& overlap) {
+        return std::get<0>(overlap.key) == id || std::get<1>(overlap.key) == id;
     });
 }
 
@@ -318,15 +317,14 @@ void PhysicsWorld::Impl::Step(float dt) {
     world_->stepSimulation(dt, 0);
     secondsInStep +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Bullet's bounds date from before the solver moved the bodies; rays and trigger tests between
-    // steps need them where the bodies ended up.
-    world_->updateAabbs();
+    RefreshMovedBounds();
     CollectContacts();
     CollectTriggerEntries();
 }
 
 void PhysicsWorld::Impl::RememberVelocities(float dt) {
-    for (auto& [id, body] : bodies) {
+    // A static body's velocity stays the zero it was made with.
+    for (Body* body : moving_) {
         const btRigidBody& rigid = *body->rigid;
         // Bullet derives a kinematic body's velocity from its last move only inside the step.
         body->velocityBeforeStep = body->kinematic
@@ -337,10 +335,36 @@ void PhysicsWorld::Impl::RememberVelocities(float dt) {
     }
 }
 
+// Bullet's bounds date from before the solver moved the bodies; rays and trigger tests between
+// steps need them where the bodies ended up. Only awake dynamic bodies moved: static and kinematic
+// ones move by SetPose, which refreshes their bounds itself, and Bullet's own pass at the start of
+// the next step refreshes every bound anyway. Bullet's order is kept, since it decides the order in
+// which new pairs are found.
+void PhysicsWorld::Impl::RefreshMovedBounds() {
+    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        if (object->isActive() && !object->isStaticOrKinematicObject())
+            world_->updateSingleAabb(object);
+    }
+}
+
+PhysicsWorld::Impl::BeganContact& PhysicsWorld::Impl::BeganFor(const PairKey& key) {
+    // A handful of pairs begin in a step, so a search beats a tree.
+    for (BeganContact& began : began_) {
+        if (began.event.a == key.first && began.event.b == key.second) return began;
+    }
+    BeganContact& began = began_.emplace_back();
+    began.event.a = key.first;
+    began.event.b = key.second;
+    return began;
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
     contacts.clear();
-    std::vector<PairKey> now;
-    std::map<PairKey, BeganContact> began;
+    began_.clear();
+    std::vector<PairKey>& now = touchingNow_;
+    now.clear();
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
         const Body* body0 = BodyOf(manifold.getBody0());
@@ -355,90 +379,99 @@ void PhysicsWorld::Impl::CollectContacts() {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (!Touching(point)) continue;
             touching = true;
-            if (!wasTouching) AddPoint(began[key], point, *body0, *body1, swapped);
+            if (wasTouching) continue;
+            BeganContact& began = BeganFor(key);
+            AddPoint(began.event, began.deepest, point, *body0, *body1, swapped);
         }
         if (touching) now.push_back(key);
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
     KeepNearPairs(now);
-    for (auto& [key, contact] : began) {
-        contact.event.a = key.first;
-        contact.event.b = key.second;
-        contact.event.relativeVelocity = ToWf(bodies.at(key.first)->velocityBeforeStep -
-                                              bodies.at(key.second)->velocityBeforeStep);
+    // Contacts go out ordered by pair, as the world promises.
+    std::sort(began_.begin(), began_.end(), [](const BeganContact& x, const BeganContact& y) {
+        return PairKey{x.event.a, x.event.b} < PairKey{y.event.a, y.event.b};
+    });
+    for (BeganContact& contact : began_) {
+        contact.event.relativeVelocity = ToWf(bodies.at(contact.event.a)->velocityBeforeStep -
+                                              bodies.at(contact.event.b)->velocityBeforeStep);
         contacts.push_back(std::move(contact.event));
     }
-    touchingBefore_ = std::move(now);
+    touchingBefore_.swap(now);
 }
 
-void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) const {
+void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) {
     const std::size_t found = now.size();
+    // Both lists are sorted, so one walk finds the old pairs that Bullet no longer reports.
+    std::size_t next = 0;
     for (const PairKey& key : touchingBefore_) {
-        if (std::binary_search(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), key))
-            continue;
-        const std::vector<OrientedBox> first =
-            bodies.at(key.first)->WorldBoxes(0.5f * kTouchDistance);
-        const std::vector<OrientedBox> second =
-            bodies.at(key.second)->WorldBoxes(0.5f * kTouchDistance);
-        const bool near = std::any_of(first.begin(), first.end(), [&](const OrientedBox& box) {
-            return std::any_of(second.begin(), second.end(),
-                               [&](const OrientedBox& o) { return box.Overlaps(o); });
-        });
-        if (near) now.push_back(key);
+        while (next < found && now[next] < key) ++next;
+        if (next < found && now[next] == key) continue;
+        if (Near(*bodies.at(key.first), *bodies.at(key.second))) now.push_back(key);
     }
     // The kept pairs came from the sorted old list: one merge keeps the whole list sorted.
     std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), now.end());
 }
 
-void PhysicsWorld::Impl::CollectTriggerEntries() {
-    triggerEntries.clear();
-    std::map<OverlapKey, int> now;
-    for (const auto& [id, body] : bodies) {
-        if (body->trigger) FindOverlaps(*body, now);
-    }
-    std::set<OverlapKey> overlapping;
-    for (const auto& [key, triggerBox] : now) {
-        overlapping.insert(key);
-        if (overlappingBefore_.contains(key)) continue;
-        const auto& [triggerId, otherId, otherBox] = key;
-        triggerEntries.push_back({triggerId, otherId, bodies.at(triggerId)->Collider(triggerBox),
-                                  bodies.at(otherId)->Collider(otherBox)});
-    }
-    overlappingBefore_ = std::move(overlapping);
+bool PhysicsWorld::Impl::Near(const Body& first, const Body& second) {
+    first.WorldBoxes(boxesOfOne_, 0.5f * kTouchDistance);
+    second.WorldBoxes(boxesOfOther_, 0.5f * kTouchDistance);
+    return std::any_of(boxesOfOne_.begin(), boxesOfOne_.end(), [&](const OrientedBox& box) {
+        return std::any_of(boxesOfOther_.begin(), boxesOfOther_.end(),
+                           [&](const OrientedBox& o) { return box.Overlaps(o); });
+    });
 }
 
-void PhysicsWorld::Impl::FindOverlaps(const Body& trigger, std::map<OverlapKey, int>& now) const {
-    const std::vector<OrientedBox> zone = trigger.WorldBoxes();
-    for (const Body* other : Candidates(trigger)) {
-        const std::vector<OrientedBox> visitor = other->WorldBoxes();
+void PhysicsWorld::Impl::CollectTriggerEntries() {
+    triggerEntries.clear();
+    overlappingNow_.clear();
+    for (const Body* trigger : triggers_) FindOverlaps(*trigger);
+    const auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
+    for (const Overlap& overlap : overlappingNow_) {
+        if (std::binary_search(overlappingBefore_.begin(), overlappingBefore_.end(), overlap,
+                               byKey))
+            continue;
+        const auto& [triggerId, otherId, otherBox] = overlap.key;
+        triggerEntries.push_back({triggerId, otherId,
+                                  bodies.at(triggerId)->Collider(overlap.triggerBox),
+                                  bodies.at(otherId)->Collider(otherBox)});
+    }
+    overlappingBefore_.swap(overlappingNow_);
+}
+
+void PhysicsWorld::Impl::FindOverlaps(const Body& trigger) {
+    // Triggers come in id order, their candidates too, and boxes by index: the list grows sorted.
+    trigger.WorldBoxes(boxesOfOne_);
+    const std::vector<OrientedBox>& zone = boxesOfOne_;
+    FindCandidates(trigger);
+    for (const Body* other : candidates_) {
+        other->WorldBoxes(boxesOfOther_);
+        const std::vector<OrientedBox>& visitor = boxesOfOther_;
         for (int v = 0; v < int(visitor.size()); ++v) {
             for (int z = 0; z < int(zone.size()); ++z) {
                 if (!zone[std::size_t(z)].Overlaps(visitor[std::size_t(v)])) continue;
-                now.emplace(OverlapKey{trigger.id, other->id, v}, z);
+                overlappingNow_.push_back({OverlapKey{trigger.id, other->id, v}, z});
                 break;
             }
         }
     }
 }
 
-std::vector<const PhysicsWorld::Impl::Body*> PhysicsWorld::Impl::Candidates(
-    const Body& trigger) const {
+void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
     btVector3 low;
     btVector3 high;
     trigger.compound->getAabb(trigger.rigid->getWorldTransform(), low, high);
-    std::vector<const btCollisionObject*> objects;
-    AabbCollector collector(objects);
+    inBounds_.clear();
+    AabbCollector collector(inBounds_);
     broadphase_->aabbTest(low, high, collector);
-    std::vector<const Body*> found;
-    for (const btCollisionObject* object : objects) {
+    candidates_.clear();
+    for (const btCollisionObject* object : inBounds_) {
         const Body* body = BodyOf(object);
         if (body && body != &trigger && !body->trigger && Meet(trigger, *body))
-            found.push_back(body);
+            candidates_.push_back(body);
     }
-    std::sort(found.begin(), found.end(),
+    std::sort(candidates_.begin(), candidates_.end(),
               [](const Body* x, const Body* y) { return x->id < y->id; });
-    return found;
 }
 
 std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3& direction,

@@ -8,10 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -67,8 +67,9 @@ class PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> rigid;
 
         bool Dynamic() const { return mass > 0.0f; }
-        /// Each box where it is now, grown by `inflatedBy` metres on every side.
-        std::vector<OrientedBox> WorldBoxes(float inflatedBy = 0.0f) const;
+        /// Replaces `placed` with each box where it is now, grown by `inflatedBy` metres on every
+        /// side. The caller keeps the vector so that steady steps allocate nothing.
+        void WorldBoxes(std::vector<OrientedBox>& placed, float inflatedBy = 0.0f) const;
         /// userData of the box at a compound child index; 0 for an index Bullet did not fill in.
         std::uint64_t Collider(int childIndex) const;
     };
@@ -111,19 +112,32 @@ class PhysicsWorld::Impl {
     using PairKey = std::pair<BodyId, BodyId>;
     /// (trigger, other body, other body's box index).
     using OverlapKey = std::tuple<BodyId, BodyId, int>;
+    struct Overlap {
+        OverlapKey key;
+        /// The trigger's lowest box that the other body's box overlaps.
+        int triggerBox = 0;
+    };
+    struct BeganContact {
+        ContactEvent event;
+        float deepest = std::numeric_limits<float>::max();
+    };
 
     void AttachBox(Body& body, const BoxShape& box);
     void RefreshInertia(Body& body);
     void RememberVelocities(float dt);
+    void RefreshMovedBounds();
     void CollectContacts();
+    BeganContact& BeganFor(const PairKey& key);
     /// Bullet drops the manifold of two boxes resting exactly side by side whenever jitter parts
     /// their bounds by a hair; such a pair still touches, so it must not begin again next step.
-    void KeepNearPairs(std::vector<PairKey>& now) const;
+    void KeepNearPairs(std::vector<PairKey>& now);
+    bool Near(const Body& first, const Body& second);
     void CollectTriggerEntries();
-    /// Fills `now` with each box of other bodies whose volume overlaps the trigger's, mapped to the
-    /// trigger's lowest overlapping box.
-    void FindOverlaps(const Body& trigger, std::map<OverlapKey, int>& now) const;
-    std::vector<const Body*> Candidates(const Body& trigger) const;
+    /// Appends to overlappingNow_ each box of other bodies whose volume overlaps the trigger's, in
+    /// key order.
+    void FindOverlaps(const Body& trigger);
+    /// Fills candidates_ with the other bodies whose bounds meet the trigger's, in id order.
+    void FindCandidates(const Body& trigger);
 
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -132,9 +146,20 @@ class PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     BodyId nextId_ = 1;
+    // Dynamic and kinematic bodies (whose velocity matters) and trigger bodies, in id order.
+    std::vector<Body*> moving_;
+    std::vector<const Body*> triggers_;
     /// Sorted, so each step's began-test is a binary search rather than a tree walk.
     std::vector<PairKey> touchingBefore_;
-    std::set<OverlapKey> overlappingBefore_;
+    std::vector<Overlap> overlappingBefore_;
+    // Each step's working lists, kept between steps so that a steady match allocates nothing.
+    std::vector<PairKey> touchingNow_;
+    std::vector<BeganContact> began_;
+    std::vector<Overlap> overlappingNow_;
+    std::vector<const btCollisionObject*> inBounds_;
+    std::vector<const Body*> candidates_;
+    std::vector<OrientedBox> boxesOfOne_;
+    std::vector<OrientedBox> boxesOfOther_;
 };
 
 }  // namespace wf
