@@ -11,9 +11,29 @@ const Placement* Placement::ParentPlacement() const {
     return parent ? &parent->placement : nullptr;
 }
 
+// A world position needs the parent's whole frame. World() works it out in one walk up the chain
+// instead of a walk per value per level, with the same arithmetic in the same order.
+Placement::Frame Placement::World() const {
+    const Placement* p = ParentPlacement();
+    if (!p) return {localPosition, localRotation, localScale};
+    const Frame parent = p->World();
+    return {Apply(parent, localPosition), parent.rotation * localRotation,
+            parent.scale * localScale};
+}
+
+Vec3 Placement::Apply(const Frame& frame, const Vec3& local) {
+    return frame.position + frame.rotation * (frame.scale * local);
+}
+
+Vec3 Placement::Unapply(const Frame& frame, const Vec3& world) {
+    const Vec3 unrotated = glm::inverse(frame.rotation) * (world - frame.position);
+    auto safe = [](float v) { return v == 0.0f ? 1.0f : v; };
+    return unrotated / Vec3{safe(frame.scale.x), safe(frame.scale.y), safe(frame.scale.z)};
+}
+
 Vec3 Placement::Position() const {
     const Placement* p = ParentPlacement();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? Apply(p->World(), localPosition) : localPosition;
 }
 
 Quat Placement::Rotation() const {
@@ -27,14 +47,11 @@ Vec3 Placement::LossyScale() const {
 }
 
 Vec3 Placement::TransformPoint(const Vec3& local) const {
-    return Position() + Rotation() * (LossyScale() * local);
+    return Apply(World(), local);
 }
 
 Vec3 Placement::InverseTransformPoint(const Vec3& world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 unrotated = glm::inverse(Rotation()) * (world - Position());
-    auto safe = [](float v) { return v == 0.0f ? 1.0f : v; };
-    return unrotated / Vec3{safe(scale.x), safe(scale.y), safe(scale.z)};
+    return Unapply(World(), world);
 }
 
 void Placement::SetPosition(const Vec3& world) {
@@ -48,8 +65,15 @@ void Placement::SetRotation(const Quat& world) {
 }
 
 void Placement::SetPose(const Vec3& worldPosition, const Quat& worldRotation) {
-    SetPosition(worldPosition);
-    SetRotation(worldRotation);
+    const Placement* p = ParentPlacement();
+    if (!p) {
+        localPosition = worldPosition;
+        localRotation = worldRotation;
+        return;
+    }
+    const Frame parent = p->World();
+    localPosition = Unapply(parent, worldPosition);
+    localRotation = glm::inverse(parent.rotation) * worldRotation;
 }
 
 Vec3 Placement::Forward() const {
@@ -63,9 +87,10 @@ Vec3 Placement::Up() const {
 }
 
 Mat4 Placement::WorldMatrix() const {
-    Mat4 m = glm::translate(Mat4{1.0f}, Position());
-    m *= glm::mat4_cast(Rotation());
-    return glm::scale(m, LossyScale());
+    const Frame world = World();
+    Mat4 m = glm::translate(Mat4{1.0f}, world.position);
+    m *= glm::mat4_cast(world.rotation);
+    return glm::scale(m, world.scale);
 }
 
 }  // namespace wf

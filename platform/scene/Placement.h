@@ -38,6 +38,15 @@ class Placement {
 
   private:
     friend class SceneObject;
+    /// World position, rotation and scale, worked out in one walk up the parent chain.
+    struct Frame {
+        Vec3 position{0.0f};
+        Quat rotation = kIdentityRotation;
+        Vec3 scale{1.0f};
+    };
+    Frame World() const;
+    static Vec3 Apply(const Frame& frame, const Vec3& local);
+    static Vec3 Unapply(const Frame& frame, const Vec3& world);
     void Rebind(SceneObject& owner) { owner_ = &owner; }
     const Placement* ParentPlacement() const;
     SceneObject* owner_;
