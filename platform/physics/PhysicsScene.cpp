@@ -168,8 +168,7 @@ BodyId PhysicsScene::BuildBody(PhysicalBody& body) {
         world_.SetRotationFrozen(id, body.freezeRotationX, body.freezeRotationY,
                                  body.freezeRotationZ);
     entry.written = world_.GetPose(id);
-    entries_[id] = entry;
-    order_.push_back(id);
+    Keep(id, entry);
     for (const BoxCollider* c : used) colliderBodies_[c] = id;
     return id;
 }
@@ -189,10 +188,17 @@ BodyId PhysicsScene::BuildCollider(BoxCollider& collider) {
     entry.object = &o;
     entry.follows = collider.isTrigger;  // game code moves capture points and pick-ups
     entry.written = world_.GetPose(id);
-    entries_[id] = entry;
-    order_.push_back(id);
+    Keep(id, entry);
     colliderBodies_[&collider] = id;
     return id;
+}
+
+void PhysicsScene::Keep(BodyId id, const Entry& entry) {
+    Entry& kept = entries_[id];
+    kept = entry;
+    kept.id = id;
+    order_.push_back(&kept);
+    if (kept.dynamic || kept.follows) moving_.push_back(&kept);
 }
 
 void PhysicsScene::BuildPending() {
@@ -221,27 +227,25 @@ void PhysicsScene::BuildPending() {
 }
 
 void PhysicsScene::PushScenePoses() {
-    for (BodyId id : order_) {
-        Entry& e = entries_[id];
-        SceneObject* o = e.object.Get();
-        if (!o || !(e.follows || e.dynamic)) continue;
+    for (Entry* e : moving_) {
+        SceneObject* o = e->object.Get();
+        if (!o) continue;
         const Vec3 p = o->placement.Position();
         const Quat q = o->placement.Rotation();
-        if (e.follows || !SamePose(e.written, p, q)) {
-            world_.SetPose(id, p, q);
-            e.written = {p, q};
+        if (e->follows || !SamePose(e->written, p, q)) {
+            world_.SetPose(e->id, p, q);
+            e->written = {p, q};
         }
     }
 }
 
 void PhysicsScene::PullBodyPoses() {
-    for (BodyId id : order_) {
-        Entry& e = entries_[id];
-        SceneObject* o = e.object.Get();
-        if (!o || !e.dynamic) continue;
-        const Pose pose = world_.GetPose(id);
+    for (Entry* e : moving_) {
+        SceneObject* o = e->object.Get();
+        if (!o || !e->dynamic) continue;
+        const Pose pose = world_.GetPose(e->id);
         o->placement.SetPose(pose.position, pose.rotation);
-        e.written = {o->placement.Position(), o->placement.Rotation()};
+        e->written = {o->placement.Position(), o->placement.Rotation()};
     }
 }
 
@@ -299,15 +303,16 @@ void PhysicsScene::Remove(BodyId id) {
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
     if (it->second.owned) world_.DestroyBody(id);
+    std::erase(order_, &it->second);
+    std::erase(moving_, &it->second);
     entries_.erase(it);
-    std::erase(order_, id);
     std::erase_if(colliderBodies_, [id](const auto& kv) { return kv.second == id; });
 }
 
 void PhysicsScene::Forget(SceneObject& object) {
     std::vector<BodyId> doomed;
-    for (BodyId id : order_) {
-        if (entries_[id].object.Get() == &object) doomed.push_back(id);
+    for (const Entry* e : order_) {
+        if (e->object.Get() == &object) doomed.push_back(e->id);
     }
     for (BodyId id : doomed) Remove(id);
 }

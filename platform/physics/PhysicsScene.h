@@ -65,6 +65,7 @@ class PhysicsScene : public ScenePhysics {
 
   private:
     struct Entry {
+        BodyId id = 0;
         Ref<SceneObject> object;
         bool dynamic = false;
         bool follows = false;   ///< kinematic and triggers follow their object every step
@@ -72,6 +73,7 @@ class PhysicsScene : public ScenePhysics {
         bool physical = false;  ///< the body of a PhysicalBody (not a lone static or trigger box)
         Pose written;           ///< what the last step wrote back, to notice game code moving it
     };
+    void Keep(BodyId id, const Entry& entry);
     void BuildPending();
     BodyId BuildBody(PhysicalBody& body);
     BodyId BuildCollider(BoxCollider& collider);
@@ -82,8 +84,11 @@ class PhysicsScene : public ScenePhysics {
     void Remove(BodyId id);
 
     PhysicsWorld world_;
+    // The map's nodes stay put, so the lists below point into it. Both lists are in creation
+    // order, so every pass is deterministic; the poses are synced for the moving entries only.
     std::unordered_map<BodyId, Entry> entries_;
-    std::vector<BodyId> order_;  // creation order, so every pass is deterministic
+    std::vector<Entry*> order_;
+    std::vector<Entry*> moving_;  ///< dynamic and following entries
     std::vector<Ref<PhysicalBody>> pendingBodies_;
     std::vector<Ref<BoxCollider>> pendingColliders_;
     std::unordered_map<const BoxCollider*, BodyId> colliderBodies_;
