@@ -67,18 +67,21 @@ void LifecycleDriver::FirstRunIfDue(Component& c) {
     c.OnFirstRun();
 }
 
-void LifecycleDriver::PhysicsStep(Component& c) {
+bool LifecycleDriver::PhysicsStep(Component& c) {
     FirstRunIfDue(c);
     if (c.shown_ && !(c.unusedHooks_ & Component::kNoPhysicsStep)) c.OnPhysicsStep();
+    return !(c.unusedHooks_ & Component::kNoPhysicsStep);
 }
 
-void LifecycleDriver::Frame(Component& c) {
+bool LifecycleDriver::Frame(Component& c) {
     FirstRunIfDue(c);
     if (c.shown_ && !(c.unusedHooks_ & Component::kNoFrame)) c.OnFrame();
+    return !(c.unusedHooks_ & Component::kNoFrame);
 }
 
-void LifecycleDriver::LateFrame(Component& c) {
+bool LifecycleDriver::LateFrame(Component& c) {
     if (!(c.unusedHooks_ & Component::kNoLateFrame)) c.OnLateFrame();
+    return !(c.unusedHooks_ & Component::kNoLateFrame);
 }
 
 void LifecycleDriver::DeliverContact(Component& c, const Contact& contact) {

@@ -20,9 +20,10 @@ class LifecycleDriver {
     static void DestroyTree(SceneObject& object);
 
     static void FirstRunIfDue(Component& component);
-    static void PhysicsStep(Component& component);
-    static void Frame(Component& component);
-    static void LateFrame(Component& component);
+    // Each pass's hook; false once the component never needs that pass again.
+    static bool PhysicsStep(Component& component);
+    static bool Frame(Component& component);
+    static bool LateFrame(Component& component);
     static void DeliverContact(Component& component, const Contact& contact);
     static void DeliverTrigger(Component& component, const TriggerContact& entry);
 

@@ -23,6 +23,9 @@ void Scene::Adopt(std::unique_ptr<SceneObject> object) {
 
 void Scene::NoteCreated(Component& component) {
     live_.push_back(&component);
+    physicsPass_.push_back(&component);
+    framePass_.push_back(&component);
+    latePass_.push_back(&component);
 }
 
 void Scene::AttachRoot(SceneObject& object) {
@@ -160,28 +163,34 @@ std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
     return found;
 }
 
+// `visit` answers whether the component still wants this pass. Hooks may create components while
+// the pass runs (appended to `pass`, hence the indices); only the components it started with are
+// visited, and the newcomers close up behind those that stay.
 template <typename Visit>
-void Scene::ForEachLive(Visit visit) {
-    // A snapshot: components created during the pass wait for the next one.
-    const std::size_t count = live_.size();
+void Scene::RunPass(std::vector<Component*>& pass, Visit visit) {
+    const std::size_t count = pass.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (c->Owner().destroying_ || !c->Owner().ActiveInHierarchy()) continue;
-        visit(*c);
+        Component* c = pass[i];
+        const SceneObject& owner = c->Owner();
+        const bool skipped = owner.destroying_ || !owner.ActiveInHierarchy();
+        if (skipped || visit(*c)) pass[kept++] = c;
     }
+    pass.erase(pass.begin() + static_cast<std::ptrdiff_t>(kept),
+               pass.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::RunPhysicsStep(float dt) {
-    ForEachLive([](Component& c) { LifecycleDriver::PhysicsStep(c); });
+    RunPass(physicsPass_, [](Component& c) { return LifecycleDriver::PhysicsStep(c); });
     if (physics_) physics_->Step(dt);
 }
 
 void Scene::RunFrame() {
-    ForEachLive([](Component& c) { LifecycleDriver::Frame(c); });
+    RunPass(framePass_, [](Component& c) { return LifecycleDriver::Frame(c); });
 }
 
 void Scene::RunLateFrame() {
-    ForEachLive([](Component& c) { LifecycleDriver::LateFrame(c); });
+    RunPass(latePass_, [](Component& c) { return LifecycleDriver::LateFrame(c); });
 }
 
 void Scene::DestroyNow(SceneObject& object) {
@@ -209,7 +218,8 @@ void Scene::EndFrame() {
         if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o);
         if (!o->parent_) DetachRoot(*o);
     }
-    std::erase_if(live_, [](const Component* c) { return c->Owner().destroying_; });
+    for (auto* list : {&live_, &physicsPass_, &framePass_, &latePass_})
+        std::erase_if(*list, [](const Component* c) { return c->Owner().destroying_; });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroying_; });
 }
 
@@ -219,7 +229,7 @@ void Scene::Unload() {
     const std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots) Destroy(*r);
     EndFrame();
-    live_.clear();
+    for (auto* list : {&live_, &physicsPass_, &framePass_, &latePass_}) list->clear();
     objects_.clear();
     templates_.clear();
     roots_.clear();

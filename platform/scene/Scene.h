@@ -89,7 +89,7 @@ class Scene {
     void DetachRoot(SceneObject& object);
     void NoteCreated(Component& component);
     template <typename Visit>
-    void ForEachLive(Visit visit);
+    static void RunPass(std::vector<Component*>& pass, Visit visit);
     void DestroyNow(SceneObject& object);
     SceneObject& CopyTree(const SceneObject& source, SceneObject* parent,
                           std::map<const Tracked*, Tracked*>& mapping);
@@ -106,6 +106,12 @@ class Scene {
     // Plain pointers are safe here: a component only goes at the end of a frame, and it leaves
     // this list before it is freed.
     std::vector<Component*> live_;
+    // The live components that may still have work in each pass, in creation order. One leaves a
+    // pass once it has had its first run and its class turned out not to use that pass's hook, so
+    // the interface and the scenery cost the passes nothing.
+    std::vector<Component*> physicsPass_;
+    std::vector<Component*> framePass_;
+    std::vector<Component*> latePass_;
     std::vector<Ref<SceneObject>> doomed_;
     bool unloading_ = false;
 };

@@ -9,15 +9,70 @@ namespace {
 
 using nlohmann::json;
 
+/// Also records the physics step and the late frame, which Recorder leaves to the base class.
+class Stepper : public Recorder {
+  public:
+    static void Describe(ComponentInfoBuilder<Stepper>& d) {
+        d.Name("Stepper");
+        d.Field("label", &Recorder::label);
+    }
+
+  protected:
+    void OnPhysicsStep() override { Note("step"); }
+    void OnLateFrame() override { Note("late"); }
+};
+
+/// Uses no per-pass hook at all, only the first run.
+class FirstRunOnly : public Component {
+  public:
+    std::string label;
+    static void Describe(ComponentInfoBuilder<FirstRunOnly>& d) {
+        d.Name("FirstRunOnly");
+        d.Field("label", &FirstRunOnly::label);
+    }
+
+  protected:
+    void OnFirstRun() override { Recorder::Journal().push_back(label + ":firstRun"); }
+};
+
+/// On its first frame adds an object with a Recorder labelled "new" to the scene.
+class Spawner : public Recorder {
+  public:
+    static void Describe(ComponentInfoBuilder<Spawner>& d) {
+        d.Name("Spawner");
+        d.Field("label", &Recorder::label);
+    }
+
+  protected:
+    void OnFrame() override {
+        Recorder::OnFrame();
+        if (spawned_) return;
+        spawned_ = true;
+        GetScene().CreateObject("Spawned").Add<Recorder>()->label = "new";
+    }
+
+  private:
+    bool spawned_ = false;
+};
+
 class LifecycleTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ComponentRegistry::Register<Recorder>();
         ComponentRegistry::Register<Ticker>();
+        ComponentRegistry::Register<Stepper>();
+        ComponentRegistry::Register<FirstRunOnly>();
+        ComponentRegistry::Register<Spawner>();
         Recorder::Journal().clear();
     }
-    static json Rec(const std::string& label) { return {{"type", "Recorder"}, {"label", label}}; }
+    static json Rec(const std::string& label, const std::string& type = "Recorder") {
+        return {{"type", type}, {"label", label}};
+    }
+    static json Obj(const std::string& name, const json& component) {
+        return {{"name", name}, {"components", {component}}};
+    }
+    void RunFrame() { Run(1.0f / 60.0f); }
     std::vector<std::string> Take() {
         auto j = Recorder::Journal();
         Recorder::Journal().clear();
@@ -93,6 +148,55 @@ TEST_F(LifecycleTest, ComponentAddedBetweenFramesFirstRunsBeforeItsFirstFrame) {
     EXPECT_EQ(Take(), (std::vector<std::string>{":created", ":shown"}));
     Run(1.0f / 60.0f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"late:firstRun", "root:frame", "late:frame"}));
+}
+
+TEST_F(LifecycleTest, EachPassKeepsCreationOrderWhateverHooksTheClassesUse) {
+    Open({{"objects",
+           {Obj("A", Rec("a", "Stepper")), Obj("B", Rec("b")), Obj("C", Rec("c", "FirstRunOnly")),
+            Obj("D", Rec("d", "Stepper"))}}});
+    Take();
+    RunFrame();
+    // First runs come in creation order, interleaved with the steps of those that step.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:firstRun", "a:step", "b:firstRun", "c:firstRun",
+                                                "d:firstRun", "d:step", "a:frame", "b:frame",
+                                                "d:frame", "a:late", "d:late"}));
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:step", "d:step", "a:frame", "b:frame", "d:frame",
+                                                "a:late", "d:late"}));
+    GetScene().Destroy(At("/A"));
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"d:step", "b:frame", "d:frame", "d:late",
+                                                "a:hidden", "a:destroyed"}));
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"d:step", "b:frame", "d:frame", "d:late"}));
+}
+
+TEST_F(LifecycleTest, HiddenComponentsMissPassesOnlyWhileHidden) {
+    Open({{"objects", {Obj("Early", Rec("e", "Stepper")), Obj("Run", Rec("r", "Stepper"))}}});
+    At("/Early").SetActive(false);  // before it ever ran
+    RunFrame();
+    Take();
+    At("/Run").SetActive(false);
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r:hidden"}));
+    At("/Run").SetActive(true);
+    At("/Early").SetActive(true);
+    RunFrame();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"r:shown", "e:shown", "e:firstRun", "e:step", "r:step",
+                                        "e:frame", "r:frame", "e:late", "r:late"}));
+}
+
+TEST_F(LifecycleTest, ComponentMadeDuringAPassWaitsForTheNextAndComesLast) {
+    Open({{"objects", {Obj("S", Rec("s", "Spawner")), Obj("X", Rec("x", "Stepper"))}}});
+    Take();
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s:firstRun", "x:firstRun", "x:step", "s:frame",
+                                                ":created", ":shown", "x:frame", "x:late"}));
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"x:step", "new:firstRun", "s:frame", "x:frame",
+                                                "new:frame", "x:late"}));
 }
 
 TEST_F(LifecycleTest, DelayedCallRunsOnScaledTimeAndFreezesAtTimeScaleZero) {
