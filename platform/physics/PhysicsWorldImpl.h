@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,7 +101,9 @@ class PhysicsWorld::Impl {
     std::optional<RayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                   std::uint32_t mask, bool hitTriggers) const;
 
-    std::map<BodyId, std::unique_ptr<Body>> bodies;
+    /// Looked up on nearly every call. Nothing depends on its order: the passes that go in id order
+    /// keep their own lists.
+    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEntry> triggerEntries;
     double secondsInStep = 0.0;
