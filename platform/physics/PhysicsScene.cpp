@@ -230,8 +230,9 @@ void PhysicsScene::PushScenePoses() {
     for (Entry* e : moving_) {
         SceneObject* o = e->object.Get();
         if (!o) continue;
-        const Vec3 p = o->placement.Position();
-        const Quat q = o->placement.Rotation();
+        const Placement::Frame world = o->placement.World();
+        const Vec3& p = world.position;
+        const Quat& q = world.rotation;
         if (e->follows || !SamePose(e->written, p, q)) {
             world_.SetPose(e->id, p, q);
             e->written = {p, q};
@@ -245,7 +246,8 @@ void PhysicsScene::PullBodyPoses() {
         if (!o || !e->dynamic) continue;
         const Pose pose = world_.GetPose(e->id);
         o->placement.SetPose(pose.position, pose.rotation);
-        e->written = {o->placement.Position(), o->placement.Rotation()};
+        const Placement::Frame world = o->placement.World();
+        e->written = {world.position, world.rotation};
     }
 }
 

@@ -18,6 +18,14 @@ class Placement {
 
     SceneObject& Owner() const { return *owner_; }
 
+    /// World position, rotation and scale together.
+    struct Frame {
+        Vec3 position{0.0f};
+        Quat rotation = kIdentityRotation;
+        Vec3 scale{1.0f};
+    };
+    /// For callers that need more than one world value: one walk up the parent chain for all.
+    Frame World() const;
     Vec3 Position() const;
     Quat Rotation() const;
     /// Product of the scales up the chain (no shear: rotated non-uniform parents are approximated).
@@ -38,13 +46,6 @@ class Placement {
 
   private:
     friend class SceneObject;
-    /// World position, rotation and scale, worked out in one walk up the parent chain.
-    struct Frame {
-        Vec3 position{0.0f};
-        Quat rotation = kIdentityRotation;
-        Vec3 scale{1.0f};
-    };
-    Frame World() const;
     static Vec3 Apply(const Frame& frame, const Vec3& local);
     static Vec3 Unapply(const Frame& frame, const Vec3& world);
     void Rebind(SceneObject& owner) { owner_ = &owner; }
