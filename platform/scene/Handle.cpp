@@ -22,6 +22,8 @@ Handle HandleTable::Issue(Tracked* target) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        view_ = slots.data();
+        count_ = slots.size();
     }
     slots[index].target = target;
     return Handle{index, slots[index].generation};
@@ -35,13 +37,6 @@ void HandleTable::Retire(Handle handle) {
     slot.target = nullptr;
     ++slot.generation;
     FreeList().push_back(handle.index);
-}
-
-Tracked* HandleTable::Resolve(Handle handle) {
-    const auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
-    return slot.generation == handle.generation ? slot.target : nullptr;
 }
 
 }  // namespace wf

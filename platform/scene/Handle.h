@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,12 @@ class HandleTable {
   public:
     static Handle Issue(Tracked* target);
     static void Retire(Handle handle);
-    static Tracked* Resolve(Handle handle);
+    /// Every Ref read comes through here, so it is inline and guard-free.
+    static Tracked* Resolve(Handle handle) {
+        if (handle.index == 0 || handle.index >= count_) return nullptr;
+        const Slot& slot = view_[handle.index];
+        return slot.generation == handle.generation ? slot.target : nullptr;
+    }
 
   private:
     struct Slot {
@@ -29,6 +35,10 @@ class HandleTable {
     };
     static std::vector<Slot>& Slots();
     static std::vector<std::uint32_t>& FreeList();
+    // Slots() as Resolve reads it, refreshed whenever the table grows. Constant-initialised, so it
+    // reads as empty (nothing issued yet) even during static start-up.
+    static inline const Slot* view_ = nullptr;
+    static inline std::size_t count_ = 0;
 };
 
 /// Base of everything a Ref can point at (scene objects and components).
