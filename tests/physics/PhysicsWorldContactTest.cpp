@@ -83,6 +83,37 @@ TEST(PhysicsWorldContact, ContactBeginsAgainAfterTheBodiesPart) {
         EXPECT_GT(glm::dot(p.normal, Vec3(0.0f, -1.0f, 0.0f)), 0.95f);
 }
 
+TEST(PhysicsWorldContact, PairsBeginningInOneStepComeOnceEachInPairOrder) {
+    PhysicsWorld world;
+    // A row of separate floor tiles, then one crate over each, made in a scrambled order so that
+    // the pairs are not found in id order; all crates land in the same step.
+    std::vector<BodyId> tiles;
+    for (int i = 0; i < 5; ++i) {
+        tiles.push_back(world.CreateBody(
+            BoxBody(0.0f, Vec3(3.0f * float(i), -0.5f, 0.0f), Vec3(1.0f, 0.5f, 1.0f), 10 + i)));
+    }
+    std::vector<BodyId> crateOn(tiles.size());
+    for (const std::size_t tile : {3u, 0u, 4u, 2u, 1u}) {
+        crateOn[tile] = world.CreateBody(
+            BoxBody(2.0f, Vec3(3.0f * float(tile), 1.5f, 0.0f), Vec3(0.5f), 40 + tile));
+    }
+
+    std::vector<ContactEvent> landing;
+    for (int i = 0; i < 120 && landing.empty(); ++i) {
+        world.Step(kDt);
+        landing = world.Contacts();
+    }
+
+    ASSERT_EQ(landing.size(), tiles.size());
+    for (std::size_t i = 0; i < landing.size(); ++i) {
+        EXPECT_EQ(landing[i].a, tiles[i]) << "ordered by pair, each pair once";
+        EXPECT_EQ(landing[i].b, crateOn[i]);
+        EXPECT_EQ(landing[i].colliderA, 10u + i);
+        EXPECT_EQ(landing[i].colliderB, 40u + i);
+        EXPECT_FALSE(landing[i].points.empty());
+    }
+}
+
 TEST(PhysicsWorldContact, RestingBodiesReportNothingNew) {
     PhysicsWorld world;
     AddFloor(world);

@@ -101,6 +101,41 @@ TEST(PhysicsWorldTrigger, TwoBoxesArrivingTogetherGiveTwoEntries) {
     EXPECT_EQ(entries[1].otherCollider, 8u);
 }
 
+TEST(PhysicsWorldTrigger, EntriesOfOneStepComeByTriggerThenVisitorThenBox) {
+    PhysicsWorld world;
+    // Two overlapping zones; visitors made out of place order, each arriving in both at once.
+    const BodyId first = AddTrigger(world, Vec3(2.0f), Vec3(0.0f), 51);
+    const BodyId second = AddTrigger(world, Vec3(2.0f), Vec3(1.0f, 0.0f, 0.0f), 52);
+    std::vector<BodyId> visitors;
+    for (int i = 0; i < 3; ++i) {
+        visitors.push_back(
+            world.CreateBody(Kinematic(Vec3(20.0f + 5.0f * float(i), 0.0f, 0.0f),
+                                       {Box(Vec3(0.2f), 60 + i, Vec3(0.0f, -0.5f, 0.0f)),
+                                        Box(Vec3(0.2f), 70 + i, Vec3(0.0f, 0.5f, 0.0f))})));
+    }
+    StepAndCollect(world, 2);
+    const float across[] = {0.0f, 0.9f, -0.9f};
+    for (std::size_t v = visitors.size(); v-- > 0;)
+        world.SetPose(visitors[v], Vec3(0.5f, 0.0f, across[v]), kIdentityRotation);
+
+    const auto entries = StepAndCollect(world, 1);
+
+    ASSERT_EQ(entries.size(), 12u);
+    std::size_t n = 0;
+    for (const BodyId trigger : {first, second}) {
+        for (std::size_t v = 0; v < visitors.size(); ++v) {
+            for (const std::uint64_t box : {60 + v, 70 + v}) {
+                EXPECT_EQ(entries[n].trigger, trigger);
+                EXPECT_EQ(entries[n].other, visitors[v]);
+                EXPECT_EQ(entries[n].triggerCollider, trigger == first ? 51u : 52u);
+                EXPECT_EQ(entries[n].otherCollider, box);
+                ++n;
+            }
+        }
+    }
+    EXPECT_TRUE(StepAndCollect(world, 3).empty()) << "staying inside enters nothing new";
+}
+
 TEST(PhysicsWorldTrigger, LeavingAndComingBackEntersAgain) {
     PhysicsWorld world;
     AddTrigger(world, Vec3(1.0f));

@@ -44,6 +44,38 @@ TEST_F(SceneTreeTest, ReparentingKeepsTheWorldPose) {
     EXPECT_TRUE(Near(b.placement.Position(), before));
 }
 
+TEST_F(SceneTreeTest, WorldValuesComposeDownTheChainAndAgreeWithTheWholeFrame) {
+    Open({{"objects",
+           {{{"name", "A"},
+             {"position", {10, 0, 0}},
+             {"rotation", {0, 90, 0}},
+             {"scale", {2, 2, 2}},
+             {"children",
+              {{{"name", "B"},
+                {"position", {1, 0, 0}},
+                {"rotation", {0, 90, 0}},
+                {"scale", {1, 3, 1}},
+                {"children", {{{"name", "C"}, {"position", {0, 0, 1}}}}}}}}}}}});
+    const Placement& c = At("/A/B/C").placement;
+    // B stands 2 m along A's turned x (world -z); C 2 m along B's twice-turned z (world -z again).
+    EXPECT_TRUE(Near(At("/A/B").placement.Position(), Vec3{10, 0, -2}));
+    EXPECT_TRUE(Near(c.Position(), Vec3{10, 0, -4}));
+    EXPECT_TRUE(Near(c.LossyScale(), Vec3{2, 6, 2}));
+    EXPECT_TRUE(Near(c.Forward(), Vec3{0, 0, -1}));
+    // The whole frame is the same arithmetic as the separate values, to the last bit.
+    const Placement::Frame world = c.World();
+    EXPECT_EQ(world.position, c.Position());
+    EXPECT_EQ(world.rotation, c.Rotation());
+    EXPECT_EQ(world.scale, c.LossyScale());
+    EXPECT_TRUE(Near(c.InverseTransformPoint(c.TransformPoint(Vec3{1, 2, 3})), Vec3{1, 2, 3}));
+
+    SceneObject& moved = At("/A/B/C");
+    const Quat turn = glm::angleAxis(glm::radians(30.0f), Vec3{0, 1, 0});
+    moved.placement.SetPose(Vec3{4, 5, 6}, turn);
+    EXPECT_TRUE(Near(moved.placement.Position(), Vec3{4, 5, 6}));
+    EXPECT_NEAR(std::abs(glm::dot(moved.placement.Rotation(), turn)), 1.0f, 1e-5f);
+}
+
 TEST_F(SceneTreeTest, CloneCopiesComponentsAndChildrenAndReaimsInnerReferences) {
     Open({{"objects", {{{"name", "Outside"}}}}});
     const json templ = {
