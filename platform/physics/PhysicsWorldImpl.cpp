@@ -409,8 +409,8 @@ void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) {
         if (next < found && now[next] == key) continue;
         if (Near(*bodies.at(key.first), *bodies.at(key.second))) now.push_back(key);
     }
-    // The kept pairs came from the sorted old list: one merge keeps the whole list sorted.
-    std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), now.end());
+    // The list is short, and unlike a merge a sort takes no buffer from the heap.
+    if (now.size() > found) std::sort(now.begin(), now.end());
 }
 
 bool PhysicsWorld::Impl::Near(const Body& first, const Body& second) {
