@@ -245,8 +245,7 @@ void PhysicsScene::PullBodyPoses() {
         SceneObject* o = e->object.Get();
         if (!o || !e->dynamic) continue;
         const Pose pose = world_.GetPose(e->id);
-        o->placement.SetPose(pose.position, pose.rotation);
-        const Placement::Frame world = o->placement.World();
+        const Placement::Frame world = o->placement.SetPose(pose.position, pose.rotation);
         e->written = {world.position, world.rotation};
     }
 }

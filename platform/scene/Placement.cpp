@@ -15,8 +15,14 @@ const Placement* Placement::ParentPlacement() const {
 // instead of a walk per value per level, with the same arithmetic in the same order.
 Placement::Frame Placement::World() const {
     const Placement* p = ParentPlacement();
-    if (!p) return {localPosition, localRotation, localScale};
-    const Frame parent = p->World();
+    return p ? Within(p->World()) : Local();
+}
+
+Placement::Frame Placement::Local() const {
+    return {localPosition, localRotation, localScale};
+}
+
+Placement::Frame Placement::Within(const Frame& parent) const {
     return {Apply(parent, localPosition), parent.rotation * localRotation,
             parent.scale * localScale};
 }
@@ -64,16 +70,17 @@ void Placement::SetRotation(const Quat& world) {
     localRotation = p ? glm::inverse(p->Rotation()) * world : world;
 }
 
-void Placement::SetPose(const Vec3& worldPosition, const Quat& worldRotation) {
+Placement::Frame Placement::SetPose(const Vec3& worldPosition, const Quat& worldRotation) {
     const Placement* p = ParentPlacement();
     if (!p) {
         localPosition = worldPosition;
         localRotation = worldRotation;
-        return;
+        return Local();
     }
     const Frame parent = p->World();
     localPosition = Unapply(parent, worldPosition);
     localRotation = glm::inverse(parent.rotation) * worldRotation;
+    return Within(parent);
 }
 
 Vec3 Placement::Forward() const {

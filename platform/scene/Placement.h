@@ -32,7 +32,9 @@ class Placement {
     Vec3 LossyScale() const;
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
-    void SetPose(const Vec3& worldPosition, const Quat& worldRotation);
+    /// Answers the world frame it ends up in, which rounding through the parents may move by a
+    /// hair from what was asked.
+    Frame SetPose(const Vec3& worldPosition, const Quat& worldRotation);
 
     /// Local +z, +x and +y axes in world space.
     Vec3 Forward() const;
@@ -46,6 +48,9 @@ class Placement {
 
   private:
     friend class SceneObject;
+    Frame Local() const;
+    /// This placement's world frame when its parent's is `parent`.
+    Frame Within(const Frame& parent) const;
     static Vec3 Apply(const Frame& frame, const Vec3& local);
     static Vec3 Unapply(const Frame& frame, const Vec3& world);
     void Rebind(SceneObject& owner) { owner_ = &owner; }

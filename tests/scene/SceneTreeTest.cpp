@@ -71,7 +71,9 @@ TEST_F(SceneTreeTest, WorldValuesComposeDownTheChainAndAgreeWithTheWholeFrame) {
 
     SceneObject& moved = At("/A/B/C");
     const Quat turn = glm::angleAxis(glm::radians(30.0f), Vec3{0, 1, 0});
-    moved.placement.SetPose(Vec3{4, 5, 6}, turn);
+    const Placement::Frame landed = moved.placement.SetPose(Vec3{4, 5, 6}, turn);
+    EXPECT_EQ(landed.position, moved.placement.Position());
+    EXPECT_EQ(landed.rotation, moved.placement.Rotation());
     EXPECT_TRUE(Near(moved.placement.Position(), Vec3{4, 5, 6}));
     EXPECT_NEAR(std::abs(glm::dot(moved.placement.Rotation(), turn)), 1.0f, 1e-5f);
 }
