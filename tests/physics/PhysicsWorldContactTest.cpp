@@ -87,10 +87,10 @@ TEST(PhysicsWorldContact, PairsBeginningInOneStepComeOnceEachInPairOrder) {
     PhysicsWorld world;
     // A row of separate floor tiles, then one crate over each, made in a scrambled order so that
     // the pairs are not found in id order; all crates land in the same step.
-    std::vector<BodyId> tiles;
-    for (int i = 0; i < 5; ++i) {
-        tiles.push_back(world.CreateBody(
-            BoxBody(0.0f, Vec3(3.0f * float(i), -0.5f, 0.0f), Vec3(1.0f, 0.5f, 1.0f), 10 + i)));
+    std::vector<BodyId> tiles(5);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        tiles[i] = world.CreateBody(
+            BoxBody(0.0f, Vec3(3.0f * float(i), -0.5f, 0.0f), Vec3(1.0f, 0.5f, 1.0f), 10 + i));
     }
     std::vector<BodyId> crateOn(tiles.size());
     for (const std::size_t tile : {3u, 0u, 4u, 2u, 1u}) {

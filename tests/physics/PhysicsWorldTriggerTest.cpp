@@ -106,12 +106,12 @@ TEST(PhysicsWorldTrigger, EntriesOfOneStepComeByTriggerThenVisitorThenBox) {
     // Two overlapping zones; visitors made out of place order, each arriving in both at once.
     const BodyId first = AddTrigger(world, Vec3(2.0f), Vec3(0.0f), 51);
     const BodyId second = AddTrigger(world, Vec3(2.0f), Vec3(1.0f, 0.0f, 0.0f), 52);
-    std::vector<BodyId> visitors;
-    for (int i = 0; i < 3; ++i) {
-        visitors.push_back(
+    std::vector<BodyId> visitors(3);
+    for (std::size_t i = 0; i < visitors.size(); ++i) {
+        visitors[i] =
             world.CreateBody(Kinematic(Vec3(20.0f + 5.0f * float(i), 0.0f, 0.0f),
                                        {Box(Vec3(0.2f), 60 + i, Vec3(0.0f, -0.5f, 0.0f)),
-                                        Box(Vec3(0.2f), 70 + i, Vec3(0.0f, 0.5f, 0.0f))})));
+                                        Box(Vec3(0.2f), 70 + i, Vec3(0.0f, 0.5f, 0.0f))}));
     }
     StepAndCollect(world, 2);
     const float across[] = {0.0f, 0.9f, -0.9f};
