@@ -458,8 +458,6 @@ NavSpot NavMesh::Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& vis
     }
     visited.assign(crossed.begin(), crossed.begin() + count);
     result.poly = visited.back();
-    // The slide works across only; the height comes from the polygon it ended on.
-    impl_->query->getPolyHeight(result.poly, &result.point.x, &result.point.y);
     return result;
 }
 

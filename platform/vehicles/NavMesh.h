@@ -78,6 +78,8 @@ class NavMesh {
 
     /// Slides from `from` towards `to` across at most 16 polygons, stopping at walls. `visited`
     /// gets the polygons crossed, starting with from.poly. Cheap: meant for every physics step.
+    /// The slide works across only: the point keeps the height of `to` rather than being put onto
+    /// the surface, which would cost more than the slide itself and nothing steers by.
     NavSpot Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited) const;
 
     /// Straight corners along `polys` from `from` to `to`, at most `maxCorners`; the start point
