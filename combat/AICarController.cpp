@@ -28,12 +28,6 @@ void AICarController::UpdateTargetTag() {
     TargetChooser::Retarget(*this, targetTag);
 }
 
-void AICarController::OnPhysicsStep() {
-    // A contact arrives after the step resolved it: the ram is as fast as the car was before.
-    velocityBeforeStep_ = rigid ? rigid->Velocity() : Vec3{0.0f};
-    ComputerDriver::OnPhysicsStep();
-}
-
 void AICarController::OnContact(const Contact& contact) {
     if (contact.points.empty()) {
         Log::Line(Owner().Path() + ": a contact without contact points; no ram");
@@ -41,7 +35,8 @@ void AICarController::OnContact(const Contact& contact) {
     }
     const CarController::Impact impact = CarController::ImpactOf(contact, Owner().placement.Up());
     if (!contact.other || contact.other->tag != tags::kPlayer) return;
-    const float speed = glm::length(velocityBeforeStep_);
+    // A contact arrives after the step resolved it: the ram is as fast as the car was before.
+    const float speed = rigid ? glm::length(rigid->VelocityBeforeStep()) : 0.0f;
     if (speed > kRamSpeed) {
         if (HealthPlayer* health = contact.other->Get<HealthPlayer>()) {
             health->ApplyDamagPlayer(speed, "AI");

@@ -30,12 +30,10 @@ class AICarController : public ComputerDriver {
   protected:
     void OnCreated() override;
     void OnFirstRun() override;
-    void OnPhysicsStep() override;
     void OnContact(const Contact& contact) override;
 
   private:
     int detach = 0;
-    Vec3 velocityBeforeStep_{0.0f};
 };
 
 }  // namespace wf

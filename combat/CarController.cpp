@@ -65,7 +65,6 @@ void CarController::OnFirstRun() {
 }
 
 void CarController::OnPhysicsStep() {
-    velocityBeforeStep_ = rigid ? rigid->Velocity() : Vec3{0.0f};
     PushLooseParts();
 }
 
@@ -87,7 +86,9 @@ void CarController::OnContact(const Contact& contact) {
 }
 
 void CarController::CalculateDamage(const Vec3& velocity, float cosine, const Contact& contact) {
-    const float s = glm::length(velocityBeforeStep_);
+    // A contact arrives after the step resolved it, when the hitting car has already lost its
+    // speed: the ram is as fast as the car came into that step.
+    const float s = rigid ? glm::length(rigid->VelocityBeforeStep()) : 0.0f;
     if (s > minimumCollisionForce && contact.other) {
         if (HealthPlayer* health = contact.other->Get<HealthPlayer>()) {
             health->ApplyDamagPlayer(s, myName);

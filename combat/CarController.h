@@ -68,9 +68,6 @@ class CarController : public Component {
     float minimumforcedetchmesh = 4.0f;  ///< m/s of impact
     int detach = 0;
     std::string myName = "s";
-    /// The speed a ram is dealt with: a contact arrives after the step resolved it, when the
-    /// hitting car has already lost its speed, so the velocity is taken before each step.
-    Vec3 velocityBeforeStep_{0.0f};
     /// Parts just knocked loose, with the car's velocity they take once their body exists.
     std::vector<std::pair<Ref<PhysicalBody>, Vec3>> looseParts_;
 };

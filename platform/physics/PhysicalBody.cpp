@@ -14,6 +14,11 @@ Vec3 PhysicalBody::Velocity() const {
     return w ? w->LinearVelocity(id_) : Vec3{0.0f};
 }
 
+Vec3 PhysicalBody::VelocityBeforeStep() const {
+    PhysicsWorld* w = World();
+    return w ? w->VelocityBeforeStep(id_) : Vec3{0.0f};
+}
+
 void PhysicalBody::SetVelocity(const Vec3& velocity) {
     if (PhysicsWorld* w = World()) w->SetLinearVelocity(id_, velocity);
 }

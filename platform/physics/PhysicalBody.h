@@ -27,6 +27,8 @@ class PhysicalBody : public Component {
 
     /// World velocity in m/s (zero before the body exists).
     Vec3 Velocity() const;
+    /// m/s, as the last physics step began: how fast the body came into that step's contacts.
+    Vec3 VelocityBeforeStep() const;
     void SetVelocity(const Vec3& velocity);
     Vec3 AngularVelocity() const;
     /// A force in newtons applied over the next physics step.

@@ -79,6 +79,11 @@ Vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
     return body ? ToWf(body->rigid->getLinearVelocity()) : Vec3{};
 }
 
+Vec3 PhysicsWorld::VelocityBeforeStep(BodyId id) const {
+    const Impl::Body* body = impl_->Find(id, "VelocityBeforeStep");
+    return body ? ToWf(body->velocityBeforeStep) : Vec3{};
+}
+
 void PhysicsWorld::SetAngularVelocity(BodyId id, const Vec3& velocity) {
     Impl::Body* body = impl_->FindDynamic(id, "SetAngularVelocity");
     if (!body || !Accept(Finite(velocity), "SetAngularVelocity", id)) return;

@@ -48,6 +48,9 @@ class PhysicsWorld {
     void SetLinearVelocity(BodyId id, const Vec3& velocity);
     /// m/s, as the last step left it.
     Vec3 LinearVelocity(BodyId id) const;
+    /// m/s, as the last step began: the speed that step's contacts came in with. Zero for static
+    /// bodies and for bodies made since.
+    Vec3 VelocityBeforeStep(BodyId id) const;
     /// Radians per second about each world axis.
     void SetAngularVelocity(BodyId id, const Vec3& velocity);
     /// Radians per second about each world axis.
