@@ -47,8 +47,9 @@ void ComputerDriver::OnPhysicsStep() {
         if (t && t != &Owner()) target = t->placement.Position();
     }
     DriveState state;
-    state.position = Owner().placement.Position();
-    state.forward = car->Forward();
+    const Placement::Frame frame = Owner().placement.World();
+    state.position = frame.position;
+    state.forward = frame.rotation * Vec3{0.0f, 0.0f, 1.0f};
     if (PhysicalBody* body = body_.Get()) state.velocity = body->Velocity();
     state.dt = GameClock::kFixedStep;
     car->SetDriveCommand(driver_->Drive(state, target));
