@@ -11,6 +11,7 @@
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/SetDownSpot.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SceneJson.h"
 
 namespace wf::test {
 namespace {
@@ -24,25 +25,6 @@ class PenDriver : public ComputerDriver {
         DescribeShared(d);
     }
 };
-
-json Box(const std::string& name, Vec3 pos, Vec3 scale, int navigation = 0) {
-    return {{"name", name},
-            {"position", {pos.x, pos.y, pos.z}},
-            {"scale", {scale.x, scale.y, scale.z}},
-            {"components", {{{"type", "BoxCollider"}, {"navigation", navigation}}}}};
-}
-
-json Floor(float size) {
-    return Box("Floor", {0, -0.5f, 0}, {size, 1, size}, 1);
-}
-
-json Car(const std::string& name, Vec3 pos) {
-    return {
-        {"name", name},
-        {"layer", 2},
-        {"position", {pos.x, pos.y, pos.z}},
-        {"components", {{{"type", "PhysicalBody"}, {"mass", 1400.0}}, {{"type", "DrivableCar"}}}}};
-}
 
 float Flat(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -58,7 +40,7 @@ class SetDownTest : public EngineFixture {
 };
 
 TEST_F(SetDownTest, ACarPennedInIsSetDownOnOpenFloorFacingItsTarget) {
-    json car = Car("Penned", {0, 0.8f, 0});
+    json car = CarObject("Penned", {0, 0.8f, 0});
     car["components"].push_back({{"type", "PenDriver"}, {"_AIType", 1}, {"targetChase", "/Goal"}});
     // Crates closing in on all four sides: no way to drive or back out of it.
     Open({{"objects",
@@ -95,7 +77,7 @@ class TakenSpots : public SetDownTest, public ::testing::WithParamInterface<Take
 // 30 degrees either side); with the zone, a capture volume
 // also lies over the spots either side of it.
 TEST_P(TakenSpots, AreSkippedForTheFreeSpotNearestTheTarget) {
-    json objects = {Floor(120), Car("Parked", {0, 0.8f, 5})};
+    json objects = {Floor(120), CarObject("Parked", {0, 0.8f, 5})};
     if (GetParam().zone) {
         objects.push_back(
             {{"name", "Zone"},

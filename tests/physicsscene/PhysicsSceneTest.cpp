@@ -7,6 +7,7 @@
 #include "platform/vehicles/ComputerDriver.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SceneJson.h"
 
 namespace wf::test {
 namespace {
@@ -33,20 +34,6 @@ class TestDriver : public ComputerDriver {
         DescribeShared(d);
     }
 };
-
-json Box(const std::string& name, Vec3 pos, Vec3 scale, json extra = json::array(),
-         int navigation = 0) {
-    json components = {{{"type", "BoxCollider"}, {"navigation", navigation}}};
-    for (auto& c : extra) components.push_back(c);
-    return {{"name", name},
-            {"position", {pos.x, pos.y, pos.z}},
-            {"scale", {scale.x, scale.y, scale.z}},
-            {"components", components}};
-}
-
-json Floor() {
-    return Box("Floor", {0, -0.5f, 0}, {200, 1, 200}, json::array(), 1);
-}
 
 class PhysicsSceneTest : public EngineFixture {
   protected:
@@ -177,14 +164,6 @@ TEST_F(PhysicsSceneTest, PartKnockedLooseFallsAsABodyOfItsOwn) {
     Run(2.0f);
     EXPECT_NEAR(bumper.placement.Position().y, 0.15f, 0.1f) << "fell to the floor";
     EXPECT_NEAR(At("/Car").placement.Position().y, 0.5f, 0.05f) << "the car kept its own body";
-}
-
-json CarObject(const std::string& name, Vec3 pos) {
-    return {
-        {"name", name},
-        {"layer", 2},
-        {"position", {pos.x, pos.y, pos.z}},
-        {"components", {{{"type", "PhysicalBody"}, {"mass", 1400.0}}, {{"type", "DrivableCar"}}}}};
 }
 
 TEST_F(PhysicsSceneTest, DrivableCarDrivesWhereItsCommandSays) {
