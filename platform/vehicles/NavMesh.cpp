@@ -446,7 +446,8 @@ bool NavMesh::Route(const NavSpot& from, NavSpot& reached, std::vector<NavPolyId
 
 NavSpot NavMesh::Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited) const {
     visited.clear();
-    if (!IsUsable(from.poly) || !glm::all(glm::isfinite(to))) return from;
+    // Detour itself refuses an id it never handed out; checking it here too cost as much again.
+    if (!Ready() || !glm::all(glm::isfinite(to))) return from;
     std::array<dtPolyRef, kMaxSlideVisits> crossed{};
     int count = 0;
     NavSpot result = from;

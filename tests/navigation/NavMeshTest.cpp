@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST_F(CentreBoxMesh, PointsFarFromTheMeshAreNotSnapped) {
     EXPECT_TRUE(corners.empty());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(mesh_.NearestPoint({nan, 0, 0}).has_value());
+}
+
+TEST_F(CentreBoxMesh, SlidingFromAnIdTheMeshNeverGaveStaysPut) {
+    const std::optional<NavSpot> real = mesh_.Locate({0, 0, -30});
+    ASSERT_TRUE(real.has_value());
+    std::vector<NavPolyId> visited;
+    const NavSpot moved = mesh_.Slide(*real, {0, 0, -28}, visited);
+    ASSERT_FALSE(visited.empty());
+    EXPECT_LT(std::hypot(moved.point.x, moved.point.z + 28.0f), 0.01f);
+    // None, an id from past the mesh's polygons, and one with the wrong generation bits.
+    for (const NavPolyId bad : {NavPolyId{0}, real->poly + 100000u, real->poly ^ 0x80000000u}) {
+        const NavSpot from{bad, real->point};
+        const NavSpot stayed = mesh_.Slide(from, {0, 0, -28}, visited);
+        EXPECT_TRUE(visited.empty()) << bad;
+        EXPECT_EQ(stayed.poly, bad);
+        EXPECT_EQ(stayed.point, real->point);
+    }
 }
 
 TEST(NavMesh, YawedWallBlocksAlongItsTurnedLength) {
