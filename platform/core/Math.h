@@ -27,6 +27,11 @@ struct Color {
 
 inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
+/// Metres between two points seen from above: height is ignored.
+inline float FlatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec3{b.x - a.x, 0.0f, b.z - a.z});
+}
+
 /// Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw), as scene files give them.
 Quat EulerDegrees(const Vec3& degrees);
 

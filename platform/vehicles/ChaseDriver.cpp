@@ -59,10 +59,6 @@ Vec3 Flat(const Vec3& v) {
     return {v.x, 0.0f, v.z};
 }
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-    return glm::length(Flat(b - a));
-}
-
 // How far `p` lies from the segment from `a` to `b`, seen from above.
 float OffLine(const Vec3& a, const Vec3& b, const Vec3& p) {
     const Vec3 ab = Flat(b - a);

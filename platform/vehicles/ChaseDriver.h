@@ -29,8 +29,8 @@ class ChaseDriver {
     /// How many times the car has started backing out.
     int Recoveries() const { return recoveries_; }
 
-    /// True once the car, chasing a target, has stayed within 3 m of where it is now for the last
-    /// 3.5 s whatever it tried: it should be set down somewhere clear. Stays true until Restart.
+    /// True once the car, chasing a target, has stayed within 2 m of where it is now for the last
+    /// 4 s whatever it tried: it should be set down somewhere clear. Stays true until Restart.
     bool GaveUp() const { return gaveUp_; }
 
     /// The car was set down at `position`: forget the old way and the old trouble.
@@ -75,7 +75,7 @@ class ChaseDriver {
     Vec3 lastRecoverySpot_{1e9f};
     int repeats_ = 0;
     int recoveries_ = 0;
-    // Where the car was every quarter second over the last 3.5 s, oldest overwritten first.
+    // Where the car was every quarter second over the last 4 s, oldest overwritten first.
     static constexpr int kRecentSpots = 17;
     std::array<Vec3, kRecentSpots> recent_{};
     int recentCount_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/vehicles/NavCorridor.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace wf {
 
@@ -12,10 +11,6 @@ constexpr int kMaxCorridorPolys = 256;
 constexpr float kCornersMove = 1.0f;
 // Metres, seen from above, within which a held spot stands for the point a plan starts from.
 constexpr float kHeldSpot = 0.1f;
-
-float FlatDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
 
 // Index in `visited` of the last occurrence of `poly`, or -1.
 int LastVisit(const std::vector<NavPolyId>& visited, NavPolyId poly) {

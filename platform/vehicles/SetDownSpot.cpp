@@ -22,10 +22,6 @@ constexpr float kMargin = 0.4f;
 constexpr float kRayTop = 12.0f;
 constexpr float kFloorTolerance = 0.5f;
 
-float FlatDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
 float HeadingTowards(const Vec3& from, const Vec3& to, float otherwise) {
     const float dx = to.x - from.x;
     const float dz = to.z - from.z;
