@@ -141,6 +141,10 @@ bool SimRunner::Run(std::string* error) {
     const long long takeDownsBefore = SavedStore::Current().GetInt(keys::kTakeDown);
     const long long cashBefore = SavedStore::Current().GetInt(keys::kTotalEarning);
     if (!engine.OpenNow("GamePlay", error)) return false;
+    // Nobody looks through the camera of a headless match: chasing the player's car would only
+    // cast rays for no one.
+    if (SceneObject* camera = engine.ActiveScene()->FindWithTag("FollowCamera"))
+        camera->SetActive(false);
     const double wall = RunFrames(engine);
     Report(engine, wall, takeDownsBefore, cashBefore);
     PlayerVehicle::SetOnRegistered(nullptr);

@@ -1,6 +1,7 @@
 #include "platform/vehicles/NavMesh.h"
 
 #include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -352,6 +353,19 @@ struct NavMesh::Impl {
         return spot;
     }
 
+    // True when `point`, seen from above, lies in `poly`; false for an id the mesh never handed
+    // out.
+    bool Inside(NavPolyId poly, const Vec3& point) const {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* shape = nullptr;
+        if (dtStatusFailed(mesh->getTileAndPolyByRef(poly, &tile, &shape))) return false;
+        std::array<float, 3 * DT_VERTS_PER_POLYGON> verts{};
+        for (int i = 0; i < shape->vertCount; ++i) {
+            std::copy_n(&tile->verts[3 * shape->verts[i]], 3, &verts[3 * std::size_t(i)]);
+        }
+        return dtPointInPolygon(&point.x, verts.data(), shape->vertCount);
+    }
+
     // Scratch for straight paths, kept so that per-step corner queries do not allocate.
     mutable std::vector<float> straight;
 
@@ -448,6 +462,12 @@ NavSpot NavMesh::Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& vis
     visited.clear();
     // Detour itself refuses an id it never handed out; checking it here too cost as much again.
     if (!Ready() || !glm::all(glm::isfinite(to))) return from;
+    // Most steps a car stays inside its polygon. Detour's search would stop at once there with
+    // this very answer, but only after setting up a whole search for it.
+    if (impl_->Inside(from.poly, to)) {
+        visited.assign(1, from.poly);
+        return {from.poly, to};
+    }
     std::array<dtPolyRef, kMaxSlideVisits> crossed{};
     int count = 0;
     NavSpot result = from;

@@ -107,6 +107,26 @@ TEST_F(CentreBoxMesh, SlidingFromAnIdTheMeshNeverGaveStaysPut) {
     }
 }
 
+TEST_F(CentreBoxMesh, SlidesReachOpenFloorAndStopAtTheBox) {
+    const std::optional<NavSpot> start = mesh_.Locate({0, 0, -30});
+    ASSERT_TRUE(start.has_value());
+    std::vector<NavPolyId> visited;
+    // A short move in the open reaches its point, whether or not it leaves the first polygon.
+    for (const Vec3 to : {Vec3{0.3f, 0, -30}, Vec3{0, 0, -29.7f}, Vec3{-6, 0, -26}}) {
+        const NavSpot moved = mesh_.Slide(*start, to, visited);
+        ASSERT_FALSE(visited.empty());
+        EXPECT_EQ(visited.front(), start->poly);
+        EXPECT_EQ(moved.poly, visited.back());
+        EXPECT_LT(std::hypot(moved.point.x - to.x, moved.point.z - to.z), 0.01f) << to.z;
+    }
+    // Towards the box's middle it stops at the edge of the drivable floor around it.
+    const std::optional<NavSpot> near = mesh_.Locate({0, 0, -14});
+    ASSERT_TRUE(near.has_value());
+    const NavSpot stopped = mesh_.Slide(*near, {0, 0, 0}, visited);
+    EXPECT_FALSE(InFootprint(Box(), stopped.point, 1.0f)) << stopped.point.z;
+    EXPECT_TRUE(InFootprint(Box(), stopped.point, 2.5f)) << stopped.point.z;
+}
+
 TEST(NavMesh, YawedWallBlocksAlongItsTurnedLength) {
     NavBuildInput input = test::Floor(50.0f);
     // 40 m long, 2 m thick, turned 30 degrees: its far end sits at about (17.3, -10).
