@@ -317,7 +317,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     world_->stepSimulation(dt, 0);
     secondsInStep +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    RefreshMovedBounds();
+    boundsStale_ = true;
     CollectContacts();
     CollectTriggerEntries();
 }
@@ -335,18 +335,22 @@ void PhysicsWorld::Impl::RememberVelocities(float dt) {
     }
 }
 
-// Bullet's bounds date from before the solver moved the bodies; rays and trigger tests between
-// steps need them where the bodies ended up. Only awake dynamic bodies moved: static and kinematic
-// ones move by SetPose, which refreshes their bounds itself, and Bullet's own pass at the start of
-// the next step refreshes every bound anyway. Bullet's order is kept, since it decides the order in
-// which new pairs are found.
-void PhysicsWorld::Impl::RefreshMovedBounds() {
+// Bullet's bounds date from before the solver moved the bodies, and its own pass at the start of
+// the next step brings them all up to date. Between steps only rays need them where the bodies
+// ended up, so only a ray pays for refreshing them; trigger tests take the moved bodies' bounds
+// straight from their shapes. Static and kinematic bodies move by SetPose, which refreshes their
+// bounds itself. Bullet's order is kept, since it decides the order in which new pairs are found.
+void PhysicsWorld::Impl::FreshenBounds() const {
+    if (!boundsStale_) return;
+    boundsStale_ = false;
     btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* object = objects[i];
-        if (object->isActive() && !object->isStaticOrKinematicObject())
-            world_->updateSingleAabb(object);
+        if (MovesInStep(*objects[i])) world_->updateSingleAabb(objects[i]);
     }
+}
+
+bool PhysicsWorld::Impl::MovesInStep(const btCollisionObject& object) {
+    return object.isActive() && !object.isStaticOrKinematicObject();
 }
 
 PhysicsWorld::Impl::BeganContact& PhysicsWorld::Impl::BeganFor(const PairKey& key) {
@@ -425,6 +429,7 @@ bool PhysicsWorld::Impl::Near(const Body& first, const Body& second) {
 void PhysicsWorld::Impl::CollectTriggerEntries() {
     triggerEntries.clear();
     overlappingNow_.clear();
+    if (!triggers_.empty()) BoundMovedBodies();
     for (const Body* trigger : triggers_) FindOverlaps(*trigger);
     const auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     for (const Overlap& overlap : overlappingNow_) {
@@ -457,6 +462,17 @@ void PhysicsWorld::Impl::FindOverlaps(const Body& trigger) {
     }
 }
 
+void PhysicsWorld::Impl::BoundMovedBodies() {
+    movedBounds_.clear();
+    if (!boundsStale_) return;
+    for (const Body* body : moving_) {
+        if (!MovesInStep(*body->rigid)) continue;
+        Bounds& bounds = movedBounds_.emplace_back();
+        bounds.body = body;
+        body->compound->getAabb(body->rigid->getWorldTransform(), bounds.low, bounds.high);
+    }
+}
+
 void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
     btVector3 low;
     btVector3 high;
@@ -465,10 +481,18 @@ void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
     AabbCollector collector(inBounds_);
     broadphase_->aabbTest(low, high, collector);
     candidates_.clear();
+    const auto wanted = [&](const Body& body) {
+        return &body != &trigger && !body.trigger && Meet(trigger, body);
+    };
     for (const btCollisionObject* object : inBounds_) {
         const Body* body = BodyOf(object);
-        if (body && body != &trigger && !body->trigger && Meet(trigger, *body))
+        // The broadphase still has a moved body where the step found it.
+        if (body && wanted(*body) && !(boundsStale_ && MovesInStep(*object)))
             candidates_.push_back(body);
+    }
+    for (const Bounds& moved : movedBounds_) {
+        if (wanted(*moved.body) && TestAabbAgainstAabb2(low, high, moved.low, moved.high))
+            candidates_.push_back(moved.body);
     }
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Body* x, const Body* y) { return x->id < y->id; });
@@ -477,6 +501,7 @@ void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
 std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3& direction,
                                                   float maxDistance, std::uint32_t mask,
                                                   bool hitTriggers) const {
+    FreshenBounds();
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector collector(from, to, mask, hitTriggers);

@@ -127,7 +127,12 @@ class PhysicsWorld::Impl {
     void AttachBox(Body& body, const BoxShape& box);
     void RefreshInertia(Body& body);
     void RememberVelocities(float dt);
-    void RefreshMovedBounds();
+    /// Brings the broadphase bounds of the bodies the last step moved up to date, if not yet done.
+    void FreshenBounds() const;
+    /// Awake dynamic bodies: the only ones a step moves.
+    static bool MovesInStep(const btCollisionObject& object);
+    /// Fills movedBounds_ with the bodies the last step moved and their bounds where they are now.
+    void BoundMovedBodies();
     void CollectContacts();
     BeganContact& BeganFor(const PairKey& key);
     /// Bullet drops the manifold of two boxes resting exactly side by side whenever jitter parts
@@ -160,6 +165,14 @@ class PhysicsWorld::Impl {
     std::vector<Overlap> overlappingNow_;
     std::vector<const btCollisionObject*> inBounds_;
     std::vector<const Body*> candidates_;
+    struct Bounds {
+        const Body* body = nullptr;
+        btVector3 low;
+        btVector3 high;
+    };
+    std::vector<Bounds> movedBounds_;
+    /// Set by each step until FreshenBounds; Bullet's own next step refreshes every bound anyway.
+    mutable bool boundsStale_ = false;
     std::vector<OrientedBox> boxesOfOne_;
     std::vector<OrientedBox> boxesOfOther_;
 };

@@ -111,6 +111,23 @@ TEST(PhysicsWorldRay, SeesABodyWhereItWasJustMoved) {
     EXPECT_FALSE(world.RayCast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f).has_value());
 }
 
+TEST(PhysicsWorldRay, SeesABodyWhereACollisionInTheLastStepKnockedIt) {
+    PhysicsWorld world;
+    // Bullet sweeps a body's bounds over the move it expects; a box at rest expects none.
+    const BodyId struck = world.CreateBody(BoxBody(1.0f, Vec3(0.0f), Vec3(0.2f)));
+    const BodyId striker = world.CreateBody(BoxBody(1.0f, Vec3(-0.39f, 0.0f, 0.0f), Vec3(0.2f)));
+    world.SetLinearVelocity(striker, Vec3(60.0f, 0.0f, 0.0f));
+
+    world.Step(kDt);
+
+    const Vec3 knocked = world.GetPose(struck).position;
+    ASSERT_GT(knocked.x, 0.3f) << "the struck box still lies within its old bounds";
+    const auto hit =
+        world.RayCast(knocked + Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, struck);
+}
+
 TEST(PhysicsWorldRay, StartingInsideABoxPassesThroughIt) {
     PhysicsWorld world;
     const BodyId floor = AddFloor(world);

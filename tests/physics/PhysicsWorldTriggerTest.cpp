@@ -66,6 +66,22 @@ TEST(PhysicsWorldTrigger, EntersOnlyWhenTheVolumesOverlapNotTheBounds) {
     EXPECT_NEAR(enteredAt, 1.0f + 0.5f / std::sqrt(2.0f), 0.03f);
 }
 
+TEST(PhysicsWorldTrigger, ABodyKnockedInEntersInTheStepThatKnocksItIn) {
+    PhysicsWorld world;
+    const BodyId trigger = AddTrigger(world, Vec3(0.25f), Vec3(0.6f, 0.0f, 0.0f));
+    // Bullet sweeps a body's bounds over the move it expects; a box at rest expects none.
+    const BodyId struck = world.CreateBody(BoxBody(1.0f, Vec3(0.0f), Vec3(0.2f), 6));
+    const BodyId striker = world.CreateBody(BoxBody(1.0f, Vec3(-0.39f, 0.0f, 0.0f), Vec3(0.2f)));
+    world.SetLinearVelocity(striker, Vec3(60.0f, 0.0f, 0.0f));
+
+    const std::vector<TriggerEntry> entries = StepAndCollect(world);
+
+    ASSERT_GT(world.GetPose(struck).position.x, 0.3f) << "the struck box is not in the trigger";
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].trigger, trigger);
+    EXPECT_EQ(entries[0].other, struck);
+}
+
 TEST(PhysicsWorldTrigger, EachBoxOfABodyEntersOnItsOwn) {
     PhysicsWorld world;
     const BodyId trigger = AddTrigger(world, Vec3(1.0f));
