@@ -22,16 +22,26 @@ Placement::Frame Placement::Local() const {
     return {localPosition, localRotation, localScale};
 }
 
+// Grouping objects (teams, the level's folders) mostly stand at the origin unturned: their frame
+// changes nothing, and every car's world pose passes through two of them each step.
+bool Placement::IsIdentity(const Frame& frame) {
+    return frame.position == Vec3{0.0f} && frame.rotation == kIdentityRotation &&
+           frame.scale == Vec3{1.0f};
+}
+
 Placement::Frame Placement::Within(const Frame& parent) const {
+    if (IsIdentity(parent)) return Local();
     return {Apply(parent, localPosition), parent.rotation * localRotation,
             parent.scale * localScale};
 }
 
 Vec3 Placement::Apply(const Frame& frame, const Vec3& local) {
+    if (IsIdentity(frame)) return local;
     return frame.position + frame.rotation * (frame.scale * local);
 }
 
 Vec3 Placement::Unapply(const Frame& frame, const Vec3& world) {
+    if (IsIdentity(frame)) return world;
     const Vec3 unrotated = glm::inverse(frame.rotation) * (world - frame.position);
     auto safe = [](float v) { return v == 0.0f ? 1.0f : v; };
     return unrotated / Vec3{safe(frame.scale.x), safe(frame.scale.y), safe(frame.scale.z)};
@@ -72,12 +82,12 @@ void Placement::SetRotation(const Quat& world) {
 
 Placement::Frame Placement::SetPose(const Vec3& worldPosition, const Quat& worldRotation) {
     const Placement* p = ParentPlacement();
-    if (!p) {
+    const Frame parent = p ? p->World() : Frame{};
+    if (IsIdentity(parent)) {
         localPosition = worldPosition;
         localRotation = worldRotation;
         return Local();
     }
-    const Frame parent = p->World();
     localPosition = Unapply(parent, worldPosition);
     localRotation = glm::inverse(parent.rotation) * worldRotation;
     return Within(parent);

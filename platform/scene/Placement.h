@@ -51,6 +51,7 @@ class Placement {
     Frame Local() const;
     /// This placement's world frame when its parent's is `parent`.
     Frame Within(const Frame& parent) const;
+    static bool IsIdentity(const Frame& frame);
     static Vec3 Apply(const Frame& frame, const Vec3& local);
     static Vec3 Unapply(const Frame& frame, const Vec3& world);
     void Rebind(SceneObject& owner) { owner_ = &owner; }
