@@ -58,6 +58,7 @@ void PhysicsWorld::SetPose(BodyId id, const Vec3& position, const Quat& rotation
     if (!body->kinematic) body->rigid->setInterpolationWorldTransform(pose);
     body->rigid->activate(true);
     impl_->World().updateSingleAabb(body->rigid.get());
+    if (body->Scenery()) impl_->SceneryChanged();
 }
 
 Pose PhysicsWorld::GetPose(BodyId id) const {

@@ -255,6 +255,7 @@ BodyId PhysicsWorld::Impl::Create(const BodyDesc& desc) {
     const BodyId id = body->id;
     if (body->Dynamic() || body->kinematic) moving_.push_back(body.get());
     if (body->trigger) triggers_.push_back(body.get());
+    if (body->Scenery()) SceneryChanged();
     bodies.emplace(id, std::move(body));
     return id;
 }
@@ -270,6 +271,8 @@ void PhysicsWorld::Impl::Destroy(BodyId id) {
     world_->removeRigidBody(body->rigid.get());
     std::erase(moving_, body);
     std::erase(triggers_, body);
+    if (body->Scenery()) SceneryChanged();
+    sceneryNear_.erase(id);
     bodies.erase(id);
     std::erase_if(touchingBefore_,
                   [id](const PairKey& key) { return key.first == id || key.second == id; });
@@ -296,6 +299,7 @@ void PhysicsWorld::Impl::AddBox(Body& body, const BoxShape& box) {
     AttachBox(body, box);
     RefreshInertia(body);
     world_->updateSingleAabb(body.rigid.get());
+    if (body.Scenery()) SceneryChanged();
     body.rigid->activate(true);
 }
 
@@ -429,7 +433,7 @@ bool PhysicsWorld::Impl::Near(const Body& first, const Body& second) {
 void PhysicsWorld::Impl::CollectTriggerEntries() {
     triggerEntries.clear();
     overlappingNow_.clear();
-    if (!triggers_.empty()) BoundMovedBodies();
+    if (!triggers_.empty()) BoundMovingBodies();
     for (const Body* trigger : triggers_) FindOverlaps(*trigger);
     const auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     for (const Overlap& overlap : overlappingNow_) {
@@ -462,37 +466,55 @@ void PhysicsWorld::Impl::FindOverlaps(const Body& trigger) {
     }
 }
 
-void PhysicsWorld::Impl::BoundMovedBodies() {
-    movedBounds_.clear();
-    if (!boundsStale_) return;
+// Between a step and FreshenBounds the broadphase still has a moved body where the step found it;
+// every other body's broadphase bounds are where it is.
+void PhysicsWorld::Impl::BoundMovingBodies() {
+    movingBounds_.clear();
     for (const Body* body : moving_) {
-        if (!MovesInStep(*body->rigid)) continue;
-        Bounds& bounds = movedBounds_.emplace_back();
+        Bounds& bounds = movingBounds_.emplace_back();
         bounds.body = body;
-        body->compound->getAabb(body->rigid->getWorldTransform(), bounds.low, bounds.high);
+        if (boundsStale_ && MovesInStep(*body->rigid)) {
+            body->compound->getAabb(body->rigid->getWorldTransform(), bounds.low, bounds.high);
+        } else {
+            body->rigid->getAabb(bounds.low, bounds.high);
+        }
     }
+}
+
+const std::vector<const PhysicsWorld::Impl::Body*>& PhysicsWorld::Impl::SceneryNear(
+    const Body& trigger, const btVector3& low, const btVector3& high) {
+    constexpr btScalar kSearchMargin = 1.0f;
+    NearScenery& near = sceneryNear_[trigger.id];
+    const bool inside = near.low.x() <= low.x() && near.low.y() <= low.y() &&
+                        near.low.z() <= low.z() && high.x() <= near.high.x() &&
+                        high.y() <= near.high.y() && high.z() <= near.high.z();
+    if (near.generation == sceneryGeneration_ && inside) return near.bodies;
+    const btVector3 margin(kSearchMargin, kSearchMargin, kSearchMargin);
+    near.low = low - margin;
+    near.high = high + margin;
+    near.generation = sceneryGeneration_;
+    inBounds_.clear();
+    AabbCollector collector(inBounds_);
+    broadphase_->aabbTest(near.low, near.high, collector);
+    near.bodies.clear();
+    for (const btCollisionObject* object : inBounds_) {
+        const Body* body = BodyOf(object);
+        if (body && body->Scenery()) near.bodies.push_back(body);
+    }
+    return near.bodies;
 }
 
 void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
     btVector3 low;
     btVector3 high;
     trigger.compound->getAabb(trigger.rigid->getWorldTransform(), low, high);
-    inBounds_.clear();
-    AabbCollector collector(inBounds_);
-    broadphase_->aabbTest(low, high, collector);
     candidates_.clear();
-    const auto wanted = [&](const Body& body) {
-        return &body != &trigger && !body.trigger && Meet(trigger, body);
-    };
-    for (const btCollisionObject* object : inBounds_) {
-        const Body* body = BodyOf(object);
-        // The broadphase still has a moved body where the step found it.
-        if (body && wanted(*body) && !(boundsStale_ && MovesInStep(*object)))
-            candidates_.push_back(body);
+    for (const Body* body : SceneryNear(trigger, low, high)) {
+        if (Meet(trigger, *body)) candidates_.push_back(body);
     }
-    for (const Bounds& moved : movedBounds_) {
-        if (wanted(*moved.body) && TestAabbAgainstAabb2(low, high, moved.low, moved.high))
-            candidates_.push_back(moved.body);
+    for (const Bounds& moving : movingBounds_) {
+        if (Meet(trigger, *moving.body) && TestAabbAgainstAabb2(low, high, moving.low, moving.high))
+            candidates_.push_back(moving.body);
     }
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Body* x, const Body* y) { return x->id < y->id; });

@@ -67,6 +67,8 @@ class PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> rigid;
 
         bool Dynamic() const { return mass > 0.0f; }
+        /// Neither moving nor a trigger: scenery that only game code can move.
+        bool Scenery() const { return !Dynamic() && !kinematic && !trigger; }
         /// Replaces `placed` with each box where it is now, grown by `inflatedBy` metres on every
         /// side. The caller keeps the vector so that steady steps allocate nothing.
         void WorldBoxes(std::vector<OrientedBox>& placed, float inflatedBy = 0.0f) const;
@@ -96,6 +98,8 @@ class PhysicsWorld::Impl {
     BodyId Create(const BodyDesc& desc);
     void Destroy(BodyId id);
     void AddBox(Body& body, const BoxShape& box);
+    /// Called whenever scenery comes, goes or moves, so that triggers look for it afresh.
+    void SceneryChanged() { ++sceneryGeneration_; }
     void SetMass(Body& body, float mass);
     void Step(float dt);
     std::optional<RayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -131,8 +135,11 @@ class PhysicsWorld::Impl {
     void FreshenBounds() const;
     /// Awake dynamic bodies: the only ones a step moves.
     static bool MovesInStep(const btCollisionObject& object);
-    /// Fills movedBounds_ with the bodies the last step moved and their bounds where they are now.
-    void BoundMovedBodies();
+    /// Fills movingBounds_ with every moving body's bounds where it is now.
+    void BoundMovingBodies();
+    /// The scenery whose bounds come near the trigger's `low`..`high`, kept between steps.
+    const std::vector<const Body*>& SceneryNear(const Body& trigger, const btVector3& low,
+                                                const btVector3& high);
     void CollectContacts();
     BeganContact& BeganFor(const PairKey& key);
     /// Bullet drops the manifold of two boxes resting exactly side by side whenever jitter parts
@@ -170,7 +177,17 @@ class PhysicsWorld::Impl {
         btVector3 low;
         btVector3 high;
     };
-    std::vector<Bounds> movedBounds_;
+    std::vector<Bounds> movingBounds_;
+    /// A trigger's nearby scenery, found with bounds grown on every side, so that a trigger that
+    /// bobs or turns on the spot needs no new search.
+    struct NearScenery {
+        btVector3 low;
+        btVector3 high;
+        std::uint64_t generation = 0;
+        std::vector<const Body*> bodies;
+    };
+    std::unordered_map<BodyId, NearScenery> sceneryNear_;
+    std::uint64_t sceneryGeneration_ = 1;
     /// Set by each step until FreshenBounds; Bullet's own next step refreshes every bound anyway.
     mutable bool boundsStale_ = false;
     std::vector<OrientedBox> boxesOfOne_;

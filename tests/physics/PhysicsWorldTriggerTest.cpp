@@ -203,6 +203,34 @@ TEST(PhysicsWorldTrigger, DestroyedVisitorCanBeReplacedAndEnters) {
     EXPECT_EQ(entries[0].other, second);
 }
 
+TEST(PhysicsWorldTrigger, SceneryIsSeenWhereverItOrTheTriggerIsMoved) {
+    PhysicsWorld world;
+    const BodyId trigger = AddTrigger(world, Vec3(1.0f));
+    EXPECT_TRUE(StepAndCollect(world, 2).empty());
+
+    // Scenery made inside a trigger that has already looked around it.
+    const BodyId made = world.CreateBody(BoxBody(0.0f, Vec3(0.5f, 0.0f, 0.0f), Vec3(0.2f), 7));
+    std::vector<TriggerEntry> entries = StepAndCollect(world);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].other, made);
+
+    // Scenery moved in from far away.
+    const BodyId moved = world.CreateBody(BoxBody(0.0f, Vec3(20.0f, 0.0f, 0.0f), Vec3(0.2f), 8));
+    EXPECT_TRUE(StepAndCollect(world, 2).empty());
+    world.SetPose(moved, Vec3(-0.5f, 0.0f, 0.0f), kIdentityRotation);
+    entries = StepAndCollect(world);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].other, moved);
+
+    // The trigger moved onto scenery far from where it was.
+    const BodyId far = world.CreateBody(BoxBody(0.0f, Vec3(40.0f, 0.0f, 0.0f), Vec3(0.2f), 9));
+    EXPECT_TRUE(StepAndCollect(world, 2).empty());
+    world.SetPose(trigger, Vec3(40.0f, 0.0f, 0.0f), kIdentityRotation);
+    entries = StepAndCollect(world);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].other, far);
+}
+
 struct VisitorCase {
     const char* name;
     float mass;
