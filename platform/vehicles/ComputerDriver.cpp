@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/PhysicalBody.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameClock.h"
@@ -29,7 +28,6 @@ int ComputerDriver::Recoveries() const {
 
 void ComputerDriver::OnCreated() {
     car_ = Owner().Get<DrivableCar>();
-    body_ = Owner().Get<PhysicalBody>();
 }
 
 void ComputerDriver::OnPhysicsStep() {
@@ -50,7 +48,7 @@ void ComputerDriver::OnPhysicsStep() {
     const Placement::Frame frame = Owner().placement.World();
     state.position = frame.position;
     state.forward = frame.rotation * Vec3{0.0f, 0.0f, 1.0f};
-    if (PhysicalBody* body = body_.Get()) state.velocity = body->Velocity();
+    state.velocity = car->Car()->Velocity();
     state.dt = GameClock::kFixedStep;
     car->SetDriveCommand(driver_->Drive(state, target));
     if (driver_->GaveUp()) SetDownClear(*car, target);

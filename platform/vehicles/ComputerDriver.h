@@ -12,7 +12,6 @@ namespace wf {
 
 class ChaseDriver;
 class DrivableCar;
-class PhysicalBody;
 class SceneObject;
 
 enum class AIType { FollowWaypoints = 0, ChaseTarget = 1 };
@@ -47,7 +46,6 @@ class ComputerDriver : public Component {
 
     Unshared<ChaseDriver> driver_;
     Ref<DrivableCar> car_;  // both on the same object, found once
-    Ref<PhysicalBody> body_;
 };
 
 }  // namespace wf

@@ -77,7 +77,7 @@ void NavCorridor::Follow(Vec3 position, Vec3 target) {
 
 void NavCorridor::MoveStart(Vec3 position) {
     startAim_ = position;
-    start_ = mesh_->Slide(start_, position, visited_);
+    start_ = mesh_->Slide(start_, position, visited_, startOutline_);
     if (visited_.empty()) return Reset();
     MergeStartMoved(polys_, visited_);
     if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();
@@ -85,7 +85,7 @@ void NavCorridor::MoveStart(Vec3 position) {
 
 void NavCorridor::MoveEnd(Vec3 target) {
     endAim_ = target;
-    end_ = mesh_->Slide(end_, target, visited_);
+    end_ = mesh_->Slide(end_, target, visited_, endOutline_);
     if (visited_.empty()) return Reset();
     MergeEndMoved(polys_, visited_);
     if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();

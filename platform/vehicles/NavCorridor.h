@@ -52,6 +52,8 @@ class NavCorridor {
     // The points the ends were last slid or planned towards.
     Vec3 startAim_{0.0f};
     Vec3 endAim_{0.0f};
+    NavOutline startOutline_;
+    NavOutline endOutline_;
     std::vector<NavPolyId> polys_;
     std::vector<NavPolyId> visited_;
 

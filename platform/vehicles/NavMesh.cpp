@@ -353,17 +353,18 @@ struct NavMesh::Impl {
         return spot;
     }
 
-    // True when `point`, seen from above, lies in `poly`; false for an id the mesh never handed
-    // out.
-    bool Inside(NavPolyId poly, const Vec3& point) const {
+    // Leaves `outline` empty for an id the mesh never handed out.
+    void Outline(NavPolyId poly, NavOutline& outline) const {
+        outline.poly = poly;
+        outline.generation = generation;
+        outline.count = 0;
         const dtMeshTile* tile = nullptr;
         const dtPoly* shape = nullptr;
-        if (dtStatusFailed(mesh->getTileAndPolyByRef(poly, &tile, &shape))) return false;
-        std::array<float, 3 * DT_VERTS_PER_POLYGON> verts{};
-        for (int i = 0; i < shape->vertCount; ++i) {
-            std::copy_n(&tile->verts[3 * shape->verts[i]], 3, &verts[3 * std::size_t(i)]);
+        if (dtStatusFailed(mesh->getTileAndPolyByRef(poly, &tile, &shape))) return;
+        outline.count = std::min<int>(shape->vertCount, DT_VERTS_PER_POLYGON);
+        for (int i = 0; i < outline.count; ++i) {
+            std::copy_n(&tile->verts[3 * shape->verts[i]], 3, &outline.corners[3 * std::size_t(i)]);
         }
-        return dtPointInPolygon(&point.x, verts.data(), shape->vertCount);
     }
 
     // Scratch for straight paths, kept so that per-step corner queries do not allocate.
@@ -459,12 +460,20 @@ bool NavMesh::Route(const NavSpot& from, NavSpot& reached, std::vector<NavPolyId
 }
 
 NavSpot NavMesh::Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited) const {
+    NavOutline outline;
+    return Slide(from, to, visited, outline);
+}
+
+NavSpot NavMesh::Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited,
+                       NavOutline& outline) const {
     visited.clear();
     // Detour itself refuses an id it never handed out; checking it here too cost as much again.
     if (!Ready() || !glm::all(glm::isfinite(to))) return from;
     // Most steps a car stays inside its polygon. Detour's search would stop at once there with
     // this very answer, but only after setting up a whole search for it.
-    if (impl_->Inside(from.poly, to)) {
+    if (outline.poly != from.poly || outline.generation != impl_->generation)
+        impl_->Outline(from.poly, outline);
+    if (outline.count > 0 && dtPointInPolygon(&to.x, outline.corners.data(), outline.count)) {
         visited.assign(1, from.poly);
         return {from.poly, to};
     }

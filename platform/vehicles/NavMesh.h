@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,15 @@ using NavPolyId = std::uint32_t;
 struct NavSpot {
     NavPolyId poly = 0;
     Vec3 point{0.0f};
+};
+
+/// A polygon's corners, kept by a caller that tests points against the same polygon step after
+/// step, so that each test need not go back to the mesh.
+struct NavOutline {
+    NavPolyId poly = 0;
+    int generation = -1;
+    int count = 0;
+    std::array<float, 18> corners{};  ///< x, y, z of up to six corners
 };
 
 /// Where cars can drive, built once per arena. Queries are for the main thread only: they share
@@ -81,6 +91,9 @@ class NavMesh {
     /// The slide works across only: the point keeps the height of `to` rather than being put onto
     /// the surface, which would cost more than the slide itself and nothing steers by.
     NavSpot Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited) const;
+    /// The same, keeping from.poly's corners in `outline` for the next slide from that polygon.
+    NavSpot Slide(const NavSpot& from, Vec3 to, std::vector<NavPolyId>& visited,
+                  NavOutline& outline) const;
 
     /// Straight corners along `polys` from `from` to `to`, at most `maxCorners`; the start point
     /// itself is left out unless it is also the end.

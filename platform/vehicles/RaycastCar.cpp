@@ -330,6 +330,10 @@ float RaycastCar::SpeedMs() const {
     return state_->vehicle ? state_->Speed() : 0.0f;
 }
 
+Vec3 RaycastCar::Velocity() const {
+    return state_->chassis ? ToWf(state_->chassis->rigid->getLinearVelocity()) : Vec3{0.0f};
+}
+
 Vec3 RaycastCar::Forward() const {
     return state_->vehicle ? state_->Rotation() * Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, 1.0f);
 }

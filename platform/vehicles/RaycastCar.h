@@ -34,6 +34,8 @@ class RaycastCar {
 
     /// Forward speed in m/s; negative while reversing.
     float SpeedMs() const;
+    /// The chassis's velocity in m/s, straight from the chassis: drivers read it every step.
+    Vec3 Velocity() const;
     Vec3 Forward() const;
     Vec3 Up() const;
     /// On its roof or on its side (up . world up < 0.3), the state self-righting waits out.
