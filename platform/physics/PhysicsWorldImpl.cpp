@@ -454,8 +454,9 @@ void PhysicsWorld::Impl::FindOverlaps(const Body& trigger) {
     const std::vector<OrientedBox>& zone = boxesOfOne_;
     FindCandidates(trigger);
     for (const Body* other : candidates_) {
-        other->WorldBoxes(boxesOfOther_);
-        const std::vector<OrientedBox>& visitor = boxesOfOther_;
+        if (!other->Scenery()) other->WorldBoxes(boxesOfOther_);
+        const std::vector<OrientedBox>& visitor =
+            other->Scenery() ? SceneryBoxes(*other) : boxesOfOther_;
         for (int v = 0; v < int(visitor.size()); ++v) {
             for (int z = 0; z < int(zone.size()); ++z) {
                 if (!zone[std::size_t(z)].Overlaps(visitor[std::size_t(v)])) continue;
@@ -464,6 +465,14 @@ void PhysicsWorld::Impl::FindOverlaps(const Body& trigger) {
             }
         }
     }
+}
+
+const std::vector<OrientedBox>& PhysicsWorld::Impl::SceneryBoxes(const Body& scenery) const {
+    if (scenery.sceneryBoxesGeneration != sceneryGeneration_) {
+        scenery.WorldBoxes(scenery.sceneryBoxes);
+        scenery.sceneryBoxesGeneration = sceneryGeneration_;
+    }
+    return scenery.sceneryBoxes;
 }
 
 // Between a step and FreshenBounds the broadphase still has a moved body where the step found it;

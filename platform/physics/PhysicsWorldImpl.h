@@ -72,6 +72,9 @@ class PhysicsWorld::Impl {
         /// Replaces `placed` with each box where it is now, grown by `inflatedBy` metres on every
         /// side. The caller keeps the vector so that steady steps allocate nothing.
         void WorldBoxes(std::vector<OrientedBox>& placed, float inflatedBy = 0.0f) const;
+        /// Scenery's WorldBoxes, kept while no scenery changed (Impl::sceneryGeneration_).
+        mutable std::vector<OrientedBox> sceneryBoxes;
+        mutable std::uint64_t sceneryBoxesGeneration = 0;
         /// userData of the box at a compound child index; 0 for an index Bullet did not fill in.
         std::uint64_t Collider(int childIndex) const;
     };
@@ -135,6 +138,8 @@ class PhysicsWorld::Impl {
     void FreshenBounds() const;
     /// Awake dynamic bodies: the only ones a step moves.
     static bool MovesInStep(const btCollisionObject& object);
+    /// Scenery stays put between changes, and so do its boxes.
+    const std::vector<OrientedBox>& SceneryBoxes(const Body& scenery) const;
     /// Fills movingBounds_ with every moving body's bounds where it is now.
     void BoundMovingBodies();
     /// The scenery whose bounds come near the trigger's `low`..`high`, kept between steps.

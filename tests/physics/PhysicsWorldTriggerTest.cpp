@@ -214,8 +214,8 @@ TEST(PhysicsWorldTrigger, SceneryIsSeenWhereverItOrTheTriggerIsMoved) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].other, made);
 
-    // Scenery moved in from far away.
-    const BodyId moved = world.CreateBody(BoxBody(0.0f, Vec3(20.0f, 0.0f, 0.0f), Vec3(0.2f), 8));
+    // Scenery moved in from just outside.
+    const BodyId moved = world.CreateBody(BoxBody(0.0f, Vec3(1.6f, 0.0f, 0.0f), Vec3(0.2f), 8));
     EXPECT_TRUE(StepAndCollect(world, 2).empty());
     world.SetPose(moved, Vec3(-0.5f, 0.0f, 0.0f), kIdentityRotation);
     entries = StepAndCollect(world);
