@@ -229,11 +229,14 @@ void PhysicsScene::BuildPending() {
 void PhysicsScene::PushScenePoses() {
     for (Entry* e : moving_) {
         SceneObject* o = e->object.Get();
+        e->live = o;
         if (!o) continue;
         const Placement::Frame world = o->placement.World();
         const Vec3& p = world.position;
         const Quat& q = world.rotation;
-        if (e->follows || !SamePose(e->written, p, q)) {
+        // Telling the world of a move that did not happen is not free: Bullet takes a body that
+        // is posed for its set of moving ones, so a resting trigger would never settle.
+        if (!SamePose(e->written, p, q)) {
             world_.SetPose(e->id, p, q);
             e->written = {p, q};
         }
@@ -242,7 +245,7 @@ void PhysicsScene::PushScenePoses() {
 
 void PhysicsScene::PullBodyPoses() {
     for (Entry* e : moving_) {
-        SceneObject* o = e->object.Get();
+        SceneObject* o = e->live;
         if (!o || !e->dynamic) continue;
         const Pose pose = world_.GetPose(e->id);
         const Placement::Frame world = o->placement.SetPose(pose.position, pose.rotation);

@@ -68,10 +68,12 @@ class PhysicsScene : public ScenePhysics {
         BodyId id = 0;
         Ref<SceneObject> object;
         bool dynamic = false;
-        bool follows = false;   ///< kinematic and triggers follow their object every step
+        bool follows = false;   ///< kinematic and triggers follow their object when it moves
         bool owned = true;      ///< false when another component built the body and removes it
         bool physical = false;  ///< the body of a PhysicalBody (not a lone static or trigger box)
         Pose written;           ///< what the last step wrote back, to notice game code moving it
+        /// The object as PushScenePoses found it, for PullBodyPoses: no game code runs in between.
+        SceneObject* live = nullptr;
     };
     void Keep(BodyId id, const Entry& entry);
     void BuildPending();
