@@ -8,7 +8,7 @@ namespace {
 
 // Enough for any way across a 120 m arena; a longer corridor is dropped and planned afresh.
 constexpr int kMaxCorridorPolys = 256;
-constexpr float kCornersMove = 1.0f;
+constexpr float kCornersMove = 2.0f;
 // Metres, seen from above, within which a held spot stands for the point a plan starts from.
 constexpr float kHeldSpot = 0.1f;
 

@@ -24,7 +24,7 @@ class NavCorridor {
 
     /// Up to `maxCorners` straight corners ahead of the start; the last one is the end when it is
     /// near enough to be among them. Empty if invalid. Worked out again only once the polygons
-    /// changed or an end moved 1 m: the corners are the mesh's own vertices, which a short move
+    /// changed or an end moved 2 m: the corners are the mesh's own vertices, which a short move
     /// leaves where they are (an end among them is kept up to date).
     void Corners(int maxCorners, std::vector<Vec3>& corners);
 
