@@ -33,11 +33,11 @@ void PhysicsWorld::DestroyBody(BodyId id) {
 }
 
 bool PhysicsWorld::Exists(BodyId id) const {
-    return impl_->bodies.contains(id);
+    return impl_->Lookup(id) != nullptr;
 }
 
 std::size_t PhysicsWorld::BodyCount() const {
-    return impl_->bodies.size();
+    return impl_->BodyCount();
 }
 
 std::uint64_t PhysicsWorld::UserData(BodyId id) const {

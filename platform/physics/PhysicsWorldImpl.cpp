@@ -181,7 +181,9 @@ void PhysicsWorld::Impl::PreTick(btDynamicsWorld* world, btScalar timeStep) {
 
 PhysicsWorld::Impl::~Impl() {
     // Bullet's world does not own its bodies but still walks them when it is destroyed.
-    for (auto& [id, body] : bodies) world_->removeRigidBody(body->rigid.get());
+    for (const auto& body : bodies_) {
+        if (body) world_->removeRigidBody(body->rigid.get());
+    }
 }
 
 const PhysicsWorld::Impl::Body* PhysicsWorld::Impl::BodyOf(const btCollisionObject* object) {
@@ -193,12 +195,11 @@ bool PhysicsWorld::Impl::Meet(const Body& x, const Body& y) {
 }
 
 PhysicsWorld::Impl::Body* PhysicsWorld::Impl::Find(BodyId id, std::string_view operation) const {
-    const auto it = bodies.find(id);
-    if (it == bodies.end()) {
+    Body* body = Lookup(id);
+    if (!body) {
         Log::Line("PhysicsWorld::" + std::string(operation) + ": no body " + std::to_string(id));
-        return nullptr;
     }
-    return it->second.get();
+    return body;
 }
 
 PhysicsWorld::Impl::Body* PhysicsWorld::Impl::FindDynamic(BodyId id,
@@ -256,7 +257,9 @@ BodyId PhysicsWorld::Impl::Create(const BodyDesc& desc) {
     if (body->Dynamic() || body->kinematic) moving_.push_back(body.get());
     if (body->trigger) triggers_.push_back(body.get());
     if (body->Scenery()) SceneryChanged();
-    bodies.emplace(id, std::move(body));
+    if (bodies_.size() <= id) bodies_.resize(std::size_t(id) + 1);
+    bodies_[id] = std::move(body);
+    ++bodyCount_;
     return id;
 }
 
@@ -273,7 +276,8 @@ void PhysicsWorld::Impl::Destroy(BodyId id) {
     std::erase(triggers_, body);
     if (body->Scenery()) SceneryChanged();
     sceneryNear_.erase(id);
-    bodies.erase(id);
+    bodies_[id].reset();
+    --bodyCount_;
     std::erase_if(touchingBefore_,
                   [id](const PairKey& key) { return key.first == id || key.second == id; });
     std::erase_if(overlappingBefore_, [id](const Overlap& overlap) {
@@ -401,8 +405,8 @@ void PhysicsWorld::Impl::CollectContacts() {
         return PairKey{x.event.a, x.event.b} < PairKey{y.event.a, y.event.b};
     });
     for (BeganContact& contact : began_) {
-        contact.event.relativeVelocity = ToWf(bodies.at(contact.event.a)->velocityBeforeStep -
-                                              bodies.at(contact.event.b)->velocityBeforeStep);
+        contact.event.relativeVelocity = ToWf(Lookup(contact.event.a)->velocityBeforeStep -
+                                              Lookup(contact.event.b)->velocityBeforeStep);
         contacts.push_back(std::move(contact.event));
     }
     touchingBefore_.swap(now);
@@ -415,7 +419,7 @@ void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) {
     for (const PairKey& key : touchingBefore_) {
         while (next < found && now[next] < key) ++next;
         if (next < found && now[next] == key) continue;
-        if (Near(*bodies.at(key.first), *bodies.at(key.second))) now.push_back(key);
+        if (Near(*Lookup(key.first), *Lookup(key.second))) now.push_back(key);
     }
     // The list is short, and unlike a merge a sort takes no buffer from the heap.
     if (now.size() > found) std::sort(now.begin(), now.end());
@@ -442,8 +446,8 @@ void PhysicsWorld::Impl::CollectTriggerEntries() {
             continue;
         const auto& [triggerId, otherId, otherBox] = overlap.key;
         triggerEntries.push_back({triggerId, otherId,
-                                  bodies.at(triggerId)->Collider(overlap.triggerBox),
-                                  bodies.at(otherId)->Collider(otherBox)});
+                                  Lookup(triggerId)->Collider(overlap.triggerBox),
+                                  Lookup(otherId)->Collider(otherBox)});
     }
     overlappingBefore_.swap(overlappingNow_);
 }

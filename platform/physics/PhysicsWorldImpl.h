@@ -108,9 +108,9 @@ class PhysicsWorld::Impl {
     std::optional<RayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                   std::uint32_t mask, bool hitTriggers) const;
 
-    /// Looked up on nearly every call. Nothing depends on its order: the passes that go in id order
-    /// keep their own lists.
-    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+    /// The body with `id`, or nullptr for an id never handed out or since destroyed.
+    Body* Lookup(BodyId id) const { return id < bodies_.size() ? bodies_[id].get() : nullptr; }
+    std::size_t BodyCount() const { return bodyCount_; }
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEntry> triggerEntries;
     double secondsInStep = 0.0;
@@ -165,6 +165,11 @@ class PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     BodyId nextId_ = 1;
+    /// Indexed by id, which is never handed out twice: looked up on nearly every call, so one
+    /// load rather than a hash. Nothing depends on its order: the passes that go in id order keep
+    /// their own lists.
+    std::vector<std::unique_ptr<Body>> bodies_;
+    std::size_t bodyCount_ = 0;
     // Dynamic and kinematic bodies (whose velocity matters) and trigger bodies, in id order.
     std::vector<Body*> moving_;
     std::vector<const Body*> triggers_;
