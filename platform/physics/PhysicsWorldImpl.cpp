@@ -292,6 +292,13 @@ void PhysicsWorld::Impl::AttachBox(Body& body, const BoxShape& box) {
     body.compound->addChildShape(ToBt(box.localPosition, box.localRotation), shape.get());
     body.shapes.push_back(std::move(shape));
     body.boxes.push_back(box);
+    btVector3 low;
+    btVector3 high;
+    body.compound->getAabb(btTransform::getIdentity(), low, high);
+    // The farthest corner of the box round all of them takes the farther side on each axis.
+    btVector3 farthest = low.absolute();
+    farthest.setMax(high.absolute());
+    body.reach = farthest.length();
 }
 
 void PhysicsWorld::Impl::AddBox(Body& body, const BoxShape& box) {
@@ -437,7 +444,6 @@ bool PhysicsWorld::Impl::Near(const Body& first, const Body& second) {
 void PhysicsWorld::Impl::CollectTriggerEntries() {
     triggerEntries.clear();
     overlappingNow_.clear();
-    if (!triggers_.empty()) BoundMovingBodies();
     for (const Body* trigger : triggers_) FindOverlaps(*trigger);
     const auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     for (const Overlap& overlap : overlappingNow_) {
@@ -479,19 +485,19 @@ const std::vector<OrientedBox>& PhysicsWorld::Impl::SceneryBoxes(const Body& sce
     return scenery.sceneryBoxes;
 }
 
-// Between a step and FreshenBounds the broadphase still has a moved body where the step found it;
-// every other body's broadphase bounds are where it is.
-void PhysicsWorld::Impl::BoundMovingBodies() {
-    movingBounds_.clear();
-    for (const Body* body : moving_) {
-        Bounds& bounds = movingBounds_.emplace_back();
-        bounds.body = body;
-        if (boundsStale_ && MovesInStep(*body->rigid)) {
-            body->compound->getAabb(body->rigid->getWorldTransform(), bounds.low, bounds.high);
-        } else {
-            body->rigid->getAabb(bounds.low, bounds.high);
-        }
-    }
+// Bullet's bounds of a body the last step moved are out of date until FreshenBounds, so they come
+// from the body's shape where it is now. Few bodies are anywhere near a trigger: the sphere its
+// boxes could sweep turning about its origin rules most of them out before any box is placed.
+bool PhysicsWorld::Impl::MeetsBounds(const Body& body, const btVector3& low,
+                                     const btVector3& high) {
+    const btTransform& pose = body.rigid->getWorldTransform();
+    const btVector3 reach(body.reach, body.reach, body.reach);
+    if (!TestAabbAgainstAabb2(low, high, pose.getOrigin() - reach, pose.getOrigin() + reach))
+        return false;
+    btVector3 bodyLow;
+    btVector3 bodyHigh;
+    body.compound->getAabb(pose, bodyLow, bodyHigh);
+    return TestAabbAgainstAabb2(low, high, bodyLow, bodyHigh);
 }
 
 const std::vector<const PhysicsWorld::Impl::Body*>& PhysicsWorld::Impl::SceneryNear(
@@ -525,9 +531,8 @@ void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
     for (const Body* body : SceneryNear(trigger, low, high)) {
         if (Meet(trigger, *body)) candidates_.push_back(body);
     }
-    for (const Bounds& moving : movingBounds_) {
-        if (Meet(trigger, *moving.body) && TestAabbAgainstAabb2(low, high, moving.low, moving.high))
-            candidates_.push_back(moving.body);
+    for (const Body* body : moving_) {
+        if (Meet(trigger, *body) && MeetsBounds(*body, low, high)) candidates_.push_back(body);
     }
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Body* x, const Body* y) { return x->id < y->id; });

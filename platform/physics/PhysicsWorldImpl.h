@@ -72,6 +72,8 @@ class PhysicsWorld::Impl {
         /// Replaces `placed` with each box where it is now, grown by `inflatedBy` metres on every
         /// side. The caller keeps the vector so that steady steps allocate nothing.
         void WorldBoxes(std::vector<OrientedBox>& placed, float inflatedBy = 0.0f) const;
+        /// Metres from the body's origin that its boxes reach at most, whichever way it turns.
+        float reach = 0.0f;
         /// Scenery's WorldBoxes, kept while no scenery changed (Impl::sceneryGeneration_).
         mutable std::vector<OrientedBox> sceneryBoxes;
         mutable std::uint64_t sceneryBoxesGeneration = 0;
@@ -140,8 +142,8 @@ class PhysicsWorld::Impl {
     static bool MovesInStep(const btCollisionObject& object);
     /// Scenery stays put between changes, and so do its boxes.
     const std::vector<OrientedBox>& SceneryBoxes(const Body& scenery) const;
-    /// Fills movingBounds_ with every moving body's bounds where it is now.
-    void BoundMovingBodies();
+    /// Whether a moving body's bounds where it is now meet `low`..`high`.
+    static bool MeetsBounds(const Body& body, const btVector3& low, const btVector3& high);
     /// The scenery whose bounds come near the trigger's `low`..`high`, kept between steps.
     const std::vector<const Body*>& SceneryNear(const Body& trigger, const btVector3& low,
                                                 const btVector3& high);
@@ -182,12 +184,6 @@ class PhysicsWorld::Impl {
     std::vector<Overlap> overlappingNow_;
     std::vector<const btCollisionObject*> inBounds_;
     std::vector<const Body*> candidates_;
-    struct Bounds {
-        const Body* body = nullptr;
-        btVector3 low;
-        btVector3 high;
-    };
-    std::vector<Bounds> movingBounds_;
     /// A trigger's nearby scenery, found with bounds grown on every side, so that a trigger that
     /// bobs or turns on the spot needs no new search.
     struct NearScenery {

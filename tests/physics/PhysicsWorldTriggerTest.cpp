@@ -203,6 +203,23 @@ TEST(PhysicsWorldTrigger, DestroyedVisitorCanBeReplacedAndEnters) {
     EXPECT_EQ(entries[0].other, second);
 }
 
+TEST(PhysicsWorldTrigger, ATurnedBodyEntersWithABoxFarFromItsOrigin) {
+    PhysicsWorld world;
+    AddTrigger(world, Vec3(0.3f), Vec3(6.6f, 0.0f, 0.0f));
+    // Turned -45 degrees about y, the box at (4, 0, -4) sits at (5.66, 0, 0) and reaches x = 7.07,
+    // further out than either corner of the body's unturned bounds lies from its origin.
+    BodyDesc desc = Kinematic(Vec3(0.0f), {Box(Vec3(1.0f), 6, Vec3(4.0f, 0.0f, -4.0f)),
+                                           Box(Vec3(1.0f), 7, Vec3(-0.5f, 0.0f, 0.5f))});
+    desc.rotation = glm::angleAxis(glm::radians(-45.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const BodyId body = world.CreateBody(desc);
+
+    const std::vector<TriggerEntry> entries = StepAndCollect(world);
+
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].other, body);
+    EXPECT_EQ(entries[0].otherCollider, 6u);
+}
+
 TEST(PhysicsWorldTrigger, SceneryIsSeenWhereverItOrTheTriggerIsMoved) {
     PhysicsWorld world;
     const BodyId trigger = AddTrigger(world, Vec3(1.0f));
