@@ -261,13 +261,14 @@ void PhysicsScene::DeliverContacts() {
         SceneObject* objA = a->second.object.Get();
         SceneObject* objB = b->second.object.Get();
         if (!objA || !objB) continue;
-        Contact forA;
+        // Kept between deliveries, so that their points reuse what they hold.
+        Contact& forA = contactForA_;
         forA.other = objB;
         forA.thisCollider = ColliderObject(ev.colliderA);
         forA.otherCollider = ColliderObject(ev.colliderB);
         forA.relativeVelocity = ev.relativeVelocity;
         forA.points = ev.points;
-        Contact forB;
+        Contact& forB = contactForB_;
         forB.other = objA;
         forB.thisCollider = forA.otherCollider;
         forB.otherCollider = forA.thisCollider;

@@ -95,6 +95,8 @@ class PhysicsScene : public ScenePhysics {
     std::vector<Ref<BoxCollider>> pendingColliders_;
     std::unordered_map<const BoxCollider*, BodyId> colliderBodies_;
     std::vector<RaycastCar*> vehicles_;
+    Contact contactForA_;
+    Contact contactForB_;
     std::vector<Ref<BoxCollider>> statics_;  // static scenery, for the navigation mesh
     std::unique_ptr<NavMesh> navigation_;
     bool navigationTried_ = false;

@@ -52,14 +52,15 @@ class Component : public Tracked {
     virtual void OnCreated() {}
     virtual void OnShown() {}
     virtual void OnFirstRun() {}
-    // The base versions note that a class does not use the hook, so the passes skip it afterwards.
+    virtual void OnHidden() {}
+    virtual void OnDestroyed() {}
+    // The base versions note that a class does not use the hook, so the passes and deliveries
+    // skip it afterwards.
     virtual void OnPhysicsStep() { unusedHooks_ |= kNoPhysicsStep; }
     virtual void OnFrame() { unusedHooks_ |= kNoFrame; }
     virtual void OnLateFrame() { unusedHooks_ |= kNoLateFrame; }
-    virtual void OnHidden() {}
-    virtual void OnDestroyed() {}
-    virtual void OnContact(const Contact&) {}
-    virtual void OnTriggerEntered(const TriggerContact&) {}
+    virtual void OnContact(const Contact&) { unusedHooks_ |= kNoContact; }
+    virtual void OnTriggerEntered(const TriggerContact&) { unusedHooks_ |= kNoTriggerEntered; }
 
   private:
     friend class SceneObject;
@@ -76,6 +77,8 @@ class Component : public Tracked {
     static constexpr unsigned kNoPhysicsStep = 1;
     static constexpr unsigned kNoFrame = 2;
     static constexpr unsigned kNoLateFrame = 4;
+    static constexpr unsigned kNoContact = 8;
+    static constexpr unsigned kNoTriggerEntered = 16;
     unsigned unusedHooks_ = 0;
 };
 

@@ -85,11 +85,11 @@ bool LifecycleDriver::LateFrame(Component& c) {
 }
 
 void LifecycleDriver::DeliverContact(Component& c, const Contact& contact) {
-    if (c.shown_) c.OnContact(contact);
+    if (c.shown_ && !(c.unusedHooks_ & Component::kNoContact)) c.OnContact(contact);
 }
 
 void LifecycleDriver::DeliverTrigger(Component& c, const TriggerContact& entry) {
-    if (c.shown_) c.OnTriggerEntered(entry);
+    if (c.shown_ && !(c.unusedHooks_ & Component::kNoTriggerEntered)) c.OnTriggerEntered(entry);
 }
 
 }  // namespace wf
