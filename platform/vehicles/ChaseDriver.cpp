@@ -187,34 +187,34 @@ bool ChaseDriver::PlanDue(const DriveState& state, Vec3 target) const {
 }
 
 ChaseDriver::Aim ChaseDriver::ChooseAim(Vec3 position, Vec3 target) {
-    corridor_.Corners(kCornersAhead, corners_);
-    if (corners_.empty()) return {target, 0.0f};
-    const std::size_t next = NextCorner(position);
+    const std::vector<Vec3>& corners = corridor_.Corners(kCornersAhead);
+    if (corners.empty()) return {target, 0.0f};
+    const std::size_t next = NextCorner(corners, position);
     // The end as the next corner means nothing stands between the car and it.
-    const bool endInView = FlatDistance(corners_[next], corridor_.End()) < kSamePoint;
+    const bool endInView = FlatDistance(corners[next], corridor_.End()) < kSamePoint;
     if (endInView && FlatDistance(position, target) < kDirectRange) return {target, 0.0f};
-    return {corners_[next], TurnAfter(next, position)};
+    return {corners[next], TurnAfter(corners, next, position)};
 }
 
-std::size_t ChaseDriver::NextCorner(Vec3 position) const {
+std::size_t ChaseDriver::NextCorner(const std::vector<Vec3>& corners, Vec3 position) const {
     std::size_t next = 0;
     // Polygons meeting along a straight wall leave corners that are no turn at all.
-    while (next + 1 < corners_.size() &&
-           (FlatDistance(position, corners_[next]) < kCornerReached ||
-            OffLine(corridor_.Start(), corners_[next + 1], corners_[next]) < kNoTurn)) {
+    while (next + 1 < corners.size() &&
+           (FlatDistance(position, corners[next]) < kCornerReached ||
+            OffLine(corridor_.Start(), corners[next + 1], corners[next]) < kNoTurn)) {
         ++next;
     }
     return next;
 }
 
 // Corners close behind one another are one turn: a wall's corner comes out as two or three.
-float ChaseDriver::TurnAfter(std::size_t next, Vec3 position) const {
+float ChaseDriver::TurnAfter(const std::vector<Vec3>& corners, std::size_t next, Vec3 position) {
     float turn = 0.0f;
     Vec3 from = position;
-    for (std::size_t i = next; i + 1 < corners_.size(); ++i) {
-        turn += std::abs(SignedAngle(corners_[i] - from, corners_[i + 1] - corners_[i]));
-        if (FlatDistance(corners_[i], corners_[i + 1]) > kTurnWindow) break;
-        from = corners_[i];
+    for (std::size_t i = next; i + 1 < corners.size(); ++i) {
+        turn += std::abs(SignedAngle(corners[i] - from, corners[i + 1] - corners[i]));
+        if (FlatDistance(corners[i], corners[i + 1]) > kTurnWindow) break;
+        from = corners[i];
     }
     return turn;
 }

@@ -49,8 +49,8 @@ class ChaseDriver {
     void FollowTarget(const DriveState& state, Vec3 target);
     bool PlanDue(const DriveState& state, Vec3 target) const;
     Aim ChooseAim(Vec3 position, Vec3 target);
-    std::size_t NextCorner(Vec3 position) const;
-    float TurnAfter(std::size_t next, Vec3 position) const;
+    std::size_t NextCorner(const std::vector<Vec3>& corners, Vec3 position) const;
+    static float TurnAfter(const std::vector<Vec3>& corners, std::size_t next, Vec3 position);
     DriveCommand Steer(const DriveState& state, const Aim& aim) const;
     void WatchProgress(const DriveState& state, const DriveCommand& command);
     DriveCommand Recover(const DriveState& state);
@@ -61,7 +61,6 @@ class ChaseDriver {
 
     const NavMesh* mesh_;
     NavCorridor corridor_;
-    std::vector<Vec3> corners_;
     std::optional<Vec3> lastTarget_;
     float sincePlan_ = 0.0f;
     bool planFailed_ = false;

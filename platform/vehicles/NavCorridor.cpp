@@ -79,6 +79,8 @@ void NavCorridor::MoveStart(Vec3 position) {
     startAim_ = position;
     start_ = mesh_->Slide(start_, position, visited_, startOutline_);
     if (visited_.empty()) return Reset();
+    // Still in the first polygon: nothing to merge, as a corridor never holds a polygon twice.
+    if (visited_.size() == 1 && visited_.front() == polys_.front()) return;
     MergeStartMoved(polys_, visited_);
     if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();
 }
@@ -87,13 +89,14 @@ void NavCorridor::MoveEnd(Vec3 target) {
     endAim_ = target;
     end_ = mesh_->Slide(end_, target, visited_, endOutline_);
     if (visited_.empty()) return Reset();
+    if (visited_.size() == 1 && visited_.front() == polys_.back()) return;
     MergeEndMoved(polys_, visited_);
     if (polys_.size() > static_cast<std::size_t>(kMaxCorridorPolys)) Reset();
 }
 
-void NavCorridor::Corners(int maxCorners, std::vector<Vec3>& corners) {
-    corners.clear();
-    if (!Valid()) return;
+const std::vector<Vec3>& NavCorridor::Corners(int maxCorners) {
+    static const std::vector<Vec3> none;
+    if (!Valid()) return none;
     if (CornersStale(maxCorners)) {
         mesh_->Corners(start_.point, end_.point, polys_, maxCorners, kept_.corners);
         kept_.polys = polys_;
@@ -104,7 +107,7 @@ void NavCorridor::Corners(int maxCorners, std::vector<Vec3>& corners) {
         kept_.corners.back() = end_.point;
     }
     kept_.lastEnd = end_.point;
-    corners = kept_.corners;
+    return kept_.corners;
 }
 
 bool NavCorridor::CornersStale(int maxCorners) const {

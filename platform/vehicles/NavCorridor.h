@@ -26,7 +26,8 @@ class NavCorridor {
     /// near enough to be among them. Empty if invalid. Worked out again only once the polygons
     /// changed or an end moved 2 m: the corners are the mesh's own vertices, which a short move
     /// leaves where they are (an end among them is kept up to date).
-    void Corners(int maxCorners, std::vector<Vec3>& corners);
+    /// The reference stays good until the next call on this corridor.
+    const std::vector<Vec3>& Corners(int maxCorners);
 
     /// False before a plan, after a failed one, after Reset and once the mesh was rebuilt.
     bool Valid() const;

@@ -34,7 +34,7 @@ TEST_F(CorridorAroundBox, PlannedCornersAreThoseOfAFullSearch) {
     NavCorridor corridor(&mesh_);
     ASSERT_TRUE(corridor.Plan({0, 0, -30}, {0, 0, 30}));
     std::vector<Vec3> corners;
-    corridor.Corners(16, corners);
+    corners = corridor.Corners(16);
     std::vector<Vec3> full;
     ASSERT_TRUE(mesh_.FindPath({0, 0, -30}, {0, 0, 30}, full));
 
@@ -62,7 +62,7 @@ TEST_F(CorridorAroundBox, FollowingACarAlongTheWayKeepsTheShortestWayAhead) {
             const Vec3 car = a + (b - a) * (static_cast<float>(i) / count);
             corridor.Follow(car, target);
             ASSERT_TRUE(corridor.Valid()) << "step " << steps;
-            corridor.Corners(16, corners);
+            corners = corridor.Corners(16);
             ASSERT_FALSE(corners.empty()) << "step " << steps;
             const Vec3 miss = corners.back() - target;
             EXPECT_LT(std::hypot(miss.x, miss.z), 0.1f) << "step " << steps;
@@ -95,7 +95,7 @@ TEST_F(CorridorAroundBox, EndFollowsATargetRoundTheBoxAndBackAgain) {
             ASSERT_TRUE(corridor.Valid()) << "pass " << pass << " step " << i;
             const Vec3 miss = corridor.End() - target;
             EXPECT_LT(std::hypot(miss.x, miss.z), 0.1f) << "pass " << pass << " step " << i;
-            corridor.Corners(16, corners);
+            corners = corridor.Corners(16);
             ASSERT_FALSE(corners.empty());
             const Vec3 last = corners.back() - target;
             EXPECT_LT(std::hypot(last.x, last.z), 0.1f) << "pass " << pass << " step " << i;
@@ -107,7 +107,7 @@ TEST_F(CorridorAroundBox, EndFollowsATargetRoundTheBoxAndBackAgain) {
         }
     }
     // Back where it started the corridor is once more a straight run.
-    corridor.Corners(16, corners);
+    corners = corridor.Corners(16);
     EXPECT_EQ(corners.size(), 1u);
 }
 
@@ -117,7 +117,7 @@ TEST_F(CorridorAroundBox, RebuildingTheMeshInvalidatesIt) {
     ASSERT_TRUE(mesh_.Build(input_, nullptr));
     EXPECT_FALSE(corridor.Valid());
     std::vector<Vec3> corners;
-    corridor.Corners(4, corners);
+    corners = corridor.Corners(4);
     EXPECT_TRUE(corners.empty());
     EXPECT_TRUE(corridor.Plan({0, 0, -30}, {0, 0, 30}));
 }
@@ -131,7 +131,7 @@ TEST(NavCorridor, WithoutAMeshNothingIsPlanned) {
         corridor.Follow({1, 0, 1}, {10, 0, 10});
         EXPECT_FALSE(corridor.Valid());
         std::vector<Vec3> corners{{1, 2, 3}};
-        corridor.Corners(4, corners);
+        corners = corridor.Corners(4);
         EXPECT_TRUE(corners.empty());
     }
 }
