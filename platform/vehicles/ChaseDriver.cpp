@@ -15,6 +15,9 @@ namespace wf {
 namespace {
 
 constexpr float kReplanPeriod = 0.5f;
+// Calls per fresh look along the corridor. Steering follows the car every call; the way ahead
+// barely changes in a step, and looking costs more than the rest of the drive together.
+constexpr int kThinkEvery = 2;
 constexpr float kTargetJump = 8.0f;
 // How much further from its corridor a car may be pushed before the corridor is worthless.
 constexpr float kOffCorridor = 3.0f;
@@ -111,6 +114,7 @@ DriveCommand ChaseDriver::Drive(const DriveState& state, const std::optional<Vec
     if (!target) {
         recoverLeft_ = 0.0f;
         lastTarget_.reset();
+        aim_.reset();
         RestartProgress(state.position);
         ForgetTrouble();
         return kStop;
@@ -120,8 +124,14 @@ DriveCommand ChaseDriver::Drive(const DriveState& state, const std::optional<Vec
     if (Recovering()) {
         command = Recover(state);
     } else {
-        FollowTarget(state, *target);
-        command = Steer(state, ChooseAim(state.position, *target));
+        sincePlan_ += state.dt;
+        if (ThinkDue(*target)) {
+            FollowTarget(state, *target);
+            aim_ = ChooseAim(state.position, *target);
+        }
+        Aim aim = *aim_;
+        if (aim.atTarget) aim.point = *target;
+        command = Steer(state, aim);
         WatchProgress(state, command);
     }
     WatchTrouble(state);
@@ -143,6 +153,13 @@ void ChaseDriver::WatchTrouble(const DriveState& state) {
               });
 }
 
+bool ChaseDriver::ThinkDue(Vec3 target) {
+    const bool jumped = lastTarget_ && glm::length(target - *lastTarget_) > kTargetJump;
+    if (aim_ && !jumped && --thinkIn_ > 0) return false;
+    thinkIn_ = kThinkEvery;
+    return true;
+}
+
 void ChaseDriver::ForgetTrouble() {
     recentCount_ = 0;
     sinceRecent_ = 0.0f;
@@ -154,6 +171,7 @@ void ChaseDriver::Restart(Vec3 position) {
     repeats_ = 0;
     lastRecoverySpot_ = Vec3{1e9f};
     corridor_.Reset();
+    aim_.reset();
     planFailed_ = false;
     RestartProgress(position);
     ForgetTrouble();
@@ -165,7 +183,6 @@ void ChaseDriver::PutOffGivingUp() {
 }
 
 void ChaseDriver::FollowTarget(const DriveState& state, Vec3 target) {
-    sincePlan_ += state.dt;
     if (PlanDue(state, target)) {
         sincePlan_ = 0.0f;
         planFailed_ = !corridor_.Plan(state.position, target);
@@ -188,11 +205,11 @@ bool ChaseDriver::PlanDue(const DriveState& state, Vec3 target) const {
 
 ChaseDriver::Aim ChaseDriver::ChooseAim(Vec3 position, Vec3 target) {
     const std::vector<Vec3>& corners = corridor_.Corners(kCornersAhead);
-    if (corners.empty()) return {target, 0.0f};
+    if (corners.empty()) return {target, 0.0f, true};
     const std::size_t next = NextCorner(corners, position);
     // The end as the next corner means nothing stands between the car and it.
     const bool endInView = FlatDistance(corners[next], corridor_.End()) < kSamePoint;
-    if (endInView && FlatDistance(position, target) < kDirectRange) return {target, 0.0f};
+    if (endInView && FlatDistance(position, target) < kDirectRange) return {target, 0.0f, true};
     return {corners[next], TurnAfter(corners, next, position)};
 }
 
@@ -264,6 +281,7 @@ DriveCommand ChaseDriver::Recover(const DriveState& state) {
     if (recoverLeft_ <= 0.0f) {
         recoverLeft_ = 0.0f;
         corridor_.Reset();
+        aim_.reset();
         planFailed_ = false;
         RestartProgress(state.position);
     }

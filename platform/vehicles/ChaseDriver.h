@@ -19,8 +19,9 @@ class ChaseDriver {
     explicit ChaseDriver(const NavMesh* mesh);
 
     /// Called every physics step (60 Hz) for each computer car, by its driver component. With no
-    /// target the car brakes. Cheap: a full path search runs only every 0.5 s, when the target
-    /// jumps more than 8 m, or when the car lost its corridor.
+    /// target the car brakes. Cheap: the corridor is followed and the aim chosen on every other
+    /// call, and a full path search runs only every 0.5 s, when the target jumps more than 8 m,
+    /// or when the car lost its corridor.
     DriveCommand Drive(const DriveState& state, const std::optional<Vec3>& target);
 
     /// True while backing out after less than 1 m of progress in 0.8 s of throttle.
@@ -44,9 +45,12 @@ class ChaseDriver {
         Vec3 point;
         /// Radians, unsigned, the way turns at `point` and the corners just after it.
         float turnAfter = 0.0f;
+        /// The target itself, which is followed every call: it moves between looks.
+        bool atTarget = false;
     };
 
     void FollowTarget(const DriveState& state, Vec3 target);
+    bool ThinkDue(Vec3 target);
     bool PlanDue(const DriveState& state, Vec3 target) const;
     Aim ChooseAim(Vec3 position, Vec3 target);
     std::size_t NextCorner(const std::vector<Vec3>& corners, Vec3 position) const;
@@ -62,6 +66,9 @@ class ChaseDriver {
     const NavMesh* mesh_;
     NavCorridor corridor_;
     std::optional<Vec3> lastTarget_;
+    /// Worked out on the last look; none before the first and after the corridor was dropped.
+    std::optional<Aim> aim_;
+    int thinkIn_ = 0;
     float sincePlan_ = 0.0f;
     bool planFailed_ = false;
     float offsetAtPlan_ = 0.0f;

@@ -206,13 +206,26 @@ TEST_F(ChaseAroundBox, AimsAtTheTargetItselfWhenCloseThoughTheMeshEndsShortOfIt)
 constexpr DriveState kHeldBehindBox{{0, 0, -30}, {0, 0, 1}, {0, 0, 0}, kStep};
 
 TEST_F(ChaseAroundBox, TakesTheNewWayAtOnceWhenTheTargetJumps) {
-    ChaseDriver driver(&mesh_);
-    // Just left of the middle of the far side: the way round the left is shorter.
-    for (int step = 0; step < 6; ++step) {
-        ASSERT_LT(driver.Drive(kHeldBehindBox, Vec3{-5, 0, 30}).steer, -0.5f);
+    // After an odd and an even number of steps: the jump must not wait for the next look ahead.
+    for (const int before : {5, 6}) {
+        ChaseDriver driver(&mesh_);
+        // Just left of the middle of the far side: the way round the left is shorter.
+        for (int step = 0; step < before; ++step) {
+            ASSERT_LT(driver.Drive(kHeldBehindBox, Vec3{-5, 0, 30}).steer, -0.5f);
+        }
+        // Off to the right, on this side: the box no longer stands in the way.
+        EXPECT_GT(driver.Drive(kHeldBehindBox, Vec3{30, 0, -30}).steer, 0.5f) << before;
     }
-    // Off to the right, on this side: the box no longer stands in the way.
-    EXPECT_GT(driver.Drive(kHeldBehindBox, Vec3{30, 0, -30}).steer, 0.5f);
+}
+
+TEST_F(ChaseAroundBox, SteersAtATargetInPlainViewWhereverItIsThisStep) {
+    ChaseDriver driver(&mesh_);
+    // Close in front of the car, swapping sides every step by less than a jump.
+    for (int step = 0; step < 6; ++step) {
+        const float side = step % 2 == 0 ? 3.0f : -3.0f;
+        const float steer = driver.Drive(kHeldBehindBox, Vec3{side, 0, -25}).steer;
+        EXPECT_GT(steer * side, 0.5f) << "step " << step;
+    }
 }
 
 TEST_F(ChaseAroundBox, SwitchesSidesWithinHalfASecondWhenTheTargetDrivesOver) {
