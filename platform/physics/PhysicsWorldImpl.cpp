@@ -99,30 +99,15 @@ class AabbCollector final : public btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*>& found_;
 };
 
-class RayCollector final : public btCollisionWorld::ClosestRayResultCallback {
-  public:
-    RayCollector(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* body = PhysicsWorld::Impl::BodyOf(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return body && (body->layer & mask_) != 0 && (hitTriggers_ || !body->trigger);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        // Bullet reports only hits closer than the best so far, naming the compound child here.
-        box = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    int box = -1;
-
-  private:
-    std::uint32_t mask_;
-    bool hitTriggers_;
-};
+// Whether the segment from `from` along `ray` passes within `radius` of `centre`.
+bool SegmentNearPoint(const btVector3& from, const btVector3& ray, const btVector3& centre,
+                      btScalar radius) {
+    const btScalar lengthSquared = ray.length2();
+    const btScalar along = lengthSquared > 0 ? btClamped((centre - from).dot(ray) / lengthSquared,
+                                                         btScalar(0), btScalar(1))
+                                             : btScalar(0);
+    return (from + ray * along - centre).length2() <= radius * radius;
+}
 
 bool Touching(const btManifoldPoint& point) {
     return point.getDistance() <= kTouchDistance || point.getAppliedImpulse() > 0.0f;
@@ -332,7 +317,6 @@ void PhysicsWorld::Impl::Step(float dt) {
     world_->stepSimulation(dt, 0);
     secondsInStep +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    boundsStale_ = true;
     CollectContacts();
     CollectTriggerEntries();
 }
@@ -347,20 +331,6 @@ void PhysicsWorld::Impl::RememberVelocities(float dt) {
                                           rigid.getInterpolationWorldTransform().getOrigin()) /
                                              dt
                                        : rigid.getLinearVelocity();
-    }
-}
-
-// Bullet's bounds date from before the solver moved the bodies, and its own pass at the start of
-// the next step brings them all up to date. Between steps only rays need them where the bodies
-// ended up, so only a ray pays for refreshing them; trigger tests take the moved bodies' bounds
-// straight from their shapes. Static and kinematic bodies move by SetPose, which refreshes their
-// bounds itself. Bullet's order is kept, since it decides the order in which new pairs are found.
-void PhysicsWorld::Impl::FreshenBounds() const {
-    if (!boundsStale_) return;
-    boundsStale_ = false;
-    btCollisionObjectArray& objects = world_->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        if (MovesInStep(*objects[i])) world_->updateSingleAabb(objects[i]);
     }
 }
 
@@ -538,19 +508,68 @@ void PhysicsWorld::Impl::FindCandidates(const Body& trigger) {
               [](const Body* x, const Body* y) { return x->id < y->id; });
 }
 
+class PhysicsWorld::Impl::RayCollector final : public btCollisionWorld::ClosestRayResultCallback {
+  public:
+    RayCollector(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), mask_(mask), hitTriggers_(hitTriggers) {}
+
+    bool Accepts(const Body& body) const {
+        return (body.layer & mask_) != 0 && (hitTriggers_ || !body.trigger);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* body = BodyOf(object);
+        return body && Accepts(*body) && !(skipMoving && MovesInStep(*object));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        // Bullet reports only hits closer than the best so far, naming the compound child here.
+        box = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int box = -1;
+    /// While set, bodies that the last step may have moved are left to PhysicsWorld::Impl.
+    bool skipMoving = true;
+
+  private:
+    std::uint32_t mask_;
+    bool hitTriggers_;
+};
+
 std::optional<RayHit> PhysicsWorld::Impl::RayCast(const Vec3& origin, const Vec3& direction,
                                                   float maxDistance, std::uint32_t mask,
                                                   bool hitTriggers) const {
-    FreshenBounds();
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector collector(from, to, mask, hitTriggers);
     world_->rayTest(from, to, collector);
+    CastAtMovingBodies(from, to, collector);
     const Body* body = collector.hasHit() ? BodyOf(collector.m_collisionObject) : nullptr;
     if (!body) return std::nullopt;
     return RayHit{body->id, body->Collider(collector.box), ToWf(collector.m_hitPointWorld),
                   glm::normalize(ToWf(collector.m_hitNormalWorld)),
                   collector.m_closestHitFraction * maxDistance};
+}
+
+// Bullet's bounds date from before the solver moved the bodies, and only its next step brings
+// them up to date. Rather than refresh every moving body's bounds for a ray or two, a ray meets
+// the bodies a step moves where they are now, ruled out by their reach before any shape test.
+void PhysicsWorld::Impl::CastAtMovingBodies(const btVector3& from, const btVector3& to,
+                                            RayCollector& collector) const {
+    collector.skipMoving = false;
+    const btTransform fromPose(btMatrix3x3::getIdentity(), from);
+    const btTransform toPose(btMatrix3x3::getIdentity(), to);
+    for (const Body* body : moving_) {
+        const btRigidBody& rigid = *body->rigid;
+        if (!MovesInStep(rigid) || !collector.Accepts(*body)) continue;
+        const btTransform& pose = rigid.getWorldTransform();
+        if (!SegmentNearPoint(from, to - from, pose.getOrigin(), body->reach)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, body->rigid.get(), body->compound.get(),
+                                        pose, collector);
+    }
 }
 
 }  // namespace wf

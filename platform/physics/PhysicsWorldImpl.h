@@ -120,6 +120,8 @@ class PhysicsWorld::Impl {
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
 
   private:
+    /// Bullet's closest-hit callback, filtered by layer mask and trigger wish.
+    class RayCollector;
     using PairKey = std::pair<BodyId, BodyId>;
     /// (trigger, other body, other body's box index).
     using OverlapKey = std::tuple<BodyId, BodyId, int>;
@@ -136,8 +138,9 @@ class PhysicsWorld::Impl {
     void AttachBox(Body& body, const BoxShape& box);
     void RefreshInertia(Body& body);
     void RememberVelocities(float dt);
-    /// Brings the broadphase bounds of the bodies the last step moved up to date, if not yet done.
-    void FreshenBounds() const;
+    /// Adds to `collector` the hits on the bodies that Bullet's bounds may show where they were.
+    void CastAtMovingBodies(const btVector3& from, const btVector3& to,
+                            RayCollector& collector) const;
     /// Awake dynamic bodies: the only ones a step moves.
     static bool MovesInStep(const btCollisionObject& object);
     /// Scenery stays put between changes, and so do its boxes.
@@ -194,8 +197,6 @@ class PhysicsWorld::Impl {
     };
     std::unordered_map<BodyId, NearScenery> sceneryNear_;
     std::uint64_t sceneryGeneration_ = 1;
-    /// Set by each step until FreshenBounds; Bullet's own next step refreshes every bound anyway.
-    mutable bool boundsStale_ = false;
     std::vector<OrientedBox> boxesOfOne_;
     std::vector<OrientedBox> boxesOfOther_;
 };

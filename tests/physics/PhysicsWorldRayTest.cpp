@@ -128,6 +128,23 @@ TEST(PhysicsWorldRay, SeesABodyWhereACollisionInTheLastStepKnockedIt) {
     EXPECT_EQ(hit->body, struck);
 }
 
+TEST(PhysicsWorldRay, SeesAMovingBodysBoxFarFromItsOrigin) {
+    PhysicsWorld world;
+    // Turned -45 degrees about y, the box at (4, 0, -4) sits at (5.66, 0, 0) and reaches x = 7.07.
+    BodyDesc desc = BoxBody(1.0f, Vec3(0.0f), Vec3(1.0f), 7);
+    desc.boxes[0].localPosition = Vec3(-0.5f, 0.0f, 0.5f);
+    desc.boxes.push_back(Box(Vec3(1.0f), 6, Vec3(4.0f, 0.0f, -4.0f)));
+    desc.rotation = glm::angleAxis(glm::radians(-45.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const BodyId body = world.CreateBody(desc);
+    world.Step(kDt);
+
+    const Vec3 origin = world.GetPose(body).position;
+    const auto hit = world.RayCast(origin + Vec3(6.8f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, body);
+    EXPECT_EQ(hit->collider, 6u);
+}
+
 TEST(PhysicsWorldRay, StartingInsideABoxPassesThroughIt) {
     PhysicsWorld world;
     const BodyId floor = AddFloor(world);
