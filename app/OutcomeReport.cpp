@@ -12,15 +12,11 @@ namespace wf {
 
 namespace {
 
-MatchEndDialog* ShownIn(const SceneObject& o) {
+void CollectDialogs(const SceneObject& o, std::vector<MatchEndDialog*>& found) {
     for (const auto& c : o.Components()) {
-        auto* dialog = dynamic_cast<MatchEndDialog*>(c.get());
-        if (dialog && dialog->IsShown()) return dialog;
+        if (auto* dialog = dynamic_cast<MatchEndDialog*>(c.get())) found.push_back(dialog);
     }
-    for (const SceneObject* child : o.Children()) {
-        if (MatchEndDialog* found = ShownIn(*child)) return found;
-    }
-    return nullptr;
+    for (const SceneObject* child : o.Children()) CollectDialogs(*child, found);
 }
 
 MatchEndDialog* ShownInEngine() {
@@ -40,9 +36,15 @@ nlohmann::json TextOf(const Ref<SceneObject>& holder) {
 
 }  // namespace
 
+std::vector<MatchEndDialog*> EndDialogsIn(const Scene& scene) {
+    std::vector<MatchEndDialog*> found;
+    for (const SceneObject* root : scene.Roots()) CollectDialogs(*root, found);
+    return found;
+}
+
 MatchEndDialog* ShownEndDialog(const Scene& scene) {
-    for (const SceneObject* root : scene.Roots()) {
-        if (MatchEndDialog* found = ShownIn(*root)) return found;
+    for (MatchEndDialog* dialog : EndDialogsIn(scene)) {
+        if (dialog->IsShown()) return dialog;
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace wf {
@@ -11,8 +13,12 @@ class Scene;
 MatchEndDialog* ShownEndDialog(const Scene& scene);
 
 /// True once the shown end dialog of the engine's scene has given its reward (0.85 s after the
-/// match ended), so a headless run can stop there; polled each frame.
+/// match ended).
 bool EndRewardGiven();
+
+/// Every end dialog in `scene`, shown or not: the level holds them from the start, so a runner
+/// that polls them every frame looks them up once.
+std::vector<MatchEndDialog*> EndDialogsIn(const Scene& scene);
 
 /// The close of a headless match: "outcome" ("Victory", "Loss", "Draw", as the dialog's infoText
 /// reads), "rewardText" (as shown, "$60000"), "reward" (cash paid), "cashBefore", "cashAfter"

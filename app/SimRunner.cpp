@@ -6,6 +6,7 @@
 #include "app/MatchSetup.h"
 #include "app/OutcomeReport.h"
 #include "app/StuckWatch.h"
+#include "battle/MatchEndDialog.h"
 #include "battle/TeamMatchManager.h"
 #include "combat/CarSpawner.h"
 #include "combat/ModeManager.h"
@@ -84,14 +85,25 @@ double SimRunner::RunFrames(Engine& engine) {
     // never ends its match (no clock, no manager) is stopped a little after its time instead.
     constexpr double kGrace = 10.0;
     StuckWatch stuck;
+    const std::vector<MatchEndDialog*> found = EndDialogsIn(*engine.ActiveScene());
+    const std::vector<Ref<MatchEndDialog>> dialogs(found.begin(), found.end());
+    const auto shown = [&dialogs]() -> const MatchEndDialog* {
+        for (const Ref<MatchEndDialog>& dialog : dialogs) {
+            if (dialog && dialog->IsShown()) return dialog.Get();
+        }
+        return nullptr;
+    };
     double seconds = 0.0;
-    while (!EndRewardGiven() && engine.Clock().Time() < options_.time + kGrace) {
+    for (;;) {
+        const MatchEndDialog* dialog = shown();
+        // The reward is given 0.85 s after the match ended: the run has all it reports.
+        if (dialog && dialog->RewardGiven()) break;
+        if (engine.Clock().Time() >= options_.time + kGrace) break;
         // Only the game's own frames are timed; the watch below is the runner's.
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(kFrame);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ShownEndDialog(*engine.ActiveScene()))
-            stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
+        if (!shown()) stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
     }
     longestStuck_ = stuck.LongestSeconds();
     return seconds;
