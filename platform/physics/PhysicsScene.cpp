@@ -246,7 +246,8 @@ void PhysicsScene::PushScenePoses() {
 void PhysicsScene::PullBodyPoses() {
     for (Entry* e : moving_) {
         SceneObject* o = e->live;
-        if (!o || !e->dynamic) continue;
+        // A body that slept through the step is where the object already stands.
+        if (!o || !e->dynamic || world_.SleptThroughStep(e->id)) continue;
         const Pose pose = world_.GetPose(e->id);
         const Placement::Frame world = o->placement.SetPose(pose.position, pose.rotation);
         e->written = {world.position, world.rotation};

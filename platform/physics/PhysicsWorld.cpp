@@ -68,6 +68,11 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
     return {ToWf(pose.getOrigin()), ToWf(pose.getRotation())};
 }
 
+bool PhysicsWorld::SleptThroughStep(BodyId id) const {
+    const Impl::Body* body = impl_->Find(id, "SleptThroughStep");
+    return body && !body->awakeBeforeStep && !body->rigid->isActive();
+}
+
 void PhysicsWorld::SetLinearVelocity(BodyId id, const Vec3& velocity) {
     Impl::Body* body = impl_->FindDynamic(id, "SetLinearVelocity");
     if (!body || !Accept(Finite(velocity), "SetLinearVelocity", id)) return;

@@ -42,6 +42,9 @@ class PhysicsWorld {
     /// Teleports the body; a kinematic body's velocity for the next step follows from the move.
     void SetPose(BodyId id, const Vec3& position, const Quat& rotation);
     Pose GetPose(BodyId id) const;
+    /// True when the body slept through the whole of the last step, so that its pose is the one
+    /// it had before: a body woken in a step stays awake for seconds before it may sleep again.
+    bool SleptThroughStep(BodyId id) const;
 
     /// m/s. This, SetAngularVelocity, SetMass and SetRotationFrozen apply to dynamic bodies only;
     /// for other bodies they log and do nothing.

@@ -312,7 +312,7 @@ void PhysicsWorld::Impl::RefreshInertia(Body& body) {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
-    RememberVelocities(dt);
+    RememberBeforeStep(dt);
     const auto start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0);
     secondsInStep +=
@@ -321,10 +321,11 @@ void PhysicsWorld::Impl::Step(float dt) {
     CollectTriggerEntries();
 }
 
-void PhysicsWorld::Impl::RememberVelocities(float dt) {
+void PhysicsWorld::Impl::RememberBeforeStep(float dt) {
     // A static body's velocity stays the zero it was made with.
     for (Body* body : moving_) {
         const btRigidBody& rigid = *body->rigid;
+        body->awakeBeforeStep = rigid.isActive();
         // Bullet derives a kinematic body's velocity from its last move only inside the step.
         body->velocityBeforeStep = body->kinematic
                                        ? (rigid.getWorldTransform().getOrigin() -

@@ -60,6 +60,8 @@ class PhysicsWorld::Impl {
         std::uint32_t mask = 0xFFFFFFFF;
         std::uint64_t userData = 0;
         btVector3 velocityBeforeStep{0, 0, 0};
+        /// Whether Bullet had the body awake as the last step began.
+        bool awakeBeforeStep = true;
         /// Same order as the compound's children, so a child index names its BoxShape.
         std::vector<BoxShape> boxes;
         std::vector<std::unique_ptr<btBoxShape>> shapes;
@@ -137,7 +139,7 @@ class PhysicsWorld::Impl {
 
     void AttachBox(Body& body, const BoxShape& box);
     void RefreshInertia(Body& body);
-    void RememberVelocities(float dt);
+    void RememberBeforeStep(float dt);
     /// Adds to `collector` the hits on the bodies that Bullet's bounds may show where they were.
     void CastAtMovingBodies(const btVector3& from, const btVector3& to,
                             RayCollector& collector) const;

@@ -313,6 +313,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadDesc{"NegativeFriction", [](BodyDesc& d) { d.friction = -0.5f; }}),
     [](const auto& named) { return std::string(named.param.name); });
 
+TEST(PhysicsWorldBody, OnlyABodyThatSleptThroughAStepIsSaidToHave) {
+    PhysicsWorld world;
+    AddFloor(world);
+    const BodyId resting = world.CreateBody(BoxBody(1.0f, Vec3(0.0f, 0.2f, 0.0f), Vec3(0.2f)));
+    world.Step(kDt);
+    EXPECT_FALSE(world.SleptThroughStep(resting)) << "a new body starts awake";
+    StepFor(world, 4.0f);
+    ASSERT_TRUE(world.SleptThroughStep(resting)) << "a box at rest for seconds falls asleep";
+
+    // Struck within the next step: woken and moved in that same step.
+    const Vec3 before = world.GetPose(resting).position;
+    const BodyId striker = world.CreateBody(BoxBody(1.0f, Vec3(-0.41f, 0.2f, 0.0f), Vec3(0.2f)));
+    world.SetLinearVelocity(striker, Vec3(30.0f, 0.0f, 0.0f));
+    world.Step(kDt);
+    EXPECT_NE(world.GetPose(resting).position.x, before.x);
+    EXPECT_FALSE(world.SleptThroughStep(resting));
+
+    // Teleported while asleep: awake for the step after.
+    StepFor(world, 4.0f);
+    ASSERT_TRUE(world.SleptThroughStep(resting));
+    world.SetPose(resting, Vec3(5.0f, 0.2f, 0.0f), kIdentityRotation);
+    world.Step(kDt);
+    EXPECT_FALSE(world.SleptThroughStep(resting));
+}
+
 TEST(PhysicsWorldBody, StepTimerAccumulatesAndResets) {
     PhysicsWorld world;
     AddFloor(world);
