@@ -456,8 +456,8 @@ const std::vector<OrientedBox>& PhysicsWorld::Impl::SceneryBoxes(const Body& sce
     return scenery.sceneryBoxes;
 }
 
-// Bullet's bounds of a body the last step moved are out of date until FreshenBounds, so they come
-// from the body's shape where it is now. Few bodies are anywhere near a trigger: the sphere its
+// Bullet's bounds of a body the last step moved date from before the step, so they come from the
+// body's shape where it is now. Few bodies are anywhere near a trigger: the sphere its
 // boxes could sweep turning about its origin rules most of them out before any box is placed.
 bool PhysicsWorld::Impl::MeetsBounds(const Body& body, const btVector3& low,
                                      const btVector3& high) {
