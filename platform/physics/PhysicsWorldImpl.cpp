@@ -369,7 +369,8 @@ void PhysicsWorld::Impl::CollectContacts() {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (!Touching(point)) continue;
             touching = true;
-            if (wasTouching) continue;
+            // A pair that goes on touching sends no points: one touching point says all.
+            if (wasTouching) break;
             BeganContact& began = BeganFor(key);
             AddPoint(began.event, began.deepest, point, *body0, *body1, swapped);
         }

@@ -48,8 +48,8 @@ NavCorridor::NavCorridor(const NavMesh* mesh) : mesh_(mesh) {}
 
 bool NavCorridor::Plan(Vec3 from, Vec3 to) {
     if (!mesh_) return false;
-    const std::optional<NavSpot> start = Held(start_, from);
-    const std::optional<NavSpot> end = Held(end_, to);
+    const std::optional<NavSpot> start = Held(start_, from, startOutline_);
+    const std::optional<NavSpot> end = Held(end_, to, endOutline_);
     Reset();
     if (!start || !end) return false;
     start_ = *start;
@@ -61,9 +61,13 @@ bool NavCorridor::Plan(Vec3 from, Vec3 to) {
     return true;
 }
 
-// A replan mostly starts where the corridor already is: the spot it holds there saves a search.
-std::optional<NavSpot> NavCorridor::Held(const NavSpot& spot, Vec3 point) const {
-    if (Valid() && FlatDistance(spot.point, point) < kHeldSpot) return spot;
+// A replan mostly starts near where the corridor already is: the spot it holds there, or a slide
+// from it that gets all the way, saves a search of the mesh.
+std::optional<NavSpot> NavCorridor::Held(const NavSpot& spot, Vec3 point, NavOutline& outline) {
+    if (!Valid()) return mesh_->Locate(point);
+    if (FlatDistance(spot.point, point) < kHeldSpot) return spot;
+    const NavSpot slid = mesh_->Slide(spot, point, visited_, outline);
+    if (!visited_.empty() && FlatDistance(slid.point, point) < kHeldSpot) return slid;
     return mesh_->Locate(point);
 }
 

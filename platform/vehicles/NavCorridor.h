@@ -44,7 +44,7 @@ class NavCorridor {
     void MoveStart(Vec3 position);
     void MoveEnd(Vec3 target);
     bool CornersStale(int maxCorners) const;
-    std::optional<NavSpot> Held(const NavSpot& spot, Vec3 point) const;
+    std::optional<NavSpot> Held(const NavSpot& spot, Vec3 point, NavOutline& outline);
 
     const NavMesh* mesh_;
     int generation_ = -1;

@@ -44,6 +44,42 @@ TEST_F(CorridorAroundBox, PlannedCornersAreThoseOfAFullSearch) {
     }
 }
 
+TEST_F(CorridorAroundBox, ReplanningFromWhereverTheEndsWentMatchesAFreshPlan) {
+    struct Move {
+        const char* name;
+        Vec3 car;
+        Vec3 target;
+    };
+    // From (0, 0, -30) to (0, 0, 30), the box in between.
+    const Move moves[] = {
+        {"both a step on", {0.3f, 0, -29.4f}, {-0.4f, 0, 29.6f}},
+        {"car round the corner", {11.5f, 0, -11.5f}, {0, 0, 30}},
+        {"car beyond the box", {0, 0, 20}, {0, 0, 30}},
+        {"target across the box", {0, 0, -30}, {0, 0, -20}},
+        {"car pushed into the box", {0, 0, -9}, {0, 0, 30}},
+        // Nearer the far side: the nearest floor is there, not where a slide from here stops.
+        {"car pushed deep into the box", {0, 0, 8}, {0, 0, 30}},
+    };
+    for (const Move& m : moves) {
+        NavCorridor replanned(&mesh_);
+        ASSERT_TRUE(replanned.Plan({0, 0, -30}, {0, 0, 30}));
+        const bool planned = replanned.Plan(m.car, m.target);
+        NavCorridor fresh(&mesh_);
+        ASSERT_EQ(planned, fresh.Plan(m.car, m.target)) << m.name;
+        EXPECT_LT(std::hypot(replanned.Start().x - fresh.Start().x,
+                             replanned.Start().z - fresh.Start().z),
+                  0.1f)
+            << m.name;
+        const std::vector<Vec3> corners = replanned.Corners(16);
+        const std::vector<Vec3>& expected = fresh.Corners(16);
+        ASSERT_EQ(corners.size(), expected.size()) << m.name;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_LT(std::hypot(corners[i].x - expected[i].x, corners[i].z - expected[i].z), 0.1f)
+                << m.name << " corner " << i;
+        }
+    }
+}
+
 TEST_F(CorridorAroundBox, FollowingACarAlongTheWayKeepsTheShortestWayAhead) {
     NavCorridor corridor(&mesh_);
     const Vec3 target{0, 0, 30};
