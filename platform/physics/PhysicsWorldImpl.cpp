@@ -99,15 +99,40 @@ class AabbCollector final : public btBroadphaseAabbCallback {
     std::vector<const btCollisionObject*>& found_;
 };
 
-// Whether the segment from `from` along `ray` passes within `radius` of `centre`.
-bool SegmentNearPoint(const btVector3& from, const btVector3& ray, const btVector3& centre,
-                      btScalar radius) {
-    const btScalar lengthSquared = ray.length2();
-    const btScalar along = lengthSquared > 0 ? btClamped((centre - from).dot(ray) / lengthSquared,
-                                                         btScalar(0), btScalar(1))
-                                             : btScalar(0);
-    return (from + ray * along - centre).length2() <= radius * radius;
-}
+/// A segment, for asking many times which spheres it passes through.
+class Segment {
+  public:
+    Segment(const btVector3& from, const btVector3& to)
+        : from_(from),
+          along_(to - from),
+          lengthSquared_(along_.length2()),
+          low_(from),
+          high_(from) {
+        low_.setMin(to);
+        high_.setMax(to);
+    }
+
+    /// Whether it comes within `radius` of `centre`. Most spheres lie clear of the segment's
+    /// bounds, which a few comparisons tell.
+    bool Meets(const btVector3& centre, btScalar radius) const {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (centre[axis] + radius < low_[axis] || centre[axis] - radius > high_[axis])
+                return false;
+        }
+        const btScalar t =
+            lengthSquared_ > 0
+                ? btClamped((centre - from_).dot(along_) / lengthSquared_, btScalar(0), btScalar(1))
+                : btScalar(0);
+        return (from_ + along_ * t - centre).length2() <= radius * radius;
+    }
+
+  private:
+    btVector3 from_;
+    btVector3 along_;
+    btScalar lengthSquared_;
+    btVector3 low_;
+    btVector3 high_;
+};
 
 bool Touching(const btManifoldPoint& point) {
     return point.getDistance() <= kTouchDistance || point.getAppliedImpulse() > 0.0f;
@@ -564,11 +589,12 @@ void PhysicsWorld::Impl::CastAtMovingBodies(const btVector3& from, const btVecto
     collector.skipMoving = false;
     const btTransform fromPose(btMatrix3x3::getIdentity(), from);
     const btTransform toPose(btMatrix3x3::getIdentity(), to);
+    const Segment ray(from, to);
     for (const Body* body : moving_) {
         const btRigidBody& rigid = *body->rigid;
-        if (!MovesInStep(rigid) || !collector.Accepts(*body)) continue;
         const btTransform& pose = rigid.getWorldTransform();
-        if (!SegmentNearPoint(from, to - from, pose.getOrigin(), body->reach)) continue;
+        if (!ray.Meets(pose.getOrigin(), body->reach)) continue;
+        if (!MovesInStep(rigid) || !collector.Accepts(*body)) continue;
         btCollisionWorld::rayTestSingle(fromPose, toPose, body->rigid.get(), body->compound.get(),
                                         pose, collector);
     }
