@@ -108,7 +108,13 @@ void BM_BarePhysicsStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BarePhysicsStep)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullGameStep)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+// The match moves on with every step: a fixed count measures the same 30 s of it in every run.
+BENCHMARK(BM_FullGameStep)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(128)
+    ->Iterations(1800)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wf

@@ -289,7 +289,7 @@ void PhysicsWorld::Impl::Destroy(BodyId id) {
     bodies_[id].reset();
     --bodyCount_;
     std::erase_if(touchingBefore_,
-                  [id](const PairKey& key) { return key.first == id || key.second == id; });
+                  [id](PairKey key) { return LowerOf(key) == id || HigherOf(key) == id; });
     std::erase_if(overlappingBefore_, [id](const Overlap& overlap) {
         return std::get<0>(overlap.key) == id || std::get<1>(overlap.key) == id;
     });
@@ -364,14 +364,26 @@ bool PhysicsWorld::Impl::MovesInStep(const btCollisionObject& object) {
     return object.isActive() && !object.isStaticOrKinematicObject();
 }
 
-PhysicsWorld::Impl::BeganContact& PhysicsWorld::Impl::BeganFor(const PairKey& key) {
+bool PhysicsWorld::Impl::Holds(const std::vector<PairKey>& keys, PairKey key) {
+    if (keys.empty()) return false;
+    const PairKey* last = keys.data();
+    // Narrows to the last key not above `key`.
+    for (std::size_t count = keys.size(); count > 1;) {
+        const std::size_t half = count / 2;
+        last = last[half] <= key ? last + half : last;
+        count -= half;
+    }
+    return *last == key;
+}
+
+PhysicsWorld::Impl::BeganContact& PhysicsWorld::Impl::BeganFor(PairKey key) {
     // A handful of pairs begin in a step, so a search beats a tree.
     for (BeganContact& began : began_) {
-        if (began.event.a == key.first && began.event.b == key.second) return began;
+        if (KeyOf(began.event.a, began.event.b) == key) return began;
     }
     BeganContact& began = began_.emplace_back();
-    began.event.a = key.first;
-    began.event.b = key.second;
+    began.event.a = LowerOf(key);
+    began.event.b = HigherOf(key);
     return began;
 }
 
@@ -386,9 +398,8 @@ void PhysicsWorld::Impl::CollectContacts() {
         const Body* body1 = BodyOf(manifold.getBody1());
         if (!body0 || !body1) continue;
         const bool swapped = body1->id < body0->id;
-        const PairKey key = swapped ? PairKey{body1->id, body0->id} : PairKey{body0->id, body1->id};
-        const bool wasTouching =
-            std::binary_search(touchingBefore_.begin(), touchingBefore_.end(), key);
+        const PairKey key = swapped ? KeyOf(body1->id, body0->id) : KeyOf(body0->id, body1->id);
+        const bool wasTouching = Holds(touchingBefore_, key);
         bool touching = false;
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -406,7 +417,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     KeepNearPairs(now);
     // Contacts go out ordered by pair, as the world promises.
     std::sort(began_.begin(), began_.end(), [](const BeganContact& x, const BeganContact& y) {
-        return PairKey{x.event.a, x.event.b} < PairKey{y.event.a, y.event.b};
+        return KeyOf(x.event.a, x.event.b) < KeyOf(y.event.a, y.event.b);
     });
     for (BeganContact& contact : began_) {
         contact.event.relativeVelocity = ToWf(Lookup(contact.event.a)->velocityBeforeStep -
@@ -420,10 +431,10 @@ void PhysicsWorld::Impl::KeepNearPairs(std::vector<PairKey>& now) {
     const std::size_t found = now.size();
     // Both lists are sorted, so one walk finds the old pairs that Bullet no longer reports.
     std::size_t next = 0;
-    for (const PairKey& key : touchingBefore_) {
+    for (const PairKey key : touchingBefore_) {
         while (next < found && now[next] < key) ++next;
         if (next < found && now[next] == key) continue;
-        if (Near(*Lookup(key.first), *Lookup(key.second))) now.push_back(key);
+        if (Near(*Lookup(LowerOf(key)), *Lookup(HigherOf(key)))) now.push_back(key);
     }
     // The list is short, and unlike a merge a sort takes no buffer from the heap.
     if (now.size() > found) std::sort(now.begin(), now.end());

@@ -124,7 +124,16 @@ class PhysicsWorld::Impl {
   private:
     /// Bullet's closest-hit callback, filtered by layer mask and trigger wish.
     class RayCollector;
-    using PairKey = std::pair<BodyId, BodyId>;
+    /// Two body ids in one number, the lower id in the high half: it sorts as the pair would, and
+    /// the lists of hundreds of pairs searched once per manifold compare numbers, not pairs.
+    using PairKey = std::uint64_t;
+    static PairKey KeyOf(BodyId lower, BodyId higher) {
+        return (static_cast<PairKey>(lower) << 32) | higher;
+    }
+    static BodyId LowerOf(PairKey key) { return static_cast<BodyId>(key >> 32); }
+    static BodyId HigherOf(PairKey key) { return static_cast<BodyId>(key); }
+    /// Whether sorted, duplicate-free `keys` holds `key`, with no branch to mispredict per halving.
+    static bool Holds(const std::vector<PairKey>& keys, PairKey key);
     /// (trigger, other body, other body's box index).
     using OverlapKey = std::tuple<BodyId, BodyId, int>;
     struct Overlap {
@@ -153,7 +162,7 @@ class PhysicsWorld::Impl {
     const std::vector<const Body*>& SceneryNear(const Body& trigger, const btVector3& low,
                                                 const btVector3& high);
     void CollectContacts();
-    BeganContact& BeganFor(const PairKey& key);
+    BeganContact& BeganFor(PairKey key);
     /// Bullet drops the manifold of two boxes resting exactly side by side whenever jitter parts
     /// their bounds by a hair; such a pair still touches, so it must not begin again next step.
     void KeepNearPairs(std::vector<PairKey>& now);

@@ -130,6 +130,25 @@ TEST(PhysicsWorldContact, RestingBodiesReportNothingNew) {
     EXPECT_EQ(later, 0u);
 }
 
+TEST(PhysicsWorldContact, AFieldOfRestingCratesReportsNothingNew) {
+    // Scores of touching pairs, so that whether a pair touched before is looked up in a long list.
+    PhysicsWorld world;
+    AddFloor(world);
+    for (int x = 0; x < 6; ++x) {
+        for (int z = 0; z < 6; ++z) {
+            world.CreateBody(BoxBody(2.0f, Vec3(float(x), 0.5f, float(z))));
+        }
+    }
+    StepFor(world, 1.0f);
+
+    std::size_t later = 0;
+    for (int i = 0; i < 120; ++i) {
+        world.Step(kDt);
+        later += world.Contacts().size();
+    }
+    EXPECT_EQ(later, 0u);
+}
+
 TEST(PhysicsWorldContact, DestroyedBodyLeavesNoStaleContact) {
     PhysicsWorld world;
     AddFloor(world);
