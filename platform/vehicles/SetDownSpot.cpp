@@ -1,5 +1,6 @@
 #include "platform/vehicles/SetDownSpot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,28 +34,34 @@ float HeadingTowards(const Vec3& from, const Vec3& to, float otherwise) {
 std::optional<SetDownSpot::Spot> SetDownSpot::Find(const NavMesh& mesh, const PhysicsScene& physics,
                                                    Vec3 from, float heading, Vec2 halfSize,
                                                    const std::optional<Vec3>& towards) {
-    for (int ring = 0; ring < kRings; ++ring) {
-        const float radius = kFirstRing + kRingStep * static_cast<float>(ring);
-        std::optional<Spot> best;
-        float bestDistance = 0.0f;
-        for (int d = 0; d < kDirections; ++d) {
-            const float angle =
-                heading + 2.0f * std::numbers::pi_v<float> * static_cast<float>(d) / kDirections;
-            const Vec3 candidate = from + radius * Vec3{std::sin(angle), 0.0f, std::cos(angle)};
-            const std::optional<Vec3> ground = mesh.NearestPoint(candidate);
-            if (!ground || FlatDistance(*ground, candidate) > kOnMesh) continue;
-            const Spot spot{*ground,
-                            towards ? HeadingTowards(*ground, *towards, heading) : heading};
-            if (!Clear(physics, spot, halfSize)) continue;
-            const float distance = towards ? FlatDistance(*ground, *towards) : 0.0f;
-            if (!best || distance < bestDistance) {
-                best = spot;
-                bestDistance = distance;
-            }
+    std::vector<Candidate> ring;
+    for (int r = 0; r < kRings; ++r) {
+        const float radius = kFirstRing + kRingStep * static_cast<float>(r);
+        OnRing(mesh, from, radius, heading, towards, ring);
+        // Nearest the target first, so the rays stop at the first clear spot.
+        for (const Candidate& candidate : ring) {
+            if (Clear(physics, candidate.spot, halfSize)) return candidate.spot;
         }
-        if (best) return best;
     }
     return std::nullopt;
+}
+
+void SetDownSpot::OnRing(const NavMesh& mesh, Vec3 from, float radius, float heading,
+                         const std::optional<Vec3>& towards, std::vector<Candidate>& ring) {
+    ring.clear();
+    for (int d = 0; d < kDirections; ++d) {
+        const float angle =
+            heading + 2.0f * std::numbers::pi_v<float> * static_cast<float>(d) / kDirections;
+        const Vec3 candidate = from + radius * Vec3{std::sin(angle), 0.0f, std::cos(angle)};
+        const std::optional<Vec3> ground = mesh.NearestPoint(candidate);
+        if (!ground || FlatDistance(*ground, candidate) > kOnMesh) continue;
+        const Spot spot{*ground, towards ? HeadingTowards(*ground, *towards, heading) : heading};
+        ring.push_back({spot, towards ? FlatDistance(*ground, *towards) : 0.0f});
+    }
+    // Stable, so that of spots as near as each other the first direction still wins.
+    std::stable_sort(ring.begin(), ring.end(), [](const Candidate& a, const Candidate& b) {
+        return a.distance < b.distance;
+    });
 }
 
 bool SetDownSpot::Clear(const PhysicsScene& physics, const Spot& spot, Vec2 halfSize) {

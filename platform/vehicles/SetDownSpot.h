@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -27,6 +28,13 @@ class SetDownSpot {
                                     const std::optional<Vec3>& towards);
 
   private:
+    struct Candidate {
+        Spot spot;
+        float distance = 0.0f;  ///< metres from `towards`, seen from above
+    };
+    /// The spots on the mesh on a ring round `from`, nearest `towards` first.
+    static void OnRing(const NavMesh& mesh, Vec3 from, float radius, float heading,
+                       const std::optional<Vec3>& towards, std::vector<Candidate>& ring);
     static bool Clear(const PhysicsScene& physics, const Spot& spot, Vec2 halfSize);
 };
 
