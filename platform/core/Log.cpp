@@ -11,6 +11,7 @@ struct LogState {
     std::ofstream file;
     bool quiet = false;
     Log::Capture capture;
+    std::vector<std::string> warnings;
 };
 LogState& State() {
     static LogState state;
@@ -30,6 +31,18 @@ void Log::Line(std::string_view line) {
     if (s.capture) {
         s.capture(line);
     }
+}
+
+void Log::Warning(std::string_view line) {
+    LogState& s = State();
+    s.warnings.emplace_back(line);
+    // A quiet run still owes the player this line: it goes to stderr regardless.
+    if (s.quiet) std::cerr << line << '\n';
+    Line(line);
+}
+
+const std::vector<std::string>& Log::Warnings() {
+    return State().warnings;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -14,6 +15,12 @@ class Log {
 
     /// Writes one line. Safe from the main thread only, like the rest of the game.
     static void Line(std::string_view line);
+
+    /// Writes one line that the player must not miss (a save kept aside, changes not written,
+    /// cars capped): it reaches stderr even when quiet, and is kept for the run's report.
+    static void Warning(std::string_view line);
+    /// The warnings written since the process started, oldest first.
+    static const std::vector<std::string>& Warnings();
 
     /// Also appends every line to this file; an empty path closes it. Returns false if unopenable.
     static bool OpenFile(const std::string& path);
