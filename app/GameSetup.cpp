@@ -18,7 +18,7 @@ void PrepareEngine(Engine& engine) {
         MatchStats::Reset();
     });
     // The arena's navigation is built as the scene opens, not in the middle of its first step.
-    engine.SetSceneOpened([](Scene& scene) {
+    engine.AddSceneOpened([](Scene& scene) {
         if (PhysicsScene* physics = PhysicsScene::Of(scene)) physics->Navigation();
     });
 }

@@ -85,6 +85,8 @@ struct WindowRunner::Session {
     SceneRenderer picture;
     Ref<PlayerControls> controls;
     bool controlsSought = false;
+    bool running = true;
+    double lastSeconds = 0.0;
     bool shadows = true;
     std::vector<bool> shotTaken;
     // What the stats file reports.
@@ -158,29 +160,38 @@ struct WindowRunner::Session {
         }
     }
 
-    /// One frame; false once the run should end.
-    bool Step(const PlayOptions& options, double& lastSeconds) {
-        if (!window->Poll(input)) return false;
+    /// Wall time since the last call, clamped to kLongestFrame.
+    float NextFrameSeconds() {
         const double now = window->Seconds();
         const float dt = std::clamp(static_cast<float>(now - lastSeconds), 0.0f, kLongestFrame);
         lastSeconds = now;
+        return dt;
+    }
+
+    /// The engine's input phase. A closed window ends the run after this frame.
+    void PollInput() {
+        if (!window->Poll(input)) {
+            running = false;
+            return;
+        }
         const UiLayout layout = Layout();
         if (script)
             script->Apply(input, OpenScene(), layout, engine->Clock().Time(),
                           engine->Clock().RealTime());
         pointer.Update(OpenScene(), input, layout, MenusUp());
         if (PlayerControls* c = Controls()) c->Apply(input, layout);
-        // A load asked for by this frame's input runs inside the engine's frame: show the cover
-        // for as long as it takes.
-        if (engine->CoverShown()) Draw();
-        engine->Frame(dt);
+    }
+
+    /// The engine's render phase: draws, then takes the frame's figures and screenshots. Past
+    /// the --quit-at time the run ends after this frame.
+    void Render(const PlayOptions& options) {
         ++frames;
         lowestTimeScale = std::min(lowestTimeScale, engine->Clock().TimeScale());
         TrackPlayer();
         Draw();
         mostPlayerMeshes = std::max(mostPlayerMeshes, picture.Stats().playerMeshes);
         TakeScreenshots(options);
-        return !(options.quitAt && engine->Clock().Time() >= *options.quitAt);
+        if (options.quitAt && engine->Clock().Time() >= *options.quitAt) running = false;
     }
 
     nlohmann::json Stats() const {
@@ -212,6 +223,12 @@ bool WindowRunner::DisplayPresent() {
     return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
 }
 
+void WindowRunner::PrepareWindowEngine(Engine& engine, std::function<void(Scene&)> sceneOpened) {
+    PrepareEngine(engine);
+    engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
+    engine.AddSceneOpened(std::move(sceneOpened));
+}
+
 bool WindowRunner::OpenWindow(std::string* error) {
     Session& s = *session_;
     if (!options_.scriptPath.empty()) {
@@ -235,9 +252,8 @@ bool WindowRunner::OpenMatch(std::string* error) {
     ApplyMatchSetup(options_.match);
     s.engine = std::make_unique<Engine>(options_.match.assetsDir);
     Engine& engine = *s.engine;
-    PrepareEngine(engine);
-    engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
-    engine.SetSceneOpened([&s](Scene&) { s.SceneOpened(); });
+    PrepareWindowEngine(engine, [&s](Scene&) { s.SceneOpened(); });
+    engine.SetFrameHooks({[&s] { s.PollInput(); }, [&s, this] { s.Render(options_); }});
     engine.SetAudio(s.audio.get());
     InstallSavedStore(options_.match.savePath);
     ScreenSettings::Current().mobileControls =
@@ -262,10 +278,8 @@ bool WindowRunner::Run(std::string* error) {
     if (!OpenWindow(error) || !OpenMatch(error)) return false;
     Session& s = *session_;
     s.shotTaken.assign(options_.screenshots.size(), false);
-    s.startedAt = s.window->Seconds();
-    double last = s.startedAt;
-    while (s.Step(options_, last)) {
-    }
+    s.startedAt = s.lastSeconds = s.window->Seconds();
+    while (s.running) s.engine->Frame(s.NextFrameSeconds());
     return WriteReports(error);
 }
 

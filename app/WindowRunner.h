@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,11 +8,14 @@
 
 namespace wf {
 
-/// Plays a match in a window in real time: the window's input (plus a script, when given) goes
-/// to the interface and to the player's car, the engine runs one frame per drawn frame (frame
-/// times clamped to 0.1 s), and the open scene is drawn after each. The end dialog's buttons
-/// restart the match or leave it. Ends when the window is closed or at the --quit-at time, then
-/// writes the interface dump and the stats file when asked for.
+class Engine;
+class Scene;
+
+/// Plays a match in a window in real time: the engine runs one frame per drawn frame (frame
+/// times clamped to 0.1 s), and the window fills that frame's input phase (its input, plus a
+/// script when given, goes to the interface and to the player's car) and its render phase. The
+/// end dialog's buttons restart the match or leave it. Ends when the window is closed or at the
+/// --quit-at time, then writes the interface dump and the stats file when asked for.
 class WindowRunner {
   public:
     explicit WindowRunner(PlayOptions options);
@@ -26,6 +30,11 @@ class WindowRunner {
 
     /// True when there is a desktop display to open a window on, or SDL_VIDEODRIVER names a driver.
     static bool DisplayPresent();
+
+    /// The engine set-up of a window run, which needs no window: the game's own (as headless
+    /// runs have it), then the window's per-scene steps, with `sceneOpened` running after the
+    /// game's own scene-opened steps each time a scene opens.
+    static void PrepareWindowEngine(Engine& engine, std::function<void(Scene&)> sceneOpened);
 
   private:
     struct Session;

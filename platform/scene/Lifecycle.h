@@ -7,8 +7,10 @@
 //  2. shown       every time the object becomes active in the hierarchy, right after created.
 //                 Parents are shown before their children; on one object, its components in
 //                 the order they were added, each created-then-shown before the next.
-//  3. first run   once, before the component's first physics step or frame, whichever comes
-//                 first. Components created during a frame first-run in the next frame.
+//  3. first run   once, in the first physics step or frame pass that reaches the component,
+//                 before that hook. A component made during a pass waits for the next pass that
+//                 starts after it. The late pass runs no first runs: a component made during a
+//                 frame has its first run, and only then late calls, in the next frame.
 //  4. physics     each fixed step (1/60 s of scaled game time), then contacts and trigger
 //                 entries of that step are delivered.
 //  5. frame       once per frame, in creation order, over a snapshot of the live components:
@@ -22,6 +24,11 @@
 //                 created is never destroyed-notified either.
 //
 // Delayed named calls survive hiding (they run on a hidden object) but not destruction.
+//
+// Where these fall in a frame: the comment above Engine::Frame (platform/scenes/Engine.cpp)
+// numbers every phase of a frame in order. First runs and frames are its phase 3, physics steps
+// phase 2, late frames phase 6, and hiding and destruction of doomed objects phase 9, after the
+// frame has been drawn.
 
 namespace wf {
 

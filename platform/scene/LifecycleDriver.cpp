@@ -80,7 +80,10 @@ bool LifecycleDriver::Frame(Component& c) {
 }
 
 bool LifecycleDriver::LateFrame(Component& c) {
-    if (!(c.unusedHooks_ & Component::kNoLateFrame)) c.OnLateFrame();
+    // The late pass runs no first runs: one made during this frame missed the frame pass, so it
+    // stays in line and gets its late call after its first run, next frame.
+    if (!c.firstRunDone_) return true;
+    if (c.shown_ && !(c.unusedHooks_ & Component::kNoLateFrame)) c.OnLateFrame();
     return !(c.unusedHooks_ & Component::kNoLateFrame);
 }
 

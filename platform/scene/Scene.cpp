@@ -198,7 +198,7 @@ void Scene::DestroyNow(SceneObject& object) {
     LifecycleDriver::DestroyTree(object);
 }
 
-void Scene::EndFrame() {
+void Scene::RemoveDestroyed() {
     if (doomed_.empty()) return;
     // Teardown hooks may mark more objects; keep going until nothing new is doomed.
     std::vector<SceneObject*> gone;
@@ -228,7 +228,7 @@ void Scene::Unload() {
     unloading_ = true;
     const std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots) Destroy(*r);
-    EndFrame();
+    RemoveDestroyed();
     for (auto* list : {&live_, &physicsPass_, &framePass_, &latePass_}) list->clear();
     objects_.clear();
     templates_.clear();

@@ -65,12 +65,14 @@ class Scene {
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
 
-    /// Frame passes; see Lifecycle.h for the order.
+    /// The component passes of a frame, called by Engine::Frame in the order written there.
+    /// One fixed step: the components' physics-step hooks, then the world step.
     void RunPhysicsStep(float dt);
+    /// Each component's first run (once), then its frame hook.
     void RunFrame();
     void RunLateFrame();
-    /// Removes what was marked for destruction.
-    void EndFrame();
+    /// Removes what was marked for destruction (teardown hooks first); the frame's last pass.
+    void RemoveDestroyed();
     /// Hides and destroys everything (scene unload).
     void Unload();
 

@@ -75,7 +75,7 @@ bool Engine::Replace(const std::string& sceneName, int buildIndex,
     scene_ = std::move(next);
     built.Show();
     coverShown_ = false;
-    if (opened_) opened_(*scene_);
+    for (const auto& opened : opened_) opened(*scene_);
     return true;
 }
 
@@ -117,29 +117,89 @@ void Engine::SetAudio(AudioOutput* audio) {
     if (audio_) audio_->Mixer().SetMasterVolume(volume_);
 }
 
+// One frame, in this order (Lifecycle.h says which component hooks each phase calls):
+//
+//  1. Input: the window's poll, its pointer presses (which run button operations) and its
+//     input script. Headless runs have no input phase: the autopilot is a component.
+//  2. Physics: the frame's game time (real time x time scale) fills an accumulator; for each
+//     whole fixed step it holds (at most a few): the components' physics-step hooks, one world
+//     step, then that step's contacts and trigger entries.
+//  3. Component frames: for each live component in creation order, its first run once, then
+//     its frame hook.
+//  4. Scheduler: delayed named calls and timed routines that are due, each on the clock it
+//     asked for.
+//  5. Tweens advance, each on its own clock.
+//  6. Late frame: cameras and followers, after everything that moves things has moved them.
+//  7. Render: the window draws the scene and the interface. It comes before the removals and
+//     the scene switch so that a pending load shows its cover while the next scene is built.
+//  8. Sound: a silent output moves its voices on by this frame's real time, the clock a sound
+//     device plays by; a device moves them on by itself.
+//  9. End of frame: the objects marked for destruction go (their teardown hooks run, their
+//     delayed calls, routines and tweens go with them), then the scene switches if a load
+//     was asked for.
 void Engine::Frame(float realSeconds) {
     clock_.BeginFrame(realSeconds);
-    if (audio_) audio_->Update(clock_.RealFrameTime());
-    if (scene_) {
-        const int steps = clock_.TakeFixedSteps();
-        for (int i = 0; i < steps; ++i) {
-            scene_->RunPhysicsStep(GameClock::kFixedStep);
-            ++physicsSteps_;
-        }
-        scene_->RunFrame();
-        scene_->GetScheduler().Tick();
-        scene_->Tweens().Tick(clock_);
-        scene_->RunLateFrame();
-        scene_->EndFrame();
+    PollInput();
+    StepPhysics();
+    RunComponentFrames();
+    RunScheduler();
+    AdvanceTweens();
+    RunLateFrame();
+    Render();
+    MoveSoundOn();
+    RemoveDestroyed();
+    SwitchSceneIfAsked();
+}
+
+void Engine::PollInput() {
+    if (frameHooks_.pollInput) frameHooks_.pollInput();
+}
+
+void Engine::StepPhysics() {
+    if (!scene_) return;
+    const int steps = clock_.TakeFixedSteps();
+    for (int i = 0; i < steps; ++i) {
+        scene_->RunPhysicsStep(GameClock::kFixedStep);
+        ++physicsSteps_;
     }
-    if (pending_) {
-        const int index = *pending_;
-        pending_.reset();
-        std::string error;
-        if (!Open(index, &error)) {
-            Log::Line("Scene load failed: " + error);
-            coverShown_ = false;
-        }
+}
+
+void Engine::RunComponentFrames() {
+    if (scene_) scene_->RunFrame();
+}
+
+void Engine::RunScheduler() {
+    if (scene_) scene_->GetScheduler().Tick();
+}
+
+void Engine::AdvanceTweens() {
+    if (scene_) scene_->Tweens().Tick(clock_);
+}
+
+void Engine::RunLateFrame() {
+    if (scene_) scene_->RunLateFrame();
+}
+
+void Engine::Render() {
+    if (frameHooks_.render) frameHooks_.render();
+}
+
+void Engine::MoveSoundOn() {
+    if (audio_) audio_->Update(clock_.RealFrameTime());
+}
+
+void Engine::RemoveDestroyed() {
+    if (scene_) scene_->RemoveDestroyed();
+}
+
+void Engine::SwitchSceneIfAsked() {
+    if (!pending_) return;
+    const int index = *pending_;
+    pending_.reset();
+    std::string error;
+    if (!Open(index, &error)) {
+        Log::Line("Scene load failed: " + error);
+        coverShown_ = false;
     }
 }
 

@@ -19,6 +19,16 @@ class AudioOutput;
 /// Scene loads asked for during a frame happen at its end.
 class Engine {
   public:
+    /// What a window adds to each frame; headless runs leave both empty. See Frame for when
+    /// each runs.
+    struct FrameHooks {
+        /// Reads the window (and an input script) and hands it to the interface and the
+        /// player's car; button operations pressed here run here.
+        std::function<void()> pollInput;
+        /// Draws the open scene and its interface, or the cover while a load is pending.
+        std::function<void()> render;
+    };
+
     explicit Engine(std::string assetsDir);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -45,14 +55,21 @@ class Engine {
     void LoadBehindCover(const std::string& sceneName);
     bool CoverShown() const { return coverShown_; }
 
-    /// One frame that took `realSeconds` of wall time.
+    /// One frame that took `realSeconds` of wall time; the order of its phases is written at
+    /// its definition.
     void Frame(float realSeconds);
+    /// Installs the window's phases of each frame (the window runner; tests that stand in for it).
+    void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
 
     /// Adds a step that runs, in the order added, when a scene's objects are about to be built
     /// (physics attaches itself here; test fixtures add their templates).
     void AddSceneSetup(std::function<void(Scene&)> setup) { setups_.push_back(std::move(setup)); }
-    /// Runs after a scene has been built and shown.
-    void SetSceneOpened(std::function<void(Scene&)> opened) { opened_ = std::move(opened); }
+    /// Adds a step that runs, in the order added, after a scene has been built and shown and
+    /// before its first frame (the game builds the arena's navigation here; a window resets its
+    /// per-scene state).
+    void AddSceneOpened(std::function<void(Scene&)> opened) {
+        opened_.push_back(std::move(opened));
+    }
 
     /// Global audio volume, 0..1, applied to every sound.
     float Volume() const { return volume_; }
@@ -70,6 +87,18 @@ class Engine {
     bool Replace(const std::string& sceneName, int buildIndex,
                  const std::function<BuiltScene(Scene&)>& build, std::string* error);
 
+    // The phases of Frame, in the order it runs them.
+    void PollInput();
+    void StepPhysics();
+    void RunComponentFrames();
+    void RunScheduler();
+    void AdvanceTweens();
+    void RunLateFrame();
+    void Render();
+    void MoveSoundOn();
+    void RemoveDestroyed();
+    void SwitchSceneIfAsked();
+
     std::string assetsDir_;
     GameClock clock_;
     SceneList scenes_;
@@ -78,7 +107,8 @@ class Engine {
     std::optional<int> pending_;
     bool coverShown_ = false;
     std::vector<std::function<void(Scene&)>> setups_;
-    std::function<void(Scene&)> opened_;
+    std::vector<std::function<void(Scene&)>> opened_;
+    FrameHooks frameHooks_;
     AudioOutput* audio_ = nullptr;
     float volume_ = 1.0f;
     long long physicsSteps_ = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/tween/Tweener.h"
 #include "tests/scene/Recorder.h"
 #include "tests/support/EngineFixture.h"
 
@@ -15,6 +18,7 @@ class Stepper : public Recorder {
     static void Describe(ComponentInfoBuilder<Stepper>& d) {
         d.Name("Stepper");
         d.Field("label", &Recorder::label);
+        d.Operation("Ping", &Recorder::Ping);
     }
 
   protected:
@@ -35,12 +39,15 @@ class FirstRunOnly : public Component {
     void OnFirstRun() override { Recorder::Journal().push_back(label + ":firstRun"); }
 };
 
-/// On its first frame adds an object with a Recorder labelled "new" to the scene.
+/// On its first frame adds an object with a Recorder labelled "new" to the scene (a Stepper,
+/// which also has physics and late hooks, when `spawnsStepper` is set).
 class Spawner : public Recorder {
   public:
+    bool spawnsStepper = false;
     static void Describe(ComponentInfoBuilder<Spawner>& d) {
         d.Name("Spawner");
         d.Field("label", &Recorder::label);
+        d.Field("spawnsStepper", &Spawner::spawnsStepper);
     }
 
   protected:
@@ -48,7 +55,9 @@ class Spawner : public Recorder {
         Recorder::OnFrame();
         if (spawned_) return;
         spawned_ = true;
-        GetScene().CreateObject("Spawned").Add<Recorder>()->label = "new";
+        SceneObject& spawned = GetScene().CreateObject("Spawned");
+        Recorder* made = spawnsStepper ? spawned.Add<Stepper>() : spawned.Add<Recorder>();
+        made->label = "new";
     }
 
   private:
@@ -197,6 +206,57 @@ TEST_F(LifecycleTest, ComponentMadeDuringAPassWaitsForTheNextAndComesLast) {
     RunFrame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"x:step", "new:firstRun", "s:frame", "x:frame",
                                                 "new:frame", "x:late"}));
+}
+
+TEST_F(LifecycleTest, LateHookOfAComponentMadeDuringAFrameWaitsForItsFirstRun) {
+    json spawner = Rec("s", "Spawner");
+    spawner["spawnsStepper"] = true;
+    Open({{"objects", {Obj("S", spawner)}}});
+    Take();
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s:firstRun", "s:frame", ":created", ":shown"}));
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"new:firstRun", "new:step", "s:frame", "new:frame",
+                                                "new:late"}));
+}
+
+TEST_F(LifecycleTest, AFrameRunsItsPhasesInOrderAndDrawsBeforeItRemovesAndSwitches) {
+    const std::string next =
+        std::filesystem::relative(std::string(WF_TEST_DIR) + "/NextScene.json", WF_ASSETS_DIR)
+            .string();
+    engine_->Scenes().Add({"Next", next});
+    Open({{"objects", {Obj("A", Rec("a", "Stepper")), Obj("Doomed", Rec("d"))}}});
+    const auto note = [](const std::string& line) {
+        return [line] { Recorder::Journal().push_back(line); };
+    };
+    engine_->SetFrameHooks({note("input"), note("render")});
+    engine_->AddSceneOpened(
+        [](Scene& scene) { Recorder::Journal().push_back("opened " + scene.Name()); });
+    SceneObject& a = At("/A");
+    a.Get<Stepper>()->After(0.0f, "Ping");
+    TweenSpec grow;
+    grow.target = &a;
+    grow.property = Tweener::LocalScale();
+    grow.to = TweenValue(2.0f);
+    grow.duration = 0.001f;
+    grow.onComplete = note("tweened");
+    GetScene().Tweens().Start(std::move(grow));
+    GetScene().Destroy(At("/Doomed"));
+    engine_->RequestLoad("Next");
+    Take();
+    RunFrame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"input", "a:firstRun", "a:step", "a:frame",
+                                                "a:ping", "tweened", "a:late", "render", "d:hidden",
+                                                "d:destroyed", "a:hidden", "a:destroyed",
+                                                "next:created", "next:shown", "opened Next"}));
+    EXPECT_EQ(GetScene().Name(), "Next");
+}
+
+TEST_F(LifecycleTest, SceneOpenedStepsAllRunInTheOrderAdded) {
+    for (const char* name : {"first", "second"})
+        engine_->AddSceneOpened([name](Scene&) { Recorder::Journal().push_back(name); });
+    Open({{"objects", {Obj("A", Rec("a"))}}});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:created", "a:shown", "first", "second"}));
 }
 
 TEST_F(LifecycleTest, DelayedCallRunsOnScaledTimeAndFreezesAtTimeScaleZero) {
