@@ -16,9 +16,11 @@ class AudioOutput {
     /// True when a device pulls the mixer's sound (SDL's dummy driver counts).
     virtual bool HasDevice() const = 0;
 
-    /// Called by the game loop once a frame with the frame's length in seconds. A device moves
-    /// voices on by itself and ignores this; without one, voices move on here, so one-shots
-    /// still end in game time.
+    /// Called by the engine's sound phase once a frame with the frame's real (unscaled) length
+    /// in seconds. Voices play on real time, as a device plays them by its own clock, so a
+    /// paused or slowed game does not hold a sound (the pause dialog fades sound by volume
+    /// instead). A device ignores this; without one, voices move on here, so one-shots still
+    /// end when they would have ended on a device.
     virtual void Update(float /*seconds*/) {}
 };
 

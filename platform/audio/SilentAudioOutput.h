@@ -7,8 +7,9 @@
 
 namespace wf {
 
-/// The output for headless runs and machines without a sound device: nothing is heard, but
-/// voices start, move on with game time and end exactly as they would on a device.
+/// The output for machines without a sound device: nothing is heard, but voices start, move on
+/// with the real time the engine hands to Update, and end exactly as they would on a device.
+/// (Headless runs have no output at all: their sound sources only count what they play.)
 class SilentAudioOutput final : public AudioOutput {
   public:
     /// Updates longer than this (a stall, a debugger pause) only advance voices this far.

@@ -50,8 +50,9 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-// Without a device the game still plays sounds, and its logic may wait for them to end.
-void ExpectVoicesRunOnGameTime(AudioOutput& output) {
+// Without a device the game still plays sounds, and its logic may wait for them to end: voices
+// move on by the seconds each update hands over.
+void ExpectVoicesEndByTheUpdates(AudioOutput& output) {
     const SoundClipData clip = Silence(1000);
     const int id = output.Mixer().Play(&clip, 1.0f, false);
     ASSERT_NE(id, AudioMixer::kNoVoice);
@@ -61,10 +62,10 @@ void ExpectVoicesRunOnGameTime(AudioOutput& output) {
     EXPECT_FALSE(output.Mixer().IsPlaying(id));
 }
 
-TEST(SilentAudioOutput, HasNoDeviceButVoicesEndInGameTime) {
+TEST(SilentAudioOutput, HasNoDeviceButVoicesEndAsOnADevice) {
     SilentAudioOutput output;
     EXPECT_FALSE(output.HasDevice());
-    ExpectVoicesRunOnGameTime(output);
+    ExpectVoicesEndByTheUpdates(output);
 }
 
 TEST(SilentAudioOutput, CarriesFractionsOfAFrameAcrossUpdates) {
@@ -101,7 +102,7 @@ TEST(SdlAudioOutput, UnavailableDriverFallsBackToSilenceWithOneLogLine) {
     EXPECT_FALSE(output->HasDevice());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("silent"), std::string::npos) << log.Lines()[0];
-    ExpectVoicesRunOnGameTime(*output);
+    ExpectVoicesEndByTheUpdates(*output);
 }
 
 TEST(SdlAudioOutput, DummyDriverPullsTheMixerFromItsOwnThread) {

@@ -43,12 +43,21 @@ TEST_F(SoundSourceTest, OneShotEndsAndTheGlobalVolumeReachesTheMixer) {
     source.PlayOneShot("click");
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 2u);
     Run(2.0f);
-    EXPECT_EQ(audio_.Mixer().VoiceCount(), 1u) << "the click ended in game time";
+    EXPECT_EQ(audio_.Mixer().VoiceCount(), 1u) << "the click ended";
     engine_->SetVolume(0.0f);
     EXPECT_EQ(audio_.Mixer().MasterVolume(), 0.0f);
     source.PlayOneShot("no-such-clip");
     EXPECT_EQ(source.PlayCount(), 3);
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 1u) << "an unknown clip plays nothing";
+}
+
+// Sound plays on real time, as a device plays it: the game stopped does not hold a click.
+TEST_F(SoundSourceTest, OneShotEndsOnRealTimeWhileTheGameIsStopped) {
+    engine_->Clock().SetTimeScale(0.0f);
+    At("/Music").Get<SoundSource>()->PlayOneShot("click");
+    ASSERT_EQ(audio_.Mixer().VoiceCount(), 2u);
+    Run(2.0f);
+    EXPECT_EQ(audio_.Mixer().VoiceCount(), 1u);
 }
 
 TEST(SoundSourceHeadless, WithoutAudioOutputSourcesOnlyCount) {
