@@ -120,10 +120,12 @@ void Engine::SetAudio(AudioOutput* audio) {
 // One frame, in this order (Lifecycle.h says which component hooks each phase calls):
 //
 //  1. Input: the window's poll, its pointer presses (which run button operations) and its
-//     input script. Headless runs have no input phase: the autopilot is a component.
-//  2. Physics: the frame's game time (real time x time scale) fills an accumulator; for each
-//     whole fixed step it holds (at most a few): the components' physics-step hooks, one world
-//     step, then that step's contacts and trigger entries.
+//     input script. Headless runs have no input phase: the autopilot is a component. The clock
+//     still reads the times of the frame last drawn, the one the player acted on.
+//  2. Clock and physics: the clock takes the frame's wall time (capped) and its game time (wall
+//     time x time scale) fills an accumulator; for each whole fixed step it holds (at most a
+//     few): the components' physics-step hooks, one world step, then that step's contacts and
+//     trigger entries.
 //  3. Component frames: for each live component in creation order, its first run once, then
 //     its frame hook.
 //  4. Scheduler: delayed named calls and timed routines that are due, each on the clock it
@@ -138,8 +140,8 @@ void Engine::SetAudio(AudioOutput* audio) {
 //     delayed calls, routines and tweens go with them), then the scene switches if a load
 //     was asked for.
 void Engine::Frame(float realSeconds) {
-    clock_.BeginFrame(realSeconds);
     PollInput();
+    clock_.BeginFrame(realSeconds);
     StepPhysics();
     RunComponentFrames();
     RunScheduler();

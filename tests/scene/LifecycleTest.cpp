@@ -229,7 +229,14 @@ TEST_F(LifecycleTest, AFrameRunsItsPhasesInOrderAndDrawsBeforeItRemovesAndSwitch
     const auto note = [](const std::string& line) {
         return [line] { Recorder::Journal().push_back(line); };
     };
-    engine_->SetFrameHooks({note("input"), note("render")});
+    // Each window phase also says which frame the clock is on: input comes before it moves on.
+    const auto noteFrame = [this](const std::string& phase) {
+        return [this, phase] {
+            Recorder::Journal().push_back(phase + " " +
+                                          std::to_string(engine_->Clock().FrameCount()));
+        };
+    };
+    engine_->SetFrameHooks({noteFrame("input"), noteFrame("render")});
     engine_->AddSceneOpened(
         [](Scene& scene) { Recorder::Journal().push_back("opened " + scene.Name()); });
     SceneObject& a = At("/A");
@@ -245,10 +252,10 @@ TEST_F(LifecycleTest, AFrameRunsItsPhasesInOrderAndDrawsBeforeItRemovesAndSwitch
     engine_->RequestLoad("Next");
     Take();
     RunFrame();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"input", "a:firstRun", "a:step", "a:frame",
-                                                "a:ping", "tweened", "a:late", "render", "d:hidden",
-                                                "d:destroyed", "a:hidden", "a:destroyed",
-                                                "next:created", "next:shown", "opened Next"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{
+                          "input 0", "a:firstRun", "a:step", "a:frame", "a:ping", "tweened",
+                          "a:late", "render 1", "d:hidden", "d:destroyed", "a:hidden",
+                          "a:destroyed", "next:created", "next:shown", "opened Next"}));
     EXPECT_EQ(GetScene().Name(), "Next");
 }
 
