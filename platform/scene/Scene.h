@@ -65,11 +65,12 @@ class Scene {
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
 
-    /// The component passes of a frame, called by Engine::Frame in the order written there.
+    // The component passes of a frame, called by Engine::Frame in the order written there.
     /// One fixed step: the components' physics-step hooks, then the world step.
     void RunPhysicsStep(float dt);
     /// Each component's first run (once), then its frame hook.
     void RunFrame();
+    /// Late hooks, for the components that have had their first run.
     void RunLateFrame();
     /// Removes what was marked for destruction (teardown hooks first); the frame's last pass.
     void RemoveDestroyed();
