@@ -15,7 +15,7 @@ void VisitObject(SceneObject& object, const UiLayout& layout, UiBox parentBox, f
     float opacity = parentOpacity;
     if (const UiRect* rect = object.Get<UiRect>()) {
         box = layout.Place(*rect, parentBox);
-        opacity *= rect->opacity;
+        opacity *= rect->ClampedOpacity();
         visit(UiNode{object, *rect, box, opacity});
     }
     for (SceneObject* child : object.Children()) VisitObject(*child, layout, box, opacity, visit);
