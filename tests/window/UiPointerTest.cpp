@@ -14,7 +14,7 @@ const UiLayout kLayout({1280, 720});
 class UiPointerTest : public WindowFixture {
   protected:
     /// Buttons A at (200, 100) and B at (640, 360), each 100 x 50, plus what `extra` adds on top.
-    void OpenMenu(const json& extra = json::array()) {
+    void OpenMenu(json extra = json::array()) {
         json objects = {CounterObject(),
                         {{"name", "Menu"},
                          {"components", {FullScreen()}},
