@@ -21,6 +21,7 @@
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
 #include "platform/visual/SceneFog.h"
+#include "platform/visual/SharedMaterial.h"
 
 namespace wf {
 
@@ -42,6 +43,9 @@ constexpr float kBarHeight = 7.0f;
 constexpr float kBarMetres = 70.0f;
 constexpr float kFocusThickness = 3.0f;
 constexpr float kCoverFontSize = 40.0f;
+// A button that cannot be pressed: darker and fainter than the ones that can.
+constexpr float kInertShade = 0.5f;
+constexpr float kInertOpacity = 0.6f;
 
 template <typename T>
 bool Is(const Component& c) {
@@ -55,6 +59,11 @@ Mat4 PoseMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
 std::uint64_t StableId(const Tracked& t) {
     const Handle h = t.GetHandle();
     return static_cast<std::uint64_t>(h.generation) << 32 | h.index;
+}
+
+Color Shaded(Color c, bool inert) {
+    if (!inert) return c;
+    return {c.r * kInertShade, c.g * kInertShade, c.b * kInertShade, c.a};
 }
 
 UiDraw Element(UiKind kind, const UiBox& box, Color color) {
@@ -173,6 +182,8 @@ void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool 
     d.color = mesh.color;
     d.pattern = mesh.pattern;
     d.textureOffset = mesh.textureOffset;
+    if (const SharedMaterial* material = mesh.material.Get())
+        d.textureOffset += material->mainTextureOffset * SharedMaterial::kTextureMetres;
     d.burnt = mesh.burnt;
     // Nothing lies under the ground for it to shade.
     d.castsShadow = d.kind != MeshKind::Plane;
@@ -239,7 +250,7 @@ void SceneRenderer::AddWidget(const UiNode& node) {
     const auto* text = node.object.Get<TextWidget>();
     if (!image && !text) return;
     UiDraw base = Element(UiKind::Rect, node.box, Color::White());
-    base.opacity = std::clamp(node.opacity, 0.0f, 1.0f);
+    base.opacity = std::clamp(node.opacity, 0.0f, 1.0f) * (node.inert ? kInertOpacity : 1.0f);
     // Where the object's own x and y axes land on the screen's plane: the turn of its y axis is
     // the on-screen rotation, and axes that swapped sides mirror it.
     const Quat turn = node.object.placement.localRotation;
@@ -252,14 +263,14 @@ void SceneRenderer::AddWidget(const UiNode& node) {
     if (image) {
         UiDraw d = base;
         d.kind = UiKind::FilledImage;
-        d.color = image->color;
+        d.color = Shaded(image->color, node.inert);
         d.fill = image->fill;
         frame_.ui.push_back(d);
     }
     if (text) {
         UiDraw d = base;
         d.kind = UiKind::Text;
-        d.color = text->color;
+        d.color = Shaded(text->color, node.inert);
         d.text = text->text;
         d.fontSize = text->fontSize * layout_.Scale();
         d.align = text->align;

@@ -40,13 +40,15 @@ struct SceneViewOptions {
 
 /// Turns the engine's open scene into a RenderFrame, once per frame:
 /// - every shown mesh holder, placed by its object's world placement, then its offset and size
-///   (planes are ground and cast no shadow); four wheels for every drivable car;
+///   (planes are ground and cast no shadow), its pattern moved by its own texture offset and its
+///   shared material's; four wheels for every drivable car;
 /// - the running effect emitters and the shown line widgets;
 /// - a health bar over each car that carries a filled image outside the interface (not over the
 ///   player's own car, whose health the interface shows);
 /// - the interface tree as laid out by UiLayout, in tree order, each element at its opacity
 ///   group's opacity, turned by its object's local rotation about z, mirrored by a negative x
-///   scale (scales of parents are not passed on to children);
+///   scale (scales of parents are not passed on to children); the widgets of a button that is
+///   not interactable are dimmed;
 /// - the loading cover over everything while the engine shows it;
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
 ///   none), the light, and the fog of the open scene (SceneFog).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/services/LinkOpener.h"
 
 namespace wf {
 
@@ -10,14 +11,19 @@ namespace {
 void Asked(const char* what) {
     Log::Line(std::string("Advertising: ") + what + " asked for; no advertising service");
 }
+
+void OpenPage(const char* what, std::string_view page) {
+    Log::Line(std::string("Advertising: ") + what + " asked for; opening " + std::string(page));
+    LinkOpener::Current().Open(page);
+}
 }  // namespace
 
 void Advertising::ShowRateUs() {
-    Asked("rate-us prompt");
+    OpenPage("rate-us prompt", kRateUsPage);
 }
 
 void Advertising::ShowMoreGames() {
-    Asked("more-games page");
+    OpenPage("more-games page", kMoreGamesPage);
 }
 
 void Advertising::ShowRewardedVideo() {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <string_view>
+
 namespace wf {
 
-/// The advertising layer. This build has no advertising service: each request is one log
-/// line and returns at once, so no game action ever waits on it or fails through it.
+/// The advertising layer. This build has no advertising service: the rate-us and more-games
+/// requests open their pages in the browser (LinkOpener::Current, so nothing opens headless),
+/// and each request is one log line that returns at once, so no game action ever waits on it
+/// or fails through it.
 class Advertising {
   public:
+    /// Where the rate-us prompt and the more-games page lead.
+    static constexpr std::string_view kRateUsPage = "https://wreckfield.example/rate";
+    static constexpr std::string_view kMoreGamesPage = "https://wreckfield.example/games";
+
     /// The store's rate-this-game prompt (main menu).
     static void ShowRateUs();
     /// The page of the publisher's other games (main menu).

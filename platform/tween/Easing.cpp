@@ -22,6 +22,13 @@ float OutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
+
+float OutElastic(float t) {
+    // Exactly 1 at the end: the decaying sine alone would stop a thousandth short.
+    if (t <= 0.0f || t >= 1.0f) return t;
+    constexpr float period = 2.0f * std::numbers::pi_v<float> / 3.0f;
+    return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * period) + 1.0f;
+}
 }  // namespace
 
 float ApplyEase(Ease ease, float t) {
@@ -50,6 +57,8 @@ float ApplyEase(Ease ease, float t) {
         }
         case Ease::OutBounce:
             return OutBounce(t);
+        case Ease::OutElastic:
+            return OutElastic(t);
     }
     return t;
 }

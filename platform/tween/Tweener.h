@@ -38,9 +38,11 @@ struct TweenSpec {
 /// The animations of one scene. An animation whose target is destroyed is dropped silently.
 class Tweener {
   public:
-    /// Starts an animation and returns its id for Kill.
+    /// Starts an animation and returns its id for Kill (0 when it has no target or property,
+    /// which Kill ignores).
     int Start(TweenSpec spec);
-    /// Stops an animation where it is; its completion callback does not run.
+    /// Cancels an animation: it stops where it is and its completion callback does not run. An
+    /// id that is unknown or already finished is ignored.
     void Kill(int id);
     /// Stops every animation of `target`.
     void KillTarget(const SceneObject& target);

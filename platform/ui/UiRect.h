@@ -15,8 +15,10 @@ class UiRect : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f};  ///< reference pixels from the anchor point to the pivot
     Vec2 size{100.0f, 100.0f};    ///< reference pixels, added to the anchors' span
-    float opacity = 1.0f;         ///< 0..1
+    float opacity = 1.0f;         ///< 0..1; an easing that overshoots may carry it past either end
 
+    /// `opacity` held to 0..1, as it multiplies into the rectangles under it.
+    float ClampedOpacity() const;
     /// Opacity including every interface rectangle above this one.
     float EffectiveOpacity() const;
 

@@ -2,23 +2,31 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 
 namespace wf {
 
 namespace {
 
-void VisitObject(SceneObject& object, const UiLayout& layout, UiBox parentBox, float parentOpacity,
+/// What a parent hands down to the rectangles under it.
+struct Inherited {
+    UiBox box;
+    float opacity = 1.0f;
+    bool inert = false;
+};
+
+void VisitObject(SceneObject& object, const UiLayout& layout, Inherited from,
                  const std::function<void(const UiNode&)>& visit) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
-    UiBox box = parentBox;
-    float opacity = parentOpacity;
+    if (const Button* button = object.Get<Button>())
+        from.inert = from.inert || !button->interactable;
     if (const UiRect* rect = object.Get<UiRect>()) {
-        box = layout.Place(*rect, parentBox);
-        opacity *= rect->opacity;
-        visit(UiNode{object, *rect, box, opacity});
+        from.box = layout.Place(*rect, from.box);
+        from.opacity *= rect->ClampedOpacity();
+        visit(UiNode{object, *rect, from.box, from.opacity, from.inert});
     }
-    for (SceneObject* child : object.Children()) VisitObject(*child, layout, box, opacity, visit);
+    for (SceneObject* child : object.Children()) VisitObject(*child, layout, from, visit);
 }
 
 }  // namespace
@@ -26,7 +34,7 @@ void VisitObject(SceneObject& object, const UiLayout& layout, UiBox parentBox, f
 void UiTree::Visit(const Scene& scene, const UiLayout& layout,
                    const std::function<void(const UiNode&)>& visit) {
     for (SceneObject* root : scene.Roots())
-        VisitObject(*root, layout, layout.Screen(), 1.0f, visit);
+        VisitObject(*root, layout, Inherited{layout.Screen()}, visit);
 }
 
 }  // namespace wf

@@ -17,11 +17,14 @@ struct UiNode {
     UiBox box;
     /// Its own opacity times that of every interface rectangle above it.
     float opacity = 1.0f;
+    /// Part of a button that is not interactable (the button's own object or one under it), so
+    /// drawn dimmed.
+    bool inert = false;
 };
 
 /// Walks the shown interface rectangles of a scene in drawing order: roots in order, each
-/// parent before its children. Objects without a rectangle pass their parent's box and opacity
-/// on to their children.
+/// parent before its children. Objects without a rectangle pass their parent's box, opacity and
+/// inertness on to their children.
 class UiTree {
   public:
     static void Visit(const Scene& scene, const UiLayout& layout,

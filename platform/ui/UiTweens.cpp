@@ -29,11 +29,34 @@ TweenProperty WidgetProperty(Read read, Write write) {
             }};
 }
 
+/// The rectangles whose opacity is the panel's: its own, or else the first one down each
+/// branch, hidden branches included so that they show at the panel's opacity when shown.
+template <typename Visit>
+void PanelRects(SceneObject& panel, const Visit& visit) {
+    if (UiRect* rect = panel.Get<UiRect>()) {
+        visit(*rect);
+        return;
+    }
+    for (SceneObject* child : panel.Children()) PanelRects(*child, visit);
+}
+
+float PanelOpacity(SceneObject& panel) {
+    const UiRect* first = nullptr;
+    PanelRects(panel, [&first](const UiRect& r) {
+        if (!first) first = &r;
+    });
+    return first ? first->opacity : 0.0f;
+}
+
 }  // namespace
 
 TweenProperty UiTweens::Opacity() {
-    return WidgetProperty<UiRect>([](const UiRect& r) { return TweenValue(r.opacity, 0, 0, 0); },
-                                  [](UiRect& r, const TweenValue& v) { r.opacity = v.x; });
+    return {[](SceneObject& o) { return TweenValue(PanelOpacity(o), 0, 0, 0); },
+            [](SceneObject& o, const TweenValue& v) { SetOpacity(o, v.x); }};
+}
+
+void UiTweens::SetOpacity(SceneObject& panel, float opacity) {
+    PanelRects(panel, [opacity](UiRect& r) { r.opacity = opacity; });
 }
 
 TweenProperty UiTweens::AnchoredPosition() {

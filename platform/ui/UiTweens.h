@@ -4,14 +4,20 @@
 
 namespace wf {
 
+class SceneObject;
 class UiRect;
 
 /// Animated properties of interface widgets, for Tweener::Start. Each reads and writes the
-/// widget on the animated object; on an object without that widget it reads 0 and writes nothing.
+/// widget on the animated object; on an object without that widget it reads 0 and writes nothing
+/// (opacity excepted, see there).
 class UiTweens {
   public:
-    /// UiRect opacity, in x.
+    /// Opacity of a whole panel, in x: the UiRect of the animated object, or when it has none the
+    /// topmost UiRects under it (read from the first of them). Every widget under those draws
+    /// with it; nothing to write when the panel holds no UiRect at all.
     static TweenProperty Opacity();
+    /// Sets a panel's opacity at once, the way Opacity writes it.
+    static void SetOpacity(SceneObject& panel, float opacity);
     /// UiRect anchored position (reference pixels), in x and y.
     static TweenProperty AnchoredPosition();
     /// TextWidget colour, as r, g, b, a.

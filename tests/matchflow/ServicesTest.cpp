@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
+#include "tests/matchflow/RecordingLinkOpener.h"
 
 namespace wf::test {
 namespace {
@@ -80,7 +81,8 @@ TEST_F(AnalyticsTest, WithoutAFileOrWithAnUnwritableOneTheEventStillReachesTheLo
     EXPECT_NE(log.Lines()[2].find("cannot append"), std::string::npos) << log.Lines()[2];
 }
 
-TEST(AdvertisingTest, EachRequestIsOneLogLine) {
+TEST(AdvertisingTest, EachRequestIsOneLogLineAndThePagesGoToTheBrowser) {
+    RecordingLinkOpener opener;
     CapturedLog log;
     Advertising::ShowRateUs();
     Advertising::ShowMoreGames();
@@ -89,6 +91,17 @@ TEST(AdvertisingTest, EachRequestIsOneLogLine) {
     EXPECT_NE(log.Lines()[0].find("rate-us"), std::string::npos);
     EXPECT_NE(log.Lines()[1].find("more-games"), std::string::npos);
     EXPECT_NE(log.Lines()[2].find("rewarded video"), std::string::npos);
+    using Argv = std::vector<std::string>;
+    const std::vector<Argv> expected = {{"xdg-open", std::string(Advertising::kRateUsPage)},
+                                        {"xdg-open", std::string(Advertising::kMoreGamesPage)}};
+    EXPECT_EQ(opener.Started(), expected) << "the rewarded video opens nothing";
+}
+
+TEST(AdvertisingTest, AHeadlessRunOpensNoPage) {
+    RecordingLinkOpener opener(true);
+    Advertising::ShowRateUs();
+    Advertising::ShowMoreGames();
+    EXPECT_TRUE(opener.Started().empty());
 }
 
 }  // namespace

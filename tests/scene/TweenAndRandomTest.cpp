@@ -104,6 +104,76 @@ TEST_F(TweenTest, TweenOfADestroyedObjectIsDropped) {
     EXPECT_FALSE(done);
 }
 
+TEST_F(TweenTest, ElasticTweenOvershootsItsTargetAndEndsExactlyOnIt) {
+    SceneObject& o = Target();
+    TweenSpec spec;
+    spec.target = &o;
+    spec.property = Tweener::LocalScaleX();
+    spec.to = TweenValue(3.0f, 0, 0, 0);
+    spec.duration = 1.0f;
+    spec.ease = Ease::OutElastic;
+    GetScene().Tweens().Start(std::move(spec));
+    Run(0.1f);
+    // From -1 to 3: a quarter of the way past the target at a tenth of the time.
+    EXPECT_NEAR(o.placement.localScale.x, -1.0f + 4.0f * 1.25f, 1e-3f);
+    Run(1.0f);
+    EXPECT_EQ(o.placement.localScale.x, 3.0f);
+}
+
+TEST_F(TweenTest, CancellingAnUnknownOrFinishedIdLeavesTheOthersRunning) {
+    SceneObject& o = Target();
+    int completed = 0;
+    auto start = [&](float seconds) {
+        TweenSpec spec;
+        spec.target = &o;
+        spec.property = Tweener::LocalScaleX();
+        spec.to = TweenValue(1.0f, 0, 0, 0);
+        spec.duration = seconds;
+        spec.onComplete = [&completed] { ++completed; };
+        return GetScene().Tweens().Start(std::move(spec));
+    };
+    const int quick = start(0.2f);
+    const int slow = start(1.0f);
+    Run(0.3f);
+    ASSERT_EQ(completed, 1);
+    Tweener& tweens = GetScene().Tweens();
+    tweens.Kill(quick);
+    tweens.Kill(slow + 100);
+    tweens.Kill(0);
+    EXPECT_TRUE(tweens.IsRunning(slow));
+    Run(0.8f);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(o.placement.localScale.x, 1.0f);
+}
+
+TEST_F(TweenTest, ACompletionThatCancelsAnotherTweenStopsItInTheSameFrame) {
+    SceneObject& o = Target();
+    bool slowDone = false;
+    TweenSpec slow;
+    slow.target = &o;
+    slow.property = Tweener::LocalScaleX();
+    slow.to = TweenValue(1.0f, 0, 0, 0);
+    slow.duration = 1.0f;
+    slow.ease = Ease::Linear;
+    slow.onComplete = [&slowDone] { slowDone = true; };
+    Tweener& tweens = GetScene().Tweens();
+    const int slowId = tweens.Start(std::move(slow));
+    TweenSpec quick;
+    quick.target = &o;
+    quick.property = Tweener::LocalPosition();
+    quick.to = TweenValue(1.0f);
+    quick.duration = 0.25f;
+    quick.onComplete = [&tweens, slowId] { tweens.Kill(slowId); };
+    tweens.Start(std::move(quick));
+    Run(0.5f);
+    const float at = o.placement.localScale.x;
+    EXPECT_NEAR(at, -1.0f + 2.0f * 0.25f, 0.05f) << "stopped about where the quick one ended";
+    Run(1.0f);
+    EXPECT_EQ(o.placement.localScale.x, at);
+    EXPECT_FALSE(slowDone);
+    EXPECT_EQ(tweens.Count(), 0u);
+}
+
 TEST(RandomTest, IntegerRangeExcludesTheUpperBoundAndCoversTheRest) {
     Random r(42);
     std::set<int> seen;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/SceneRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/visual/EffectEmitter.h"
+#include "platform/visual/SharedMaterial.h"
 #include "tests/window/WindowFixture.h"
 
 namespace wf::test {
@@ -71,6 +73,26 @@ TEST_F(SceneRendererTest, MeshesStandWhereTheirObjectsPlacementAndOffsetPutThem)
     EXPECT_EQ(d.textureOffset, Vec2(0.5f, 0.25f));
     EXPECT_FLOAT_EQ(d.burnt, 0.75f);
     EXPECT_TRUE(d.castsShadow);
+}
+
+TEST_F(SceneRendererTest, MeshesOfOneSharedMaterialScrollTogetherOnTopOfTheirOwnOffset) {
+    Open({{"objects",
+           {{{"name", "Water"},
+             {"components", {{{"type", "SharedMaterial"}, {"mainTextureOffset", {0.25, 0.5}}}}}},
+            {{"name", "Near"}, {"components", {Mesh(2, {{"material", "/Water"}})}}},
+            {{"name", "Far"},
+             {"components", {Mesh(2, {{"material", "/Water"}, {"textureOffset", {1, 0}}})}}},
+            {{"name", "Dry"}, {"components", {Mesh(2)}}}}}});
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.meshes.size(), 3u);
+    // A quarter and a half of a 2 m repeat.
+    EXPECT_EQ(frame.meshes[0].textureOffset, Vec2(0.5f, 1.0f));
+    EXPECT_EQ(frame.meshes[1].textureOffset, Vec2(1.5f, 1.0f));
+    EXPECT_EQ(frame.meshes[2].textureOffset, Vec2(0.0f, 0.0f));
+    At("/Water").Get<SharedMaterial>()->mainTextureOffset = {0.5f, 0.0f};
+    const RenderFrame& next = Build();
+    EXPECT_EQ(next.meshes[0].textureOffset, Vec2(1.0f, 0.0f)) << "one change moves every mesh";
+    EXPECT_EQ(next.meshes[1].textureOffset, Vec2(2.0f, 0.0f));
 }
 
 TEST_F(SceneRendererTest, OnlyShownMeshesOfKnownKindsAreDrawnAndGroundCastsNoShadow) {
@@ -189,6 +211,46 @@ TEST_F(SceneRendererTest, TheInterfaceIsDrawnInTreeOrderWithOpacityGroupsAndScal
     EXPECT_EQ(text.position, Vec2(960 - 225, 540 - 75 - 30));
     EXPECT_EQ(text.size, Vec2(450, 60));
     EXPECT_EQ(renderer_.Stats().widgets, 3);
+}
+
+TEST_F(SceneRendererTest, AButtonThatCannotBePressedIsDrawnDimmedWithEverythingOnIt) {
+    auto button = [](const char* name, bool interactable) {
+        return json{{"name", name},
+                    {"components",
+                     {{{"type", "UiRect"}, {"size", {200, 60}}},
+                      {{"type", "FillImage"}, {"color", {0.8, 0.6, 0.4, 1}}},
+                      {{"type", "Button"},
+                       {"target", "/Counter"},
+                       {"component", "PressCounter"},
+                       {"operation", "Hit"},
+                       {"interactable", interactable}}}},
+                    {"children",
+                     {{{"name", "Label"},
+                       {"components",
+                        {{{"type", "UiRect"}},
+                         {{"type", "TextWidget"}, {"text", name}, {"color", {1, 1, 1, 1}}}}}}}}};
+    };
+    Open({{"objects", {CounterObject(), button("Live", true), button("Locked", false)}}});
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.ui.size(), 4u);
+    const UiDraw& liveFace = frame.ui[0];
+    const UiDraw& liveLabel = frame.ui[1];
+    const UiDraw& lockedFace = frame.ui[2];
+    const UiDraw& lockedLabel = frame.ui[3];
+    EXPECT_EQ(liveFace.color, (Color{0.8f, 0.6f, 0.4f, 1}));
+    EXPECT_FLOAT_EQ(liveFace.opacity, 1.0f);
+    EXPECT_EQ(liveLabel.color, Color::White());
+    for (const UiDraw* d : {&lockedFace, &lockedLabel}) {
+        EXPECT_LT(d->opacity, 1.0f);
+        EXPECT_GT(d->opacity, 0.0f) << "dimmed, not hidden";
+    }
+    EXPECT_LT(lockedFace.color.r, 0.8f);
+    EXPECT_NEAR(lockedFace.color.g / lockedFace.color.r, 0.75f, 1e-5f) << "same hue, darker";
+    EXPECT_LT(lockedLabel.color.r, 1.0f) << "its label dims with it";
+    At("/Locked").Get<Button>()->interactable = true;
+    const RenderFrame& unlocked = Build();
+    EXPECT_EQ(unlocked.ui[2].color, liveFace.color) << "drawn from its state each frame";
+    EXPECT_FLOAT_EQ(unlocked.ui[3].opacity, 1.0f);
 }
 
 TEST_F(SceneRendererTest, WidgetsTurnWithTheirLocalRotationAndMirrorWithANegativeScale) {

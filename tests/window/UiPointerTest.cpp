@@ -209,5 +209,41 @@ TEST_F(UiPointerTest, CoveredButtonsTakeNoFocus) {
     }
 }
 
+TEST_F(UiPointerTest, AButtonThatCannotBePressedIgnoresEveryInputAndTheFocusSkipsIt) {
+    // The locked button sits at the centre, where entering menus looks first.
+    Open({{"objects",
+           {CounterObject(),
+            {{"name", "Menu"},
+             {"components", {FullScreen()}},
+             {"children",
+              {ButtonObject("A", {200, 100}, {100, 50}),
+               ButtonObject("Locked", {640, 360}, {100, 50}, false),
+               ButtonObject("C", {1000, 600}, {100, 50})}}}}}});
+    Click({640, 360}, {640, 360});
+    Frame([](InputState& in) { in.touches.push_back({3, {640, 360}, TouchPhase::Ended}); });
+    Frame([](InputState&) {});
+    EXPECT_EQ(Presses(), 0) << "neither the mouse nor a touch presses it";
+    Frame([](InputState&) {}, true);
+    EXPECT_NE(FocusedName(), "Locked") << "entering menus";
+    EXPECT_NE(FocusedName(), "");
+    const std::string first = FocusedName();
+    Stroke(Key::Tab, true);
+    EXPECT_EQ(FocusedName(), first == "A" ? "C" : "A") << "Tab steps over it";
+    Stroke(Key::Down, true);
+    EXPECT_EQ(FocusedName(), first) << "so do the arrows";
+    for (int i = 0; i < 2; ++i) {
+        Frame([](InputState& in) { in.pad.leftStick = {1, 0}; }, true);
+        Frame([](InputState& in) { in.pad.leftStick = {0, 0}; }, true);
+    }
+    EXPECT_EQ(FocusedName(), first) << "and the pad's stick, two pushes round two buttons";
+    // Locked while it has the focus: Enter and the pad's A do nothing.
+    Button& focused = *pointer_.Focused();
+    focused.interactable = false;
+    EXPECT_EQ(pointer_.Focused(), nullptr);
+    Frame([](InputState& in) { in.pressed[static_cast<std::size_t>(Key::Enter)] = true; }, true);
+    EXPECT_EQ(Presses(), 0);
+    EXPECT_NE(FocusedName(), first) << "the focus moves on to a button that can be pressed";
+}
+
 }  // namespace
 }  // namespace wf::test

@@ -1,0 +1,10 @@
+#include "platform/visual/SharedMaterial.h"
+
+namespace wf {
+
+void SharedMaterial::Describe(ComponentInfoBuilder<SharedMaterial>& d) {
+    d.Name("SharedMaterial");
+    d.Field("mainTextureOffset", &SharedMaterial::mainTextureOffset);
+}
+
+}  // namespace wf
