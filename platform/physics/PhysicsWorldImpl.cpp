@@ -181,12 +181,6 @@ PhysicsWorld::Impl::Impl()
                                                        solver_.get(), configuration_.get())) {
     world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
-    world_->setInternalTickCallback(&Impl::PreTick, this, /*isPreTick=*/true);
-}
-
-void PhysicsWorld::Impl::PreTick(btDynamicsWorld* world, btScalar timeStep) {
-    auto* self = static_cast<Impl*>(world->getWorldUserInfo());
-    if (self->preStep) self->preStep(static_cast<float>(timeStep));
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -339,6 +333,9 @@ void PhysicsWorld::Impl::RefreshInertia(Body& body) {
 void PhysicsWorld::Impl::Step(float dt) {
     RememberBeforeStep(dt);
     const auto start = std::chrono::steady_clock::now();
+    // Before Bullet's step begins, so that the participants' pushes and sets meet gravity and the
+    // kinematic bodies' moves in the same step, whichever body they woke.
+    for (StepParticipant* participant : participants) participant->BeforeStep(dt);
     world_->stepSimulation(dt, 0);
     secondsInStep +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

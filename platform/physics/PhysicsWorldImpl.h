@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 // Private to engine .cpp files (physics and vehicles): this is where Bullet becomes visible.
 
 #include <btBulletDynamicsCommon.h>
@@ -20,6 +18,7 @@
 
 #include "platform/physics/OrientedBox.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepParticipant.h"
 
 namespace wf {
 
@@ -118,8 +117,7 @@ class PhysicsWorld::Impl {
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEntry> triggerEntries;
     double secondsInStep = 0.0;
-    std::function<void(float)> preStep;
-    static void PreTick(btDynamicsWorld* world, btScalar timeStep);
+    std::vector<StepParticipant*> participants;
 
   private:
     /// Bullet's closest-hit callback, filtered by layer mask and trigger wish.
