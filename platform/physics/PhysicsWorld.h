@@ -11,15 +11,15 @@
 
 namespace wf {
 
+class StepParticipant;
+
 /// Rigid bodies made of boxes, stepped at a fixed rate by the game loop. Gravity is (0, -9.81, 0).
 /// The same calls in the same order give bit-identical results. Every call that names an unknown
 /// body writes one log line and does nothing; queries then answer zero / empty values.
-class StepParticipant;
-
 class PhysicsWorld {
   public:
-    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only engine .cpp
-    /// files include.
+    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only
+    /// platform/physics .cpp files include.
     class Impl;
 
     PhysicsWorld();
@@ -30,7 +30,7 @@ class PhysicsWorld {
     /// Returns 0 (and logs why) when the description is unusable: no boxes, a box without volume,
     /// a layer that is not exactly one bit, or non-finite numbers.
     BodyId CreateBody(const BodyDesc& desc);
-    /// Refused with a log line for a body that a RaycastCar drives: destroy the car instead.
+    /// Refused with a log line for a car's chassis (held by a WheelRig): destroy the car instead.
     void DestroyBody(BodyId id);
     bool Exists(BodyId id) const;
     std::size_t BodyCount() const;
@@ -98,7 +98,7 @@ class PhysicsWorld {
     double SecondsInStep() const;
     void ResetStepTimer();
 
-    /// For engine code that drives Bullet directly (RaycastCar).
+    /// For the physics layer's own code that drives Bullet directly (WheelRig).
     Impl& Internals();
 
   private:

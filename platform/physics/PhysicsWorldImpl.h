@@ -1,6 +1,6 @@
 #pragma once
 
-// Private to engine .cpp files (physics and vehicles): this is where Bullet becomes visible.
+// Private to the .cpp files of platform/physics: this is where Bullet becomes visible.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -98,7 +98,7 @@ class PhysicsWorld::Impl {
     Body* FindDynamic(BodyId id, std::string_view operation) const;
 
     btDiscreteDynamicsWorld& World() { return *world_; }
-    /// Called by a car for its chassis when it starts and stops driving it.
+    /// Called by a WheelRig for its chassis when it starts and stops holding it.
     void SetHeld(BodyId id, bool held);
 
     BodyId Create(const BodyDesc& desc);
