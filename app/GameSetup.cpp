@@ -7,6 +7,7 @@
 #include "platform/store/SavePath.h"
 #include "platform/store/SavedStore.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/vehicles/ArenaNavigation.h"
 #include "state/MatchStats.h"
 
 namespace wf {
@@ -19,7 +20,7 @@ void PrepareEngine(Engine& engine) {
     });
     // The arena's navigation is built as the scene opens, not in the middle of its first step.
     engine.AddSceneOpened([](Scene& scene) {
-        if (PhysicsScene* physics = PhysicsScene::Of(scene)) physics->Navigation();
+        if (PhysicsScene* physics = PhysicsScene::Of(scene)) ArenaNavigation::Of(*physics);
     });
 }
 

@@ -8,8 +8,6 @@
 #include "platform/physics/PhysicalBody.h"
 #include "platform/scene/LifecycleDriver.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/vehicles/NavMesh.h"
-#include "platform/vehicles/RaycastCar.h"
 
 namespace wf {
 
@@ -65,11 +63,7 @@ void DeliverTo(SceneObject& object, const std::function<void(Component&)>& deliv
 
 }  // namespace
 
-PhysicsScene::PhysicsScene() {
-    world_.SetPreStep([this](float dt) {
-        for (RaycastCar* car : vehicles_) car->BeforeStep(dt);
-    });
-}
+PhysicsScene::PhysicsScene() = default;
 PhysicsScene::~PhysicsScene() = default;
 
 PhysicsScene* PhysicsScene::Of(const Scene& scene) {
@@ -101,7 +95,7 @@ void PhysicsScene::Want(BoxCollider& collider) {
     pendingColliders_.emplace_back(&collider);
     if (!collider.isTrigger && !OwningBody(collider.Owner())) {
         statics_.emplace_back(&collider);
-        if (navigation_) navigationStale_ = true;
+        ++staticsGeneration_;
     }
 }
 
@@ -121,12 +115,12 @@ void PhysicsScene::Drop(BoxCollider& collider) {
         Remove(id);
 }
 
-void PhysicsScene::AddVehicle(RaycastCar& car) {
-    vehicles_.push_back(&car);
+void PhysicsScene::AddVehicle(StepParticipant& vehicle) {
+    world_.AddParticipant(vehicle);
 }
 
-void PhysicsScene::RemoveVehicle(RaycastCar& car) {
-    std::erase(vehicles_, &car);
+void PhysicsScene::RemoveVehicle(StepParticipant& vehicle) {
+    world_.RemoveParticipant(vehicle);
 }
 
 BodyId PhysicsScene::BuildBody(PhysicalBody& body) {
@@ -336,50 +330,6 @@ std::optional<SceneRayHit> PhysicsScene::RayCast(const Vec3& origin, const Vec3&
     if (it != entries_.end() && it->second.physical) result.body = it->second.object.Get();
     if (!result.collider && it != entries_.end()) result.collider = it->second.object.Get();
     return result;
-}
-
-namespace {
-void AddTopFace(const BoxCollider& c, NavBuildInput& input) {
-    const Placement& p = c.Owner().placement;
-    const Vec3 h = c.size * 0.5f;
-    const int base = static_cast<int>(input.vertices.size());
-    for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
-        input.vertices.push_back(
-            p.TransformPoint(c.center + Vec3{h.x * corner.x, h.y, h.z * corner.y}));
-    }
-    for (int i : {0, 1, 2, 0, 2, 3}) input.indices.push_back(base + i);
-}
-
-NavObstacle ObstacleOf(const BoxCollider& c) {
-    const Placement& p = c.Owner().placement;
-    const Vec3 forward = p.Rotation() * Vec3{0, 0, 1};
-    return {p.TransformPoint(c.center), c.WorldHalfExtents(),
-            glm::degrees(std::atan2(forward.x, forward.z))};
-}
-}  // namespace
-
-const NavMesh* PhysicsScene::Navigation() {
-    if (navigation_ && !navigationStale_) return navigation_->Ready() ? navigation_.get() : nullptr;
-    if (navigationTried_ && !navigationStale_) return nullptr;
-    navigationTried_ = true;
-    navigationStale_ = false;
-    NavBuildInput input;
-    for (const auto& ref : statics_) {
-        const BoxCollider* c = ref.Get();
-        if (!c || !c->IsShown()) continue;
-        if (c->navigation == BoxCollider::kWalkable) AddTopFace(*c, input);
-        if (c->navigation == BoxCollider::kObstacle) input.obstacles.push_back(ObstacleOf(*c));
-    }
-    auto mesh = std::make_unique<NavMesh>();
-    std::string error;
-    if (!mesh->Build(input, &error)) {
-        Log::Line("Navigation mesh not built (" + error +
-                  "); computer drivers head straight for their targets");
-        navigation_.reset();
-        return nullptr;
-    }
-    navigation_ = std::move(mesh);
-    return navigation_.get();
 }
 
 }  // namespace wf

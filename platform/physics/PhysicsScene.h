@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepParticipant.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 
@@ -16,8 +20,6 @@ namespace wf {
 class SceneObject;
 class PhysicalBody;
 class BoxCollider;
-class RaycastCar;
-class NavMesh;
 
 /// What a ray cast into the scene hit.
 struct SceneRayHit {
@@ -26,6 +28,18 @@ struct SceneRayHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     float distance = 0.0f;
+};
+
+/// State that another engine layer keeps for one scene's physics (the cars' navigation), made on
+/// first ask by PhysicsScene::Companion and gone with the scene.
+class PhysicsCompanion {
+  public:
+    virtual ~PhysicsCompanion() = default;
+
+  protected:
+    PhysicsCompanion() = default;
+    PhysicsCompanion(const PhysicsCompanion&) = default;
+    PhysicsCompanion& operator=(const PhysicsCompanion&) = default;
 };
 
 /// The physics of one scene: keeps the world's bodies in step with the scene's objects and
@@ -47,17 +61,31 @@ class PhysicsScene : public ScenePhysics {
     /// Seconds spent inside the world's own step since the scene opened.
     double SecondsInWorldStep() const { return world_.SecondsInStep(); }
 
-    /// The computer drivers' navigation mesh, built on first use from the static colliders.
-    const NavMesh* Navigation();
+    /// The solid colliders without a physical body of their own, in the order they came; some
+    /// refs may read empty. For what is built from the arena's scenery (its navigation).
+    const std::vector<Ref<BoxCollider>>& StaticColliders() const { return statics_; }
+    /// Rises each time a static collider joins, so that what was built from them can tell it is
+    /// out of date.
+    std::uint64_t StaticsGeneration() const { return staticsGeneration_; }
+
+    /// The scene's one `T` (a PhysicsCompanion constructible from PhysicsScene&), made on first
+    /// ask. Companions go before the rest of the scene's physics.
+    template <typename T>
+    T& Companion() {
+        std::unique_ptr<PhysicsCompanion>& slot = companions_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
 
     // Called by the physics components.
     void Want(PhysicalBody& body);
     void Drop(PhysicalBody& body);
     void Want(BoxCollider& collider);
     void Drop(BoxCollider& collider);
-    /// A vehicle gets its engine, steering and drag applied before every world step.
-    void AddVehicle(RaycastCar& car);
-    void RemoveVehicle(RaycastCar& car);
+    /// A vehicle gets its engine, steering and drag applied at the start of every world step;
+    /// it must be removed before it dies.
+    void AddVehicle(StepParticipant& vehicle);
+    void RemoveVehicle(StepParticipant& vehicle);
 
     /// The object a collider id stands for (colliders carry their object's handle).
     static std::uint64_t ColliderId(const SceneObject& object);
@@ -94,13 +122,12 @@ class PhysicsScene : public ScenePhysics {
     std::vector<Ref<PhysicalBody>> pendingBodies_;
     std::vector<Ref<BoxCollider>> pendingColliders_;
     std::unordered_map<const BoxCollider*, BodyId> colliderBodies_;
-    std::vector<RaycastCar*> vehicles_;
     Contact contactForA_;
     Contact contactForB_;
-    std::vector<Ref<BoxCollider>> statics_;  // static scenery, for the navigation mesh
-    std::unique_ptr<NavMesh> navigation_;
-    bool navigationTried_ = false;
-    bool navigationStale_ = false;
+    std::vector<Ref<BoxCollider>> statics_;
+    std::uint64_t staticsGeneration_ = 0;
+    // Last, so that they go first while the rest they may hold refs into is still whole.
+    std::unordered_map<std::type_index, std::unique_ptr<PhysicsCompanion>> companions_;
 };
 
 }  // namespace wf

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -174,8 +175,12 @@ std::optional<RayHit> PhysicsWorld::RayCast(const Vec3& origin, const Vec3& dire
     return impl_->RayCast(origin, direction, maxDistance, mask, hitTriggers);
 }
 
-void PhysicsWorld::SetPreStep(std::function<void(float)> hook) {
-    impl_->preStep = std::move(hook);
+void PhysicsWorld::AddParticipant(StepParticipant& participant) {
+    impl_->participants.push_back(&participant);
+}
+
+void PhysicsWorld::RemoveParticipant(StepParticipant& participant) {
+    std::erase(impl_->participants, &participant);
 }
 
 double PhysicsWorld::SecondsInStep() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,13 +11,15 @@
 
 namespace wf {
 
+class StepParticipant;
+
 /// Rigid bodies made of boxes, stepped at a fixed rate by the game loop. Gravity is (0, -9.81, 0).
 /// The same calls in the same order give bit-identical results. Every call that names an unknown
 /// body writes one log line and does nothing; queries then answer zero / empty values.
 class PhysicsWorld {
   public:
-    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only engine .cpp
-    /// files include.
+    /// The physics library's state; complete only in PhysicsWorldImpl.h, which only
+    /// platform/physics .cpp files include.
     class Impl;
 
     PhysicsWorld();
@@ -30,7 +30,7 @@ class PhysicsWorld {
     /// Returns 0 (and logs why) when the description is unusable: no boxes, a box without volume,
     /// a layer that is not exactly one bit, or non-finite numbers.
     BodyId CreateBody(const BodyDesc& desc);
-    /// Refused with a log line for a body that a RaycastCar drives: destroy the car instead.
+    /// Refused with a log line for a car's chassis (held by a WheelRig): destroy the car instead.
     void DestroyBody(BodyId id);
     bool Exists(BodyId id) const;
     std::size_t BodyCount() const;
@@ -72,7 +72,8 @@ class PhysicsWorld {
     /// Kilograms, > 0.
     void SetMass(BodyId id, float mass);
 
-    /// Exactly one simulation step of dt seconds (the game uses 1/60); dt must be > 0.
+    /// Exactly one simulation step of dt seconds (the game uses 1/60); dt must be > 0. The
+    /// participants' BeforeStep runs first, before the world moves anything.
     void Step(float dt);
 
     /// Pairs that began touching during the last Step, ordered by (a, b).
@@ -86,16 +87,18 @@ class PhysicsWorld {
     std::optional<RayHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                   std::uint32_t mask = 0xFFFFFFFF, bool hitTriggers = false) const;
 
-    /// Work that belongs to the step itself (the vehicles' engines and suspension rays): it runs
-    /// inside the library's step, before gravity and the solver, with the step's dt in seconds.
-    void SetPreStep(std::function<void(float)> hook);
+    /// Work that belongs to every step (the cars' engines and suspension rays), run in the order
+    /// added. A participant must be removed before it dies; adding one twice runs it twice. Neither
+    /// call may come from inside a participant's BeforeStep.
+    void AddParticipant(StepParticipant& participant);
+    void RemoveParticipant(StepParticipant& participant);
 
-    /// Wall-clock seconds spent inside the physics library's step since the last reset, for timing
-    /// summaries only: nothing in the simulation depends on it.
+    /// Wall-clock seconds spent in the world's steps since the last reset, the participants' work
+    /// included, for timing summaries only: nothing in the simulation depends on it.
     double SecondsInStep() const;
     void ResetStepTimer();
 
-    /// For engine code that drives Bullet directly (RaycastCar).
+    /// For the physics layer's own code that drives Bullet directly (WheelRig).
     Impl& Internals();
 
   private:

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
-
-// Private to engine .cpp files (physics and vehicles): this is where Bullet becomes visible.
+// Private to the .cpp files of platform/physics: this is where Bullet becomes visible.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,6 +18,7 @@
 
 #include "platform/physics/OrientedBox.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepParticipant.h"
 
 namespace wf {
 
@@ -99,7 +98,7 @@ class PhysicsWorld::Impl {
     Body* FindDynamic(BodyId id, std::string_view operation) const;
 
     btDiscreteDynamicsWorld& World() { return *world_; }
-    /// Called by a car for its chassis when it starts and stops driving it.
+    /// Called by a WheelRig for its chassis when it starts and stops holding it.
     void SetHeld(BodyId id, bool held);
 
     BodyId Create(const BodyDesc& desc);
@@ -118,8 +117,7 @@ class PhysicsWorld::Impl {
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEntry> triggerEntries;
     double secondsInStep = 0.0;
-    std::function<void(float)> preStep;
-    static void PreTick(btDynamicsWorld* world, btScalar timeStep);
+    std::vector<StepParticipant*> participants;
 
   private:
     /// Bullet's closest-hit callback, filtered by layer mask and trigger wish.

@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameClock.h"
+#include "platform/vehicles/ArenaNavigation.h"
 #include "platform/vehicles/ChaseDriver.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/RaycastCar.h"
@@ -35,7 +36,8 @@ void ComputerDriver::OnPhysicsStep() {
     if (!car || !car->Car()) return;
     if (!driver_) {
         PhysicsScene* physics = PhysicsScene::Of(GetScene());
-        driver_.Reset(std::make_unique<ChaseDriver>(physics ? physics->Navigation() : nullptr));
+        driver_.Reset(
+            std::make_unique<ChaseDriver>(physics ? ArenaNavigation::Of(*physics) : nullptr));
     }
     std::optional<Vec3> target;
     // The way to where the car already stands is no way at all: a driver that drew itself as its
@@ -56,7 +58,7 @@ void ComputerDriver::OnPhysicsStep() {
 
 void ComputerDriver::SetDownClear(DrivableCar& car, const std::optional<Vec3>& target) {
     PhysicsScene* physics = PhysicsScene::Of(GetScene());
-    const NavMesh* mesh = physics ? physics->Navigation() : nullptr;
+    const NavMesh* mesh = physics ? ArenaNavigation::Of(*physics) : nullptr;
     const Vec3 position = Owner().placement.Position();
     const Vec3 forward = car.Forward();
     const auto spot =

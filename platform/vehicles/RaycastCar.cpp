@@ -1,14 +1,12 @@
 #include "platform/vehicles/RaycastCar.h"
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/WheelRig.h"
 
 namespace wf {
 
@@ -30,46 +28,6 @@ constexpr float kSteerLocksPerSecond = 4.0f;
 constexpr float kCoastBrake = 0.05f;
 // A hard landing may put four times the car's weight on one spring before Bullet clips it.
 constexpr float kMaxSpringLoadInWeights = 4.0f;
-
-// Suspension rays see neither the car's own chassis nor triggers, and respect layer and mask.
-class ChassisRaycaster final : public btVehicleRaycaster {
-  public:
-    ChassisRaycaster(btDiscreteDynamicsWorld& world, const PhysicsWorld::Impl::Body& chassis)
-        : world_(world), chassis_(chassis) {}
-
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        Collector collector(from, to, chassis_);
-        world_.rayTest(from, to, collector);
-        if (!collector.hasHit()) return nullptr;
-        result.m_hitPointInWorld = collector.m_hitPointWorld;
-        result.m_hitNormalInWorld = collector.m_hitNormalWorld.normalized();
-        result.m_distFraction = collector.m_closestHitFraction;
-        // Bullet only asks whether something was hit; it never writes through this pointer.
-        return const_cast<btCollisionObject*>(collector.m_collisionObject);
-    }
-
-  private:
-    class Collector final : public btCollisionWorld::ClosestRayResultCallback {
-      public:
-        Collector(const btVector3& from, const btVector3& to,
-                  const PhysicsWorld::Impl::Body& chassis)
-            : ClosestRayResultCallback(from, to), chassis_(chassis) {}
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* body = PhysicsWorld::Impl::BodyOf(
-                static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return body && body != &chassis_ && !body->trigger &&
-                   PhysicsWorld::Impl::Meet(chassis_, *body);
-        }
-
-      private:
-        const PhysicsWorld::Impl::Body& chassis_;
-    };
-
-    btDiscreteDynamicsWorld& world_;
-    const PhysicsWorld::Impl::Body& chassis_;
-};
 
 std::optional<std::string> CarProblem(const CarDesc& desc) {
     const float lengths[] = {desc.mass, desc.wheelRadius, desc.wheelWidth,
@@ -109,15 +67,19 @@ BodyDesc ChassisDesc(const CarDesc& desc, const Vec3& position, const Quat& rota
     return body;
 }
 
-btRaycastVehicle::btVehicleTuning Tuning(const CarDesc& desc) {
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = desc.suspensionStiffness;
-    tuning.m_suspensionCompression = desc.suspensionCompression;
-    tuning.m_suspensionDamping = desc.suspensionDamping;
-    tuning.m_maxSuspensionTravelCm = desc.suspensionRestLength * 100.0f;
-    tuning.m_frictionSlip = desc.frictionSlip;
-    tuning.m_maxSuspensionForce = desc.mass * kGravity * kMaxSpringLoadInWeights;
+SuspensionTuning Tuning(const CarDesc& desc) {
+    SuspensionTuning tuning;
+    tuning.stiffness = desc.suspensionStiffness;
+    tuning.compression = desc.suspensionCompression;
+    tuning.damping = desc.suspensionDamping;
+    tuning.maxTravel = desc.suspensionRestLength;
+    tuning.frictionSlip = desc.frictionSlip;
+    tuning.maxSpringForce = desc.mass * kGravity * kMaxSpringLoadInWeights;
     return tuning;
+}
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 float Clamped(float value, float low, float high, const char* name) {
@@ -156,11 +118,10 @@ struct RaycastCar::State {
 
     PhysicsWorld& world;
     CarDesc desc;
-    btRaycastVehicle::btVehicleTuning tuning;
+    SuspensionTuning tuning;
     BodyId body = 0;
-    PhysicsWorld::Impl::Body* chassis = nullptr;
-    std::unique_ptr<ChassisRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    /// Only for a car with a body.
+    std::unique_ptr<WheelRig> wheels;
     float throttle = 0.0f;
     float steer = 0.0f;
     float brake = 0.0f;
@@ -180,14 +141,7 @@ void RaycastCar::State::Build(const Vec3& position, const Quat& rotation) {
         Log::Line("RaycastCar: the world refused the chassis; the car has no body");
         return;
     }
-    PhysicsWorld::Impl& impl = world.Internals();
-    chassis = impl.Find(body, "RaycastCar");
-    impl.SetHeld(body, true);
-    // A parked car must still feel its springs and wake for its controls.
-    chassis->rigid->setActivationState(DISABLE_DEACTIVATION);
-    raycaster = std::make_unique<ChassisRaycaster>(impl.World(), *chassis);
-    vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis->rigid.get(), raycaster.get());
-    vehicle->setCoordinateSystem(0, 1, 2);
+    wheels = std::make_unique<WheelRig>(world, body, tuning);
     AddWheels();
 }
 
@@ -198,10 +152,8 @@ void RaycastCar::State::AddWheels() {
     const float y = desc.centreOfMassDrop - desc.chassisHalfExtents.y + desc.suspensionRestLength;
     const Vec3 mounts[kWheels] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
     for (int i = 0; i < kWheels; ++i) {
-        btWheelInfo& wheel =
-            vehicle->addWheel(ToBt(mounts[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                              desc.suspensionRestLength, desc.wheelRadius, tuning, i < 2);
-        wheel.m_rollInfluence = desc.rollInfluence;
+        wheels->AddWheel(
+            {mounts[i], desc.suspensionRestLength, desc.wheelRadius, i < 2, desc.rollInfluence});
     }
 }
 
@@ -213,8 +165,8 @@ void RaycastCar::State::Steer(float dt) {
     const float lock = glm::radians(desc.maxSteerDegrees);
     const float most = kSteerLocksPerSecond * lock * dt;
     steerAngle += std::clamp(steer * lock - steerAngle, -most, most);
-    vehicle->setSteeringValue(steerAngle, 0);
-    vehicle->setSteeringValue(steerAngle, 1);
+    wheels->SetSteering(0, steerAngle);
+    wheels->SetSteering(1, steerAngle);
 }
 
 void RaycastCar::State::Drive(float dt) {
@@ -225,8 +177,8 @@ void RaycastCar::State::Drive(float dt) {
     // Bullet's brake is the largest impulse per step that may stop a wheel's rolling.
     const float brakeImpulse = brakeFraction * desc.maxBrakeForce * dt;
     for (int i = 0; i < kWheels; ++i) {
-        vehicle->applyEngineForce(force / kWheels, i);
-        vehicle->setBrake(brakeImpulse, i);
+        wheels->SetEngineForce(i, force / kWheels);
+        wheels->SetBrake(i, brakeImpulse);
     }
 }
 
@@ -234,7 +186,7 @@ float RaycastCar::State::EngineForce(float speed, float dt) const {
     const float wanted = throttle * desc.maxEngineForce;
     // Never more than brings the car to top speed within this step, so it never overshoots.
     const float limit = throttle > 0.0f ? desc.topSpeed - speed : -desc.topSpeed - speed;
-    const float room = limit * chassis->mass / dt;
+    const float room = limit * desc.mass / dt;
     return throttle > 0.0f ? std::min(wanted, std::max(room, 0.0f))
                            : std::max(wanted, std::min(room, 0.0f));
 }
@@ -246,8 +198,8 @@ void RaycastCar::State::Drag() {
 
 int RaycastCar::State::WheelsOnGround() const {
     int touching = 0;
-    for (int i = 0; i < vehicle->getNumWheels(); ++i) {
-        if (vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++touching;
+    for (int i = 0; i < wheels->WheelCount(); ++i) {
+        if (wheels->Touching(i)) ++touching;
     }
     return touching;
 }
@@ -276,7 +228,7 @@ void RaycastCar::State::Place(const Vec3& position, const Quat& rotation) {
     world.SetPose(body, position, rotation);
     world.SetLinearVelocity(body, Vec3(0.0f));
     world.SetAngularVelocity(body, Vec3(0.0f));
-    vehicle->resetSuspension();
+    wheels->ResetSuspension();
     upsetSeconds = 0.0f;
 }
 
@@ -287,13 +239,14 @@ RaycastCar::RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& pos
 }
 
 RaycastCar::~RaycastCar() {
-    if (!state_->vehicle) return;
-    state_->world.Internals().SetHeld(state_->body, false);
+    if (!state_->wheels) return;
+    // The rig lets go of the chassis first, or the world would refuse to destroy it.
+    state_->wheels.reset();
     state_->world.DestroyBody(state_->body);
 }
 
 void RaycastCar::SetDown(const Vec3& position, float heading) {
-    if (!state_->vehicle) return;
+    if (!state_->wheels) return;
     if (!Finite(position) || !std::isfinite(heading)) {
         Log::Line("RaycastCar::SetDown: position or heading is not finite; the car stays put");
         return;
@@ -312,7 +265,7 @@ void RaycastCar::SetControls(float throttle, float steer, float brake) {
 }
 
 void RaycastCar::BeforeStep(float dt) {
-    if (!state_->vehicle) return;
+    if (!state_->wheels) return;
     if (!std::isfinite(dt) || dt <= 0.0f) {
         Log::Line("RaycastCar::BeforeStep: dt must be finite and > 0; ignored");
         return;
@@ -321,25 +274,25 @@ void RaycastCar::BeforeStep(float dt) {
     state_->Drive(dt);
     // Run here rather than as Bullet's end-of-step action, so that the springs' push and gravity
     // meet in the same step and a parked car reads zero velocity between steps.
-    state_->vehicle->updateVehicle(dt);
+    state_->wheels->Update(dt);
     state_->Drag();
     state_->WatchUpset(dt);
 }
 
 float RaycastCar::SpeedMs() const {
-    return state_->vehicle ? state_->Speed() : 0.0f;
+    return state_->wheels ? state_->Speed() : 0.0f;
 }
 
 Vec3 RaycastCar::Velocity() const {
-    return state_->chassis ? ToWf(state_->chassis->rigid->getLinearVelocity()) : Vec3{0.0f};
+    return state_->wheels ? state_->world.LinearVelocity(state_->body) : Vec3{0.0f};
 }
 
 Vec3 RaycastCar::Forward() const {
-    return state_->vehicle ? state_->Rotation() * Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, 1.0f);
+    return state_->wheels ? state_->Rotation() * Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, 1.0f);
 }
 
 Vec3 RaycastCar::Up() const {
-    return state_->vehicle ? state_->Rotation() * Vec3(0.0f, 1.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    return state_->wheels ? state_->Rotation() * Vec3(0.0f, 1.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
 }
 
 bool RaycastCar::UpsideDown() const {
@@ -351,19 +304,17 @@ int RaycastCar::RightingCount() const {
 }
 
 int RaycastCar::WheelCount() const {
-    return state_->vehicle ? state_->vehicle->getNumWheels() : 0;
+    return state_->wheels ? state_->wheels->WheelCount() : 0;
 }
 
 Pose RaycastCar::WheelPose(int i) const {
-    if (!state_->vehicle) return {};
+    if (!state_->wheels) return {};
     if (i < 0 || i >= WheelCount()) {
         Log::Line("RaycastCar::WheelPose: no wheel " + std::to_string(i) +
                   "; giving the chassis pose");
         return state_->world.GetPose(state_->body);
     }
-    state_->vehicle->updateWheelTransform(i, false);
-    const btTransform& pose = state_->vehicle->getWheelInfo(i).m_worldTransform;
-    return {ToWf(pose.getOrigin()), ToWf(pose.getRotation())};
+    return state_->wheels->WheelPose(i);
 }
 
 }  // namespace wf

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StepParticipant.h"
 #include "platform/vehicles/CarDesc.h"
 
 namespace wf {
@@ -12,13 +13,13 @@ namespace wf {
 /// A four-wheeled car whose wheels are suspension rays; all four wheels drive, the front two steer.
 /// Its chassis is an ordinary body of the world, so contacts, triggers, rays and velocities all go
 /// through PhysicsWorld with Body(). The world must outlive the car.
-class RaycastCar {
+class RaycastCar final : public StepParticipant {
   public:
     /// `position` and `rotation` place the chassis body's origin, its centre of mass. A description
     /// the world cannot build (logged) gives a car without a body that ignores every call.
     RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& position,
                const Quat& rotation);
-    ~RaycastCar();
+    ~RaycastCar() override;
     RaycastCar(const RaycastCar&) = delete;
     RaycastCar& operator=(const RaycastCar&) = delete;
 
@@ -28,9 +29,10 @@ class RaycastCar {
     /// throttle -1..1 (negative reverses), steer -1..1 (positive turns right), brake 0..1.
     /// Out-of-range values are clamped; brake overrides throttle.
     void SetControls(float throttle, float steer, float brake);
-    /// The owner calls this exactly once before every PhysicsWorld::Step, with that step's dt in
-    /// seconds: it also works the suspension, so a car that misses it sinks onto its chassis.
-    void BeforeStep(float dt);
+    /// Exactly once before every PhysicsWorld::Step, with that step's dt in seconds: registered
+    /// with the world (PhysicsWorld::AddParticipant) or called by the owner. It also works the
+    /// suspension, so a car that misses it sinks onto its chassis.
+    void BeforeStep(float dt) override;
 
     /// Forward speed in m/s; negative while reversing.
     float SpeedMs() const;

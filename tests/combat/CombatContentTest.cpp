@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicalBody.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/vehicles/ArenaNavigation.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
@@ -173,7 +174,7 @@ TEST_F(ArenaContentTest, SolidSceneryWalkableGroundAndAWorkingNavigationMesh) {
     }
     Walk(At("/Arena"), [](const SceneObject& o) { EXPECT_EQ(o.layer, 0) << o.Path(); });
     Run(1.0f / 60.0f);
-    EXPECT_NE(PhysicsScene::Of(GetScene())->Navigation(), nullptr)
+    EXPECT_NE(ArenaNavigation::Of(*PhysicsScene::Of(GetScene())), nullptr)
         << "computer drivers need the mesh";
 }
 

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicalBody.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/vehicles/ArenaNavigation.h"
 #include "platform/vehicles/ComputerDriver.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/SetDownSpot.h"
@@ -87,7 +88,7 @@ TEST_P(TakenSpots, AreSkippedForTheFreeSpotNearestTheTarget) {
     }
     Open({{"objects", objects}});
     Run(1.0f);
-    const NavMesh* mesh = Physics().Navigation();
+    const NavMesh* mesh = ArenaNavigation::Of(Physics());
     ASSERT_NE(mesh, nullptr);
     const Vec3 target{0, 0, 40};
     const auto spot = SetDownSpot::Find(*mesh, Physics(), Vec3{0.0f}, 0.0f, {1.0f, 2.1f}, target);
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakenSpots,
 TEST_F(SetDownTest, NoSpotWhenTheFloorEndsCloserThanTheFirstRing) {
     Open({{"objects", {Floor(8)}}});
     Run(0.5f);
-    const NavMesh* mesh = Physics().Navigation();
+    const NavMesh* mesh = ArenaNavigation::Of(Physics());
     ASSERT_NE(mesh, nullptr);
     EXPECT_FALSE(SetDownSpot::Find(*mesh, Physics(), Vec3{0.0f}, 0.0f, {1.0f, 2.1f}, std::nullopt));
 }
