@@ -341,6 +341,69 @@ TEST(SqliteStore, FailedWritesAreLoggedOnceKeptAndRetried) {
     EXPECT_EQ(reopened->GetInt("Level"), 3);
 }
 
+TEST(SqliteStore, TwoStoresOnOneFileSeeEachOthersChanges) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    auto first = SqliteStore::Open(path);
+    auto second = SqliteStore::Open(path);
+    first->SetInt("Level", 3);
+    second->SetText("Mode", "Frozen");
+    EXPECT_EQ(second->GetInt("Level"), 3);
+    EXPECT_EQ(first->GetText("Mode"), "Frozen");
+    EXPECT_TRUE(first->Has("Mode"));
+    second->AddInt("TotalEarning", 100);
+    EXPECT_EQ(first->AddInt("TotalEarning", 50).before, 100);
+    EXPECT_EQ(second->GetInt("TotalEarning"), 150);
+}
+
+// Another program's connection holding the save's write lock until it commits.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLock() { sqlite3_close(db_); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(SqliteStore, LockedFileWarnsOnceAndLaterAddsToWhatIsStoredThen) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    auto store = SqliteStore::Open(path, std::chrono::hours(1), std::chrono::milliseconds(50));
+    store->AddInt("TotalEarning", 100);
+    test::LogCapture log;
+    {
+        WriteLock other(path);
+        other.Exec("UPDATE saved SET int_value = int_value + 1000 WHERE key = 'TotalEarning'");
+        store->AddInt("TotalEarning", 10);
+        store->SetInt("Level", 2);
+        EXPECT_EQ(log.CountWith({"changes not written", path}), 1)
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(store->GetInt("TotalEarning"), 110) << "the other write is not committed yet";
+        EXPECT_EQ(store->GetInt("Level"), 2);
+        other.Exec("COMMIT");
+    }
+    EXPECT_EQ(store->AddInt("TotalEarning", 1).after, 1111);
+    EXPECT_EQ(log.CountWith({"works again"}), 1) << testing::PrintToString(log.Lines());
+    {
+        // Still locked when the game closes: the player is told exactly what was lost.
+        WriteLock other(path);
+        store->AddInt("TotalEarning", 5);
+        store.reset();
+    }
+    EXPECT_EQ(log.CountWith({"closing with changes not written", "TotalEarning +5"}), 1)
+        << testing::PrintToString(log.Lines());
+    auto reopened = SqliteStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("TotalEarning"), 1111);
+    EXPECT_EQ(reopened->GetInt("Level"), 2);
+}
+
 // Lowers the largest file this process may write, as a full disk would, until destroyed.
 class FileSizeLimit {
   public:
