@@ -35,7 +35,8 @@ std::string DefaultSavePath() {
     const fs::path dataHome = Env("XDG_DATA_HOME");
     if (dataHome.is_absolute()) return (dataHome / "wreckfield" / "save.db").string();
     const std::string home = Env("HOME");
-    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "wreckfield" / "save.db").string();
+    if (!home.empty())
+        return (fs::path(home) / ".local" / "share" / "wreckfield" / "save.db").string();
     return "./wreckfield-save.db";
 }
 

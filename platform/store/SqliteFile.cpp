@@ -204,8 +204,7 @@ SqliteFile::SqliteFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SqliteFile::~SqliteFile() = default;
 
-SqliteFile::Opened SqliteFile::Open(const std::string& path,
-                                     std::chrono::milliseconds lockWait) {
+SqliteFile::Opened SqliteFile::Open(const std::string& path, std::chrono::milliseconds lockWait) {
     Opened opened;
     auto impl = std::make_unique<Impl>();
     Problem problem = OpenConnection(path, lockWait, impl->db);

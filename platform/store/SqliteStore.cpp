@@ -23,7 +23,9 @@ SqliteStore::SqliteStore(std::string path, MemoryStore::Entries entries,
                          std::unique_ptr<SqliteFile> file,
                          std::chrono::milliseconds checkpointInterval,
                          std::chrono::milliseconds lockWait)
-    : path_(std::move(path)), lockWait_(lockWait), file_(std::move(file)),
+    : path_(std::move(path)),
+      lockWait_(lockWait),
+      file_(std::move(file)),
       seen_(std::move(entries)) {
     if (file_) checkpointer_ = std::make_unique<WalCheckpointer>(path_, checkpointInterval);
 }
@@ -52,9 +54,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path,
                          "this run.");
             return InMemory(path);
         }
-        Log::Warning("Saved store: save kept aside: " + path + " was unreadable (" +
-                     opened.reason + "); it is now " + aside.asidePath +
-                     " and the game starts from defaults.");
+        Log::Warning("Saved store: save kept aside: " + path + " was unreadable (" + opened.reason +
+                     "); it is now " + aside.asidePath + " and the game starts from defaults.");
         opened = SqliteFile::Open(path, lockWait);
     }
     if (opened.trouble != SqliteFile::Trouble::None) {

@@ -28,8 +28,7 @@ class SqliteStore final : public SavedStore {
     /// all, values live in memory for this run only. checkpointInterval is for tests that want
     /// the checkpoint thread busy; lockWait bounds each wait for another game's write.
     static std::unique_ptr<SqliteStore> Open(
-        const std::string& path,
-        std::chrono::milliseconds checkpointInterval = kCheckpointInterval,
+        const std::string& path, std::chrono::milliseconds checkpointInterval = kCheckpointInterval,
         std::chrono::milliseconds lockWait = kLockWait);
 
     /// Writes any change still waiting, runs a last checkpoint and closes the file.
@@ -81,7 +80,7 @@ class SqliteStore final : public SavedStore {
     MemoryStore::Entries staged_;        // values written in the open transaction
     std::vector<std::string> written_;   // additions of the open transaction, for the log
     bool refill_ = false;                // the file at the path is new: give it every value
-    bool failing_ = false;  // the last write failed; its streak has been logged once
+    bool failing_ = false;               // the last write failed; its streak has been logged once
 };
 
 }  // namespace wf

@@ -42,8 +42,8 @@ TEST_P(SaveOptionRefuses, WithExitTwoAndRenamesNothing) {
 
     const SimRun run = Sim(path);
     EXPECT_FALSE(run.timedOut) << "the game hung on " << path;
-    EXPECT_TRUE(run.ended.exited && run.ended.code == 2)
-        << "exit " << run.ended.code << "\n" << run.err;
+    EXPECT_TRUE(run.ended.exited && run.ended.code == 2) << "exit " << run.ended.code << "\n"
+                                                         << run.err;
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("not a save file"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << "no match runs on a refused save";
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SaveOptionRefuses, testing::ValuesIn(test::NotAS
 
 TEST(SaveOption, EmptyPathIsRefused) {
     const SimRun run = Sim("");
-    EXPECT_TRUE(run.ended.exited && run.ended.code == 2)
-        << "exit " << run.ended.code << "\n" << run.err;
+    EXPECT_TRUE(run.ended.exited && run.ended.code == 2) << "exit " << run.ended.code << "\n"
+                                                         << run.err;
     EXPECT_NE(run.err.find("--save"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
 }

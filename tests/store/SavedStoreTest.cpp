@@ -104,10 +104,14 @@ TEST_P(SavedStoreBehaviour, AddIntAddsToTheStoredValueAndStaysInside32Bits) {
     };
     auto store = Open();
     // From absent, through both ends of the range and back.
-    const std::vector<Step> steps = {{250, 0, 250},          {-50, 250, 200},
-                                     {LLONG_MAX, 200, INT_MAX}, {1, INT_MAX, INT_MAX},
-                                     {-1, INT_MAX, INT_MAX - 1}, {LLONG_MIN, INT_MAX - 1, INT_MIN},
-                                     {-7, INT_MIN, INT_MIN},     {0, INT_MIN, INT_MIN}};
+    const std::vector<Step> steps = {{250, 0, 250},
+                                     {-50, 250, 200},
+                                     {LLONG_MAX, 200, INT_MAX},
+                                     {1, INT_MAX, INT_MAX},
+                                     {-1, INT_MAX, INT_MAX - 1},
+                                     {LLONG_MIN, INT_MAX - 1, INT_MIN},
+                                     {-7, INT_MIN, INT_MIN},
+                                     {0, INT_MIN, INT_MIN}};
     for (const Step& step : steps) {
         const SavedSum sum = store->AddInt("TotalEarning", step.delta);
         EXPECT_EQ(sum.before, step.before) << step.delta;
@@ -124,7 +128,8 @@ TEST_P(SavedStoreBehaviour, AddIntOverATextCountsItAsZeroAndWarns) {
     EXPECT_EQ(sum.before, 0);
     EXPECT_EQ(sum.after, 3);
     EXPECT_EQ(store->GetInt("TakeDown"), 3);
-    EXPECT_EQ(log.CountWith({"\"TakeDown\"", "\"lots\""}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({"\"TakeDown\"", "\"lots\""}), 1)
+        << testing::PrintToString(log.Lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(

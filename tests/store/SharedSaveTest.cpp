@@ -63,8 +63,8 @@ TEST(SharedSave, GamesPayingAtOnceKeepEveryReward) {
     close(gate[1]);
     for (pid_t game : games) {
         const test::Ended ended = test::Wait(game);
-        EXPECT_TRUE(ended.exited && ended.code == 0) << "game " << game << " ended with "
-                                                     << ended.code;
+        EXPECT_TRUE(ended.exited && ended.code == 0)
+            << "game " << game << " ended with " << ended.code;
     }
 
     auto store = SqliteStore::Open(path);
@@ -81,11 +81,11 @@ TEST(SharedSave, HeadlessMatchesAtOnceEarnWhatTheyReport) {
         std::vector<pid_t> matches;
         for (int game = 0; game < kGames; ++game) {
             const std::string name = "match-" + std::to_string(round) + "-" + std::to_string(game);
-            matches.push_back(test::Spawn(WF_BINARY,
-                                          {"sim", "--mode", "DeathMatch", "--cars", "2", "--time",
-                                           "2", "--seed", std::to_string(game + 1), "--save",
-                                           save, "--json"},
-                                          dir / (name + ".json"), dir / (name + ".log")));
+            matches.push_back(
+                test::Spawn(WF_BINARY,
+                            {"sim", "--mode", "DeathMatch", "--cars", "2", "--time", "2", "--seed",
+                             std::to_string(game + 1), "--save", save, "--json"},
+                            dir / (name + ".json"), dir / (name + ".log")));
         }
         for (int game = 0; game < kGames; ++game) {
             const std::string name = "match-" + std::to_string(round) + "-" + std::to_string(game);

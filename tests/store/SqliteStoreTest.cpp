@@ -178,15 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
 std::string RawRow(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    const std::string sql = "SELECT typeof(int_value), int_value, typeof(text_value), text_value "
-                            "FROM saved WHERE key = '" + key + "'";
+    const std::string sql =
+        "SELECT typeof(int_value), int_value, typeof(text_value), text_value "
+        "FROM saved WHERE key = '" +
+        key + "'";
     std::string row = "absent";
     sqlite3_exec(
         db, sql.c_str(),
         [](void* out, int columns, char** values, char**) {
             auto& text = *static_cast<std::string*>(out);
             text.clear();
-            for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "-") + "|";
+            for (int i = 0; i < columns; ++i)
+                text += std::string(values[i] ? values[i] : "-") + "|";
             return 0;
         },
         &row, nullptr);
@@ -254,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"2.5\""},
         BadValueCase{"Bytes", "UPDATE saved SET int_value = x'6c6f7473' WHERE key = 'TotalEarning'",
                      "\"lots\""}),
-    [](const testing::TestParamInfo<BadValueCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<BadValueCase>& param) {
+        return std::string(param.param.name);
+    });
 
 class SqliteStoreNotASaveFile : public testing::TestWithParam<test::PathKind> {};
 
@@ -286,7 +291,8 @@ TEST(SqliteStore, UnwritableLocationFallsBackToMemory) {
     test::LogCapture log;
     auto store = SqliteStore::Open(path);
     EXPECT_FALSE(store->HasFile());
-    EXPECT_EQ(log.CountWith({path, "changes not written", "only for this run"}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({path, "changes not written", "only for this run"}), 1)
+        << testing::PrintToString(log.Lines());
     store->SetInt("TotalEarning", 300);
     store->SetText("Mode", "Career");
     EXPECT_EQ(store->GetInt("TotalEarning"), 300);
@@ -328,7 +334,8 @@ TEST(SqliteStore, FailedWritesAreLoggedOnceKeptAndRetried) {
     store->SetInt("Level", 2);
     EXPECT_EQ(store->GetInt("TotalEarning"), 150);
     EXPECT_EQ(store->GetText("Mode"), "Career");
-    EXPECT_EQ(log.CountWith({"changes not written", "cannot write", path}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({"changes not written", "cannot write", path}), 1)
+        << testing::PrintToString(log.Lines());
 
     fs::remove(dir / "save");
     store->SetInt("Level", 3);
@@ -438,7 +445,8 @@ TEST(SqliteStore, FullDiskKeepsValuesAndCatchesUpLater) {
     }
     EXPECT_EQ(store->GetText("PlayerCar"), std::string(20000, 'c'));
     EXPECT_EQ(store->GetInt("TotalEarning"), 200);
-    EXPECT_EQ(log.CountWith({"changes not written", "cannot write", path}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({"changes not written", "cannot write", path}), 1)
+        << testing::PrintToString(log.Lines());
 
     store->SetInt("Level", 1);
     EXPECT_EQ(log.CountWith({"works again"}), 1) << testing::PrintToString(log.Lines());
