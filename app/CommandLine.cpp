@@ -8,10 +8,24 @@
 #include "app/SimRunner.h"
 #include "app/WindowRunner.h"
 #include "platform/core/Log.h"
+#include "platform/store/SavePath.h"
 
 namespace wf {
 
 namespace {
+
+// A mistaken --save (a folder, a device, "") is refused before anything opens it, so that the
+// store never takes it for a damaged save and moves it aside.
+CLI::Validator SaveFileCheck() {
+    return CLI::Validator(
+        [](const std::string& path) {
+            const std::string why = WhyNotASaveFile(path);
+            return why.empty() ? std::string()
+                               : "'" + path + "' is not a save file (" + why +
+                                     "); nothing was opened or changed";
+        },
+        "FILE");
+}
 
 void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     cmd.add_option("--mode", o.mode, "Battle mode")
@@ -22,7 +36,8 @@ void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     cmd.add_option("--vehicle", o.vehicle, "The player's vehicle index")
         ->check(CLI::Range(0, 1000));
     cmd.add_option("--seed", o.seed, "Random seed");
-    cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)");
+    cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)")
+        ->check(SaveFileCheck());
     cmd.add_option("--assets", o.assetsDir, "Assets folder");
 }
 

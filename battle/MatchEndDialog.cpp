@@ -81,9 +81,8 @@ void MatchEndDialog::Pay(long long amount) {
                   std::to_string(amount) + "; nothing paid");
         amount = 0;
     }
-    SavedStore& store = SavedStore::Current();
-    const long long before = store.GetInt(keys::kTotalEarning, 0);
-    paid_ = AddCash(store, amount) - before;
+    const SavedSum cash = AddCash(SavedStore::Current(), amount);
+    paid_ = static_cast<long long>(cash.after) - cash.before;
     SceneObject* holder = Required(rewardText, *this, "rewardText");
     TextWidget* widget = holder ? holder->Get<TextWidget>() : nullptr;
     if (widget) {

@@ -1,7 +1,5 @@
 #include "state/Cash.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <limits>
 
 #include "platform/store/SavedStore.h"
@@ -9,23 +7,12 @@
 
 namespace wf {
 
-namespace {
-// Any amount beyond twice the 32-bit range saturates the same; clamping first keeps the sum
-// below inside 64 bits.
-constexpr long long kAmountLimit = 2LL * std::numeric_limits<std::int32_t>::max() + 2;
-}  // namespace
-
 int AddToSaved(SavedStore& store, const std::string& key, long long amount) {
-    const long long current = store.GetInt(key, 0);
-    const long long sum = current + std::clamp(amount, -kAmountLimit, kAmountLimit);
-    const int total = static_cast<int>(std::clamp<long long>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    store.SetInt(key, total);
-    return total;
+    return store.AddInt(key, amount).after;
 }
 
-int AddCash(SavedStore& store, long long amount) {
-    return AddToSaved(store, keys::kTotalEarning, amount);
+SavedSum AddCash(SavedStore& store, long long amount) {
+    return store.AddInt(keys::kTotalEarning, amount);
 }
 
 long long SaturatingProduct(long long a, long long b) {

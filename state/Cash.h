@@ -2,18 +2,20 @@
 
 #include <string>
 
+#include "platform/store/SavedStore.h"
+
 namespace wf {
 
-class SavedStore;
-
-/// Read-modify-write of a saved counter in 64 bits, kept inside the 32-bit range the store holds
-/// (a count at 2147483647 stays there instead of wrapping). Returns the new value.
+/// Adds to a saved counter in one step on the value as stored now (another game on the same save
+/// keeps its share), kept inside the 32-bit range the store holds (a count at 2147483647 stays
+/// there instead of wrapping). Returns the new value.
 int AddToSaved(SavedStore& store, const std::string& key, long long amount);
 
 /// The one writer of the saved cash "TotalEarning": adds `amount` (negative to spend) to it in
 /// 64 bits and keeps the result inside the 32-bit range the store holds, so cash never wraps
-/// (a sum past 2147483647 stays there). Returns the new total.
-int AddCash(SavedStore& store, long long amount);
+/// (a sum past 2147483647 stays there), in one step on the cash as stored now. Returns the cash
+/// just before and just after, so the caller knows what was really paid.
+SavedSum AddCash(SavedStore& store, long long amount);
 
 /// a x b, held at the ends of the 64-bit range instead of overflowing (reward products whose
 /// factors come from scene data and scores).

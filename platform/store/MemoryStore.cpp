@@ -4,9 +4,10 @@ namespace wf {
 
 MemoryStore::MemoryStore(Entries entries) : entries_(std::move(entries)) {}
 
-const SavedValue* MemoryStore::Find(const std::string& key) const {
+std::optional<SavedValue> MemoryStore::Find(const std::string& key) const {
     const auto found = entries_.find(key);
-    return found == entries_.end() ? nullptr : &found->second;
+    if (found == entries_.end()) return std::nullopt;
+    return found->second;
 }
 
 void MemoryStore::Store(const std::string& key, SavedValue value) {

@@ -8,7 +8,7 @@
 namespace wf {
 
 /// A saved store that lives only as long as the object: tests use it, and the file store
-/// keeps one as its cache so that reads never touch the disk.
+/// keeps one as the last values it saw in the file, to play on when the file fails.
 class MemoryStore : public SavedStore {
   public:
     using Entries = std::map<std::string, SavedValue>;
@@ -19,7 +19,7 @@ class MemoryStore : public SavedStore {
     const Entries& All() const { return entries_; }
 
   protected:
-    const SavedValue* Find(const std::string& key) const override;
+    std::optional<SavedValue> Find(const std::string& key) const override;
     void Store(const std::string& key, SavedValue value) override;
 
   private:

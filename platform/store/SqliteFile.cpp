@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -15,11 +16,10 @@ namespace {
 constexpr int kApplicationId = 0x57524B46;
 
 std::string CreateSql() {
-    return "BEGIN;"
-           "CREATE TABLE saved (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,"
+    return "CREATE TABLE saved (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,"
            " CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID;"
            "PRAGMA application_id = " +
-           std::to_string(kApplicationId) + ";COMMIT;";
+           std::to_string(kApplicationId) + ";";
 }
 
 // name, declared type, not-null flag and key position of each column, as pragma_table_info
@@ -95,16 +95,29 @@ Problem CheckIntegrity(sqlite3* db) {
     return verdict == "ok;" ? Problem{} : Damaged("quick check found: " + verdict);
 }
 
+constexpr const char* kHeaderSql =
+    "SELECT (SELECT application_id FROM pragma_application_id), count(*) FROM sqlite_master";
+
+// Two games opening a new save at once must not both create its table: the check is made
+// again under the write lock, and only the first one creates it.
+Problem CreateIfEmpty(sqlite3* db, std::string& header) {
+    if (Problem problem = Exec(db, "BEGIN IMMEDIATE")) return problem;
+    header.clear();
+    Problem problem = QueryRows(db, kHeaderSql, header);
+    if (!problem && header == "0 0;") problem = Exec(db, CreateSql().c_str());
+    if (!problem) problem = Exec(db, "COMMIT");
+    if (problem) Exec(db, "ROLLBACK");
+    if (!problem && header == "0 0;") header = std::to_string(kApplicationId) + " 1;";
+    return problem;
+}
+
 // An empty file becomes a save; anything else must already be one of ours.
 Problem CheckOrCreateSchema(sqlite3* db) {
     std::string header;
-    if (Problem problem = QueryRows(db,
-                                    "SELECT (SELECT application_id FROM pragma_application_id), "
-                                    "count(*) FROM sqlite_master",
-                                    header)) {
-        return problem;
+    if (Problem problem = QueryRows(db, kHeaderSql, header)) return problem;
+    if (header == "0 0;") {
+        if (Problem problem = CreateIfEmpty(db, header)) return problem;
     }
-    if (header == "0 0;") return Exec(db, CreateSql().c_str());
     if (header.rfind(std::to_string(kApplicationId) + " ", 0) != 0) {
         return Damaged("it holds another program's database");
     }
@@ -117,22 +130,18 @@ Problem CheckOrCreateSchema(sqlite3* db) {
     return columns == kColumns ? Problem{} : Damaged("its table of values has the wrong shape");
 }
 
-Problem ReadRow(sqlite3_stmt* row, MemoryStore::Entries& entries) {
-    const std::string key = ColumnText(row, 0);
-    const int keyType = sqlite3_column_type(row, 0);
-    const int intType = sqlite3_column_type(row, 1);
-    const int textType = sqlite3_column_type(row, 2);
-    if (keyType == SQLITE_TEXT && intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
-        const sqlite3_int64 number = sqlite3_column_int64(row, 1);
-        if (number < INT_MIN || number > INT_MAX) return Damaged("key " + key + " is out of range");
-        entries.insert_or_assign(key, static_cast<int>(number));
-        return {};
+// A row as the game reads it. A value no game wrote (a hand edit, another tool) reads as its
+// text, so that the int read of it warns and falls back to the default instead of the whole
+// save being thrown out for one value.
+SavedValue ValueOf(sqlite3_stmt* row, int intColumn) {
+    const int intType = sqlite3_column_type(row, intColumn);
+    const int textType = sqlite3_column_type(row, intColumn + 1);
+    if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+        const sqlite3_int64 number = sqlite3_column_int64(row, intColumn);
+        if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
     }
-    if (keyType == SQLITE_TEXT && intType == SQLITE_NULL && textType == SQLITE_TEXT) {
-        entries.insert_or_assign(key, ColumnText(row, 2));
-        return {};
-    }
-    return Damaged("key " + key + " holds neither a whole number nor a text");
+    if (intType == SQLITE_NULL && textType == SQLITE_TEXT) return ColumnText(row, intColumn + 1);
+    return ColumnText(row, intType == SQLITE_NULL ? intColumn + 1 : intColumn);
 }
 
 Problem ReadAll(sqlite3* db, MemoryStore::Entries& entries) {
@@ -142,7 +151,7 @@ Problem ReadAll(sqlite3* db, MemoryStore::Entries& entries) {
     }
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        if (Problem problem = ReadRow(statement.get(), entries)) return problem;
+        entries.insert_or_assign(ColumnText(statement.get(), 0), ValueOf(statement.get(), 1));
     }
     return code == SQLITE_DONE ? Problem{} : FromSqlite(db, code);
 }
@@ -157,7 +166,7 @@ Problem UseWal(sqlite3* db) {
     return Exec(db, "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0;");
 }
 
-Problem OpenConnection(const std::string& path, Db& db) {
+Problem OpenConnection(const std::string& path, std::chrono::milliseconds lockWait, Db& db) {
     if (path.empty()) return {SqliteFile::Trouble::Unavailable, "no path was given"};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
@@ -166,35 +175,39 @@ Problem OpenConnection(const std::string& path, Db& db) {
         return {SqliteFile::Trouble::Unavailable,
                 "cannot create folder " + folder.string() + ": " + error.message()};
     }
-    const bool existed = std::filesystem::exists(path, error);
     sqlite3* raw = nullptr;
     const int code =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
-    if (code == SQLITE_OK) return {};
-    // An existing path that cannot even be opened (a folder, a special file) is unreadable.
-    return {existed ? SqliteFile::Trouble::Damaged : SqliteFile::Trouble::Unavailable,
-            raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)};
+    // A file that cannot even be opened says nothing about its bytes: it is left alone.
+    if (code != SQLITE_OK) {
+        return {SqliteFile::Trouble::Unavailable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)};
+    }
+    // Another game on the same save holds the write lock only for one short transaction.
+    sqlite3_busy_timeout(raw, static_cast<int>(lockWait.count()));
+    return {};
 }
 
 constexpr const char* kWriteSql =
     "INSERT OR REPLACE INTO saved (key, int_value, text_value) VALUES (?1, ?2, ?3)";
+constexpr const char* kReadSql = "SELECT int_value, text_value FROM saved WHERE key = ?1";
 
 }  // namespace
 
 struct SqliteFile::Impl {
     Db db;
     Statement write;
+    Statement read;
 };
 
 SqliteFile::SqliteFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SqliteFile::~SqliteFile() = default;
 
-SqliteFile::Opened SqliteFile::Open(const std::string& path) {
+SqliteFile::Opened SqliteFile::Open(const std::string& path, std::chrono::milliseconds lockWait) {
     Opened opened;
     auto impl = std::make_unique<Impl>();
-    Problem problem = OpenConnection(path, impl->db);
+    Problem problem = OpenConnection(path, lockWait, impl->db);
     sqlite3* db = impl->db.get();
     // Until the file has passed every check, closing must not fold its journal into it: a file
     // kept aside keeps the bytes it had.
@@ -204,6 +217,7 @@ SqliteFile::Opened SqliteFile::Open(const std::string& path) {
     if (!problem) problem = ReadAll(db, opened.entries);
     if (!problem) problem = UseWal(db);
     if (!problem) problem = Prepare(db, kWriteSql, impl->write);
+    if (!problem) problem = Prepare(db, kReadSql, impl->read);
     if (problem) {
         opened.entries.clear();
         opened.trouble = problem.trouble;
@@ -234,24 +248,38 @@ bool SqliteFile::Write(const std::string& key, const SavedValue& value, std::str
     return done;
 }
 
-bool SqliteFile::WriteAll(const MemoryStore::Entries& entries, std::string& error) {
-    sqlite3* db = impl_->db.get();
-    if (Problem problem = Exec(db, "BEGIN")) {
-        error = problem.reason;
-        return false;
-    }
-    for (const auto& [key, value] : entries) {
-        if (!Write(key, value, error)) {
-            Exec(db, "ROLLBACK");
-            return false;
-        }
-    }
-    if (Problem problem = Exec(db, "COMMIT")) {
-        error = problem.reason;
-        Exec(db, "ROLLBACK");
-        return false;
-    }
-    return true;
+bool SqliteFile::Read(const std::string& key, std::optional<SavedValue>& value,
+                      std::string& error) {
+    sqlite3_stmt* read = impl_->read.get();
+    sqlite3_bind_text64(read, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    const int code = sqlite3_step(read);
+    if (code == SQLITE_ROW) value = ValueOf(read, 0);
+    if (code == SQLITE_DONE) value.reset();
+    const bool done = code == SQLITE_ROW || code == SQLITE_DONE;
+    if (!done) error = sqlite3_errmsg(impl_->db.get());
+    sqlite3_reset(read);
+    sqlite3_clear_bindings(read);
+    return done;
+}
+
+bool SqliteFile::Begin(std::string& error) {
+    // Taking the write lock first means the values read inside are the ones the commit
+    // replaces: no other game can write in between.
+    return Run("BEGIN IMMEDIATE", error);
+}
+
+bool SqliteFile::Commit(std::string& error) {
+    return Run("COMMIT", error);
+}
+
+void SqliteFile::Rollback() {
+    if (!sqlite3_get_autocommit(impl_->db.get())) Exec(impl_->db.get(), "ROLLBACK");
+}
+
+bool SqliteFile::Run(const char* sql, std::string& error) {
+    const Problem problem = Exec(impl_->db.get(), sql);
+    if (problem) error = problem.reason;
+    return !problem;
 }
 
 bool SqliteFile::HasMoved() const {

@@ -21,7 +21,7 @@ TEST_P(AddCashTest, AddsIn64BitsAndStaysInsideThe32BitRange) {
     const CashCase c = GetParam();
     MemoryStore store;
     if (c.saved) store.SetInt("TotalEarning", c.before);
-    EXPECT_EQ(AddCash(store, c.amount), c.after);
+    EXPECT_EQ(AddCash(store, c.amount).after, c.after);
     EXPECT_EQ(store.GetInt("TotalEarning", -1), c.after) << "the new total is saved";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SavedStore.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/store/LogCapture.h"
 #include "tests/store/StoreSamples.h"
 #include "tests/store/TempDir.h"
 
@@ -92,6 +94,42 @@ TEST_P(SavedStoreBehaviour, RewritingTheSameValueKeepsIt) {
     store->SetText("Controls", "Tilt");
     EXPECT_EQ(store->GetInt("Sound"), 1);
     EXPECT_EQ(store->GetText("Controls"), "Tilt");
+}
+
+TEST_P(SavedStoreBehaviour, AddIntAddsToTheStoredValueAndStaysInside32Bits) {
+    struct Step {
+        long long delta;
+        int before;
+        int after;
+    };
+    auto store = Open();
+    // From absent, through both ends of the range and back.
+    const std::vector<Step> steps = {{250, 0, 250},
+                                     {-50, 250, 200},
+                                     {LLONG_MAX, 200, INT_MAX},
+                                     {1, INT_MAX, INT_MAX},
+                                     {-1, INT_MAX, INT_MAX - 1},
+                                     {LLONG_MIN, INT_MAX - 1, INT_MIN},
+                                     {-7, INT_MIN, INT_MIN},
+                                     {0, INT_MIN, INT_MIN}};
+    for (const Step& step : steps) {
+        const SavedSum sum = store->AddInt("TotalEarning", step.delta);
+        EXPECT_EQ(sum.before, step.before) << step.delta;
+        EXPECT_EQ(sum.after, step.after) << step.delta;
+        EXPECT_EQ(store->GetInt("TotalEarning", 99), step.after) << step.delta;
+    }
+}
+
+TEST_P(SavedStoreBehaviour, AddIntOverATextCountsItAsZeroAndWarns) {
+    auto store = Open();
+    store->SetText("TakeDown", "lots");
+    test::LogCapture log;
+    const SavedSum sum = store->AddInt("TakeDown", 3);
+    EXPECT_EQ(sum.before, 0);
+    EXPECT_EQ(sum.after, 3);
+    EXPECT_EQ(store->GetInt("TakeDown"), 3);
+    EXPECT_EQ(log.CountWith({"\"TakeDown\"", "\"lots\""}), 1)
+        << testing::PrintToString(log.Lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "platform/store/SqliteStore.h"
+#include "state/Cash.h"
 #include "tests/store/FileBytes.h"
 #include "tests/store/LogCapture.h"
+#include "tests/store/PathKinds.h"
 #include "tests/store/StoreSamples.h"
 #include "tests/store/TempDir.h"
 #include "tests/store/UtcStampText.h"
@@ -124,7 +126,7 @@ TEST_P(SqliteStoreDamaged, IsKeptAsideIntactAndTheStoreStartsEmpty) {
     if (hadLog) {
         EXPECT_FALSE(logBytes.empty());
     }
-    EXPECT_EQ(log.CountWith({path, kept.string(), "kept aside", "starts from defaults"}), 1)
+    EXPECT_EQ(log.CountWith({path, kept.string(), "save kept aside", "starts from defaults"}), 1)
         << testing::PrintToString(log.Lines());
 
     // The fresh file at the path is a working save.
@@ -159,11 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
                                            true);
                                     ASSERT_TRUE(fs::exists(path + "-wal"));
                                 }},
-                    DamagedCase{"ValueOutOfRange",
-                                [](const std::string& path) {
-                                    SqliteStore::Open(path)->SetInt("Earning", 1);
-                                    RawSql(path, "UPDATE saved SET int_value = 5000000000");
-                                }},
                     DamagedCase{"TruncatedSave",
                                 [](const std::string& path) {
                                     {
@@ -177,6 +174,115 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
 
+// The row as another program sees it: its value's type and text.
+std::string RawRow(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    const std::string sql =
+        "SELECT typeof(int_value), int_value, typeof(text_value), text_value "
+        "FROM saved WHERE key = '" +
+        key + "'";
+    std::string row = "absent";
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int columns, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            text.clear();
+            for (int i = 0; i < columns; ++i)
+                text += std::string(values[i] ? values[i] : "-") + "|";
+            return 0;
+        },
+        &row, nullptr);
+    sqlite3_close(db);
+    return row;
+}
+
+// A hand edit of one value, and the text the player must find in the log.
+struct BadValueCase {
+    const char* name;
+    const char* sql;
+    const char* shown;
+};
+
+class SqliteStoreBadValue : public testing::TestWithParam<BadValueCase> {};
+
+TEST_P(SqliteStoreBadValue, ReadsAsTheDefaultIsLoggedAndStaysUntilTheGameWritesIt) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    {
+        auto store = SqliteStore::Open(path);
+        store->SetInt("TotalEarning", 4000);
+        store->SetInt("Level", 3);
+        store->SetText("Mode", "SandStorm");
+    }
+    RawSql(path, GetParam().sql);
+    const std::string row = RawRow(path, "TotalEarning");
+    const std::size_t warningsBefore = Log::Warnings().size();
+    {
+        test::LogCapture log;
+        auto store = SqliteStore::Open(path);
+        ASSERT_TRUE(store->HasFile());
+        EXPECT_EQ(store->GetInt("TotalEarning"), 0);
+        EXPECT_EQ(store->GetInt("TotalEarning", 7), 7);
+        EXPECT_EQ(store->GetInt("Level"), 3) << "the rest of the save is kept";
+        EXPECT_EQ(store->GetText("Mode"), "SandStorm");
+        EXPECT_EQ(log.CountWith({"\"TotalEarning\"", GetParam().shown}), 1)
+            << testing::PrintToString(log.Lines());
+    }
+    const std::vector<std::string>& warnings = Log::Warnings();
+    ASSERT_EQ(warnings.size(), warningsBefore + 1);
+    EXPECT_NE(warnings.back().find(GetParam().shown), std::string::npos) << warnings.back();
+    EXPECT_EQ(RawRow(path, "TotalEarning"), row) << "reading must leave the row alone";
+    EXPECT_TRUE(test::FilesStartingWith(dir.Path(), "save.db.corrupt").empty());
+
+    AddCash(*SqliteStore::Open(path), 250);
+    auto reopened = SqliteStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("TotalEarning", -1), 250);
+    EXPECT_EQ(reopened->GetInt("Level"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SqliteStoreBadValue,
+    testing::Values(
+        BadValueCase{"TextForANumber",
+                     "UPDATE saved SET int_value = NULL, text_value = 'lots' "
+                     "WHERE key = 'TotalEarning'",
+                     "\"lots\""},
+        BadValueCase{"TextInTheNumberColumn",
+                     "UPDATE saved SET int_value = 'lots' WHERE key = 'TotalEarning'", "\"lots\""},
+        BadValueCase{"OutOfRange",
+                     "UPDATE saved SET int_value = 5000000000 WHERE key = 'TotalEarning'",
+                     "\"5000000000\""},
+        BadValueCase{"Fraction", "UPDATE saved SET int_value = 2.5 WHERE key = 'TotalEarning'",
+                     "\"2.5\""},
+        BadValueCase{"Bytes", "UPDATE saved SET int_value = x'6c6f7473' WHERE key = 'TotalEarning'",
+                     "\"lots\""}),
+    [](const testing::TestParamInfo<BadValueCase>& param) {
+        return std::string(param.param.name);
+    });
+
+class SqliteStoreNotASaveFile : public testing::TestWithParam<test::PathKind> {};
+
+TEST_P(SqliteStoreNotASaveFile, IsLeftAloneAndTheRunKeepsValuesInMemory) {
+    test::TempDir dir;
+    const std::string path = GetParam().make(dir);
+    const std::vector<std::string> before = test::Listing(dir.Path());
+    test::LogCapture log;
+    auto store = SqliteStore::Open(path);
+    EXPECT_FALSE(store->HasFile());
+    EXPECT_EQ(log.CountWith({path, "changes not written"}), 1)
+        << testing::PrintToString(log.Lines());
+    store->SetInt("TotalEarning", 300);
+    EXPECT_EQ(store->GetInt("TotalEarning"), 300);
+    store.reset();
+    EXPECT_EQ(test::Listing(dir.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SqliteStoreNotASaveFile, testing::ValuesIn(test::NotASaveFile()),
+                         [](const testing::TestParamInfo<test::PathKind>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(SqliteStore, UnwritableLocationFallsBackToMemory) {
     test::TempDir dir;
     // A plain file where a folder should be stops even root from creating the save there.
@@ -185,7 +291,8 @@ TEST(SqliteStore, UnwritableLocationFallsBackToMemory) {
     test::LogCapture log;
     auto store = SqliteStore::Open(path);
     EXPECT_FALSE(store->HasFile());
-    EXPECT_EQ(log.CountWith({path, "only for this run"}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({path, "changes not written", "only for this run"}), 1)
+        << testing::PrintToString(log.Lines());
     store->SetInt("TotalEarning", 300);
     store->SetText("Mode", "Career");
     EXPECT_EQ(store->GetInt("TotalEarning"), 300);
@@ -227,7 +334,8 @@ TEST(SqliteStore, FailedWritesAreLoggedOnceKeptAndRetried) {
     store->SetInt("Level", 2);
     EXPECT_EQ(store->GetInt("TotalEarning"), 150);
     EXPECT_EQ(store->GetText("Mode"), "Career");
-    EXPECT_EQ(log.CountWith({"cannot write", path}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({"changes not written", "cannot write", path}), 1)
+        << testing::PrintToString(log.Lines());
 
     fs::remove(dir / "save");
     store->SetInt("Level", 3);
@@ -238,6 +346,69 @@ TEST(SqliteStore, FailedWritesAreLoggedOnceKeptAndRetried) {
     EXPECT_EQ(reopened->GetInt("TotalEarning"), 150);
     EXPECT_EQ(reopened->GetText("Mode"), "Career");
     EXPECT_EQ(reopened->GetInt("Level"), 3);
+}
+
+TEST(SqliteStore, TwoStoresOnOneFileSeeEachOthersChanges) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    auto first = SqliteStore::Open(path);
+    auto second = SqliteStore::Open(path);
+    first->SetInt("Level", 3);
+    second->SetText("Mode", "Frozen");
+    EXPECT_EQ(second->GetInt("Level"), 3);
+    EXPECT_EQ(first->GetText("Mode"), "Frozen");
+    EXPECT_TRUE(first->Has("Mode"));
+    second->AddInt("TotalEarning", 100);
+    EXPECT_EQ(first->AddInt("TotalEarning", 50).before, 100);
+    EXPECT_EQ(second->GetInt("TotalEarning"), 150);
+}
+
+// Another program's connection holding the save's write lock until it commits.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLock() { sqlite3_close(db_); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(SqliteStore, LockedFileWarnsOnceAndLaterAddsToWhatIsStoredThen) {
+    test::TempDir dir;
+    const std::string path = dir / "save.db";
+    auto store = SqliteStore::Open(path, std::chrono::hours(1), std::chrono::milliseconds(50));
+    store->AddInt("TotalEarning", 100);
+    test::LogCapture log;
+    {
+        WriteLock other(path);
+        other.Exec("UPDATE saved SET int_value = int_value + 1000 WHERE key = 'TotalEarning'");
+        store->AddInt("TotalEarning", 10);
+        store->SetInt("Level", 2);
+        EXPECT_EQ(log.CountWith({"changes not written", path}), 1)
+            << testing::PrintToString(log.Lines());
+        EXPECT_EQ(store->GetInt("TotalEarning"), 110) << "the other write is not committed yet";
+        EXPECT_EQ(store->GetInt("Level"), 2);
+        other.Exec("COMMIT");
+    }
+    EXPECT_EQ(store->AddInt("TotalEarning", 1).after, 1111);
+    EXPECT_EQ(log.CountWith({"works again"}), 1) << testing::PrintToString(log.Lines());
+    {
+        // Still locked when the game closes: the player is told exactly what was lost.
+        WriteLock other(path);
+        store->AddInt("TotalEarning", 5);
+        store.reset();
+    }
+    EXPECT_EQ(log.CountWith({"closing with changes not written", "TotalEarning +5"}), 1)
+        << testing::PrintToString(log.Lines());
+    auto reopened = SqliteStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("TotalEarning"), 1111);
+    EXPECT_EQ(reopened->GetInt("Level"), 2);
 }
 
 // Lowers the largest file this process may write, as a full disk would, until destroyed.
@@ -274,7 +445,8 @@ TEST(SqliteStore, FullDiskKeepsValuesAndCatchesUpLater) {
     }
     EXPECT_EQ(store->GetText("PlayerCar"), std::string(20000, 'c'));
     EXPECT_EQ(store->GetInt("TotalEarning"), 200);
-    EXPECT_EQ(log.CountWith({"cannot write", path}), 1) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountWith({"changes not written", "cannot write", path}), 1)
+        << testing::PrintToString(log.Lines());
 
     store->SetInt("Level", 1);
     EXPECT_EQ(log.CountWith({"works again"}), 1) << testing::PrintToString(log.Lines());
