@@ -81,7 +81,7 @@ void MatchEndDialog::Pay(long long amount) {
                   std::to_string(amount) + "; nothing paid");
         amount = 0;
     }
-    SavedStore& store = SavedStore::Current();
+    SavedStore& store = GetScene().Services().Get<SavedStore>();
     const long long before = store.GetInt(keys::kTotalEarning, 0);
     paid_ = AddCash(store, amount) - before;
     SceneObject* holder = Required(rewardText, *this, "rewardText");
@@ -118,7 +118,8 @@ void MatchEndDialog::OpenPanel() {
 
 void MatchEndDialog::UpdateEarning() {
     if (TextWidget* earning = Required(earningText, *this, "earningText"))
-        earning->text = std::to_string(SavedStore::Current().GetInt(keys::kTotalEarning, 0));
+        earning->text =
+            std::to_string(GetScene().Services().Get<SavedStore>().GetInt(keys::kTotalEarning, 0));
 }
 
 void MatchEndDialog::GiveReward() {
@@ -132,11 +133,11 @@ void MatchEndDialog::GiveReward() {
 }
 
 void MatchEndDialog::ReStart() {
-    if (Engine* engine = Engine::Current()) engine->LoadBehindCover("GamePlay");
+    if (Engine* engine = GetScene().Services().Find<Engine>()) engine->LoadBehindCover("GamePlay");
 }
 
 void MatchEndDialog::Home() {
-    if (Engine* engine = Engine::Current()) engine->LoadBehindCover("MainMenu");
+    if (Engine* engine = GetScene().Services().Find<Engine>()) engine->LoadBehindCover("MainMenu");
 }
 
 }  // namespace wf

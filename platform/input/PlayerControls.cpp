@@ -80,7 +80,9 @@ std::vector<PlayerControls::Pointer> PlayerControls::Pointers(const InputState& 
 }
 
 void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
-    const bool wanted = ScreenSettings::Current().mobileControls && PlayerVehicle::Controllable();
+    const ServiceTable& services = GetScene().Services();
+    const PlayerVehicle& player = services.Get<PlayerVehicle>();
+    const bool wanted = services.Get<ScreenSettings>().mobileControls && player.Controllable();
     ShowFor(wanted);
     DriveCommand command = Sum(FromKeys(input), FromPad(input));
     if (wanted) command = Sum(command, FromScreen(input, layout));
@@ -88,8 +90,8 @@ void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
     const bool pause =
         input.Pressed(Key::Escape) || input.pad.pressed[static_cast<std::size_t>(PadButton::Start)];
     if (Button* button = pauseButton.Get(); pause && button && button->IsShown()) button->Press();
-    if (!PlayerVehicle::Controllable()) return;
-    if (auto* car = PlayerVehicle::Current()->Get<DrivableCar>()) car->SetDriveCommand(command_);
+    if (!player.Controllable()) return;
+    if (auto* car = player.Current()->Get<DrivableCar>()) car->SetDriveCommand(command_);
 }
 
 void PlayerControls::ShowFor(bool wanted) {

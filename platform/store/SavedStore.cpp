@@ -1,21 +1,6 @@
 #include "platform/store/SavedStore.h"
 
-#include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
-
 namespace wf {
-
-namespace {
-std::unique_ptr<SavedStore>& Installed() {
-    static std::unique_ptr<SavedStore> store = [] {
-        // Touching the log first makes it outlive this static, so a file store closing at
-        // exit can still report unsaved values.
-        Log::SetCapture(Log::SetCapture(nullptr));
-        return std::make_unique<MemoryStore>();
-    }();
-    return store;
-}
-}  // namespace
 
 int SavedStore::GetInt(const std::string& key, int defaultValue) const {
     const SavedValue* value = Find(key);
@@ -39,14 +24,6 @@ void SavedStore::SetText(const std::string& key, const std::string& value) {
 
 bool SavedStore::Has(const std::string& key) const {
     return Find(key) != nullptr;
-}
-
-SavedStore& SavedStore::Current() {
-    return *Installed();
-}
-
-void SavedStore::SetCurrent(std::unique_ptr<SavedStore> store) {
-    Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();
 }
 
 }  // namespace wf

@@ -53,9 +53,9 @@ class PlayerControlsTest : public WindowFixture {
     PlayerControls& Controls() { return *At("/Controls").Get<PlayerControls>(); }
     DrivableCar& Car() { return *At("/Car").Get<DrivableCar>(); }
     void Drive(bool controllable = true) {
-        PlayerVehicle::Register(At("/Car"), {.controllable = controllable});
+        Service<PlayerVehicle>().Register(At("/Car"), {.controllable = controllable});
     }
-    void OnScreenWanted() { ScreenSettings::Current().mobileControls = true; }
+    void OnScreenWanted() { Service<ScreenSettings>().mobileControls = true; }
     Vec2 Centre(const std::string& path) { return kLayout.BoxOf(*At(path).Get<UiRect>()).Centre(); }
     float Radius(const std::string& path) {
         return kLayout.BoxOf(*At(path).Get<UiRect>()).size.x * 0.5f;
@@ -168,7 +168,7 @@ TEST_F(PlayerControlsTest, OnScreenControlsShowForTheChosenSchemeWhileThePlayerD
         {true, true, 2, "Stick", false},  {true, true, 3, "Tilt", true},
     };
     for (const Case& c : cases) {
-        ScreenSettings::Current().mobileControls = c.wanted;
+        Service<ScreenSettings>().mobileControls = c.wanted;
         Drive(c.controllable);
         PlayerControls::SetScheme(c.scheme);
         Frame([](InputState&) {});
