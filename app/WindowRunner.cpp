@@ -105,7 +105,8 @@ struct WindowRunner::Session {
         controls.Reset();
         controlsSought = false;
         const SavedStore& store = engine->Services().Get<SavedStore>();
-        PlayerControls::SetScheme(store.GetInt(keys::kControls));
+        PlayerControls::SetScheme(engine->Services().Get<ScreenSettings>(),
+                                  store.GetInt(keys::kControls));
         shadows = store.GetInt(keys::kShadows) == 0;
     }
 

@@ -8,6 +8,8 @@ class ScreenSettings {
   public:
     bool neverSleep = false;      ///< keep the screen from dimming during play
     bool mobileControls = false;  ///< on-screen sticks and buttons instead of keys and pads
+    /// Which on-screen controls, 0..3 (PlayerControls names them): the saved "Controls" setting.
+    int controlScheme = 0;
 
     /// True on a phone build (Android or iPhone); false on desktop and headless builds.
     static bool IsHandheld();

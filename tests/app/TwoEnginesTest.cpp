@@ -60,6 +60,7 @@ TEST_F(TwoEngines, NothingPlantedInTheFirstReachesTheSecond) {
         planted.Get<SceneFog>().endDistance = 12.0f;
         planted.Get<ScreenSettings>().neverSleep = true;
         planted.Get<ScreenSettings>().mobileControls = true;
+        planted.Get<ScreenSettings>().controlScheme = 3;
         planted.Get<GameAudio>().SetVolume(0.25f);
     }
     // The second launch asks for no autopilot: the first one's listener must not follow.
@@ -73,6 +74,7 @@ TEST_F(TwoEngines, NothingPlantedInTheFirstReachesTheSecond) {
     EXPECT_EQ(fresh.Get<SceneFog>().endDistance, SceneFog{}.endDistance);
     EXPECT_FALSE(fresh.Get<ScreenSettings>().neverSleep);
     EXPECT_FALSE(fresh.Get<ScreenSettings>().mobileControls);
+    EXPECT_EQ(fresh.Get<ScreenSettings>().controlScheme, 0);
     EXPECT_EQ(fresh.Get<GameAudio>().Volume(), 1.0f);
     EXPECT_EQ(fresh.Get<PlayerVehicle>().Current(), nullptr);
     ASSERT_TRUE(MatchLaunch::OpenMatch(*second, &error)) << error;
