@@ -40,6 +40,7 @@ struct Bare final : BareBase {
 
 void BM_BareVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<BareBase>> items;
+    items.reserve(static_cast<std::size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<Bare>());
     for (auto _ : state) {
         for (auto& item : items) item->Frame();

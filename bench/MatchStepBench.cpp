@@ -26,8 +26,9 @@ constexpr float kStep = 1.0f / 60.0f;
 
 Vec3 GridSpot(int i) {
     const int perRow = 12;
+    const int row = i / perRow;
     return {-44.0f + 8.0f * static_cast<float>(i % perRow), 0.8f,
-            -40.0f + 8.0f * static_cast<float>(i / perRow)};
+            -40.0f + 8.0f * static_cast<float>(row)};
 }
 
 /// Opens the shipped match scene as Free For All with `cars` opponents on a grid.

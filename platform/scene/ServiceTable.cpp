@@ -9,7 +9,7 @@
 namespace wf {
 
 namespace {
-std::string Readable(const std::type_index& type) {
+std::string Readable(const std::type_info& type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string readable = status == 0 && name ? name : type.name();
@@ -24,25 +24,25 @@ ServiceTable::~ServiceTable() {
     while (!entries_.empty()) entries_.pop_back();
 }
 
-void* ServiceTable::Lookup(std::type_index type) const {
+void* ServiceTable::Lookup(const void* key) const {
     for (const Entry& entry : entries_) {
-        if (entry.type == type) return entry.service;
+        if (entry.key == key) return entry.service;
     }
     return nullptr;
 }
 
-void ServiceTable::Put(std::type_index type, void* service, std::shared_ptr<void> owned) {
+void ServiceTable::Put(const void* key, void* service, std::shared_ptr<void> owned) {
     for (Entry& entry : entries_) {
-        if (entry.type != type) continue;
+        if (entry.key != key) continue;
         // The old service is freed only once the new one is in place.
         std::shared_ptr<void> old = std::exchange(entry.owned, std::move(owned));
         entry.service = service;
         return;
     }
-    entries_.push_back({type, service, std::move(owned)});
+    entries_.push_back({key, service, std::move(owned)});
 }
 
-void ServiceTable::Missing(std::type_index type) {
+void ServiceTable::Missing(const std::type_info& type) {
     throw MissingService("no " + Readable(type) +
                          " service is registered with the engine; the code that builds the engine "
                          "must register it before a scene uses it");

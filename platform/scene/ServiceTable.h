@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace wf {
@@ -29,7 +29,7 @@ class ServiceTable {
     template <typename T>
     T& Install(std::unique_ptr<T> service) {
         T& held = *service;
-        Put(typeid(T), &held, std::shared_ptr<void>(std::move(service)));
+        Put(Key<T>(), &held, std::shared_ptr<void>(std::move(service)));
         return held;
     }
     /// A T built in place from `args`, owned by the table.
@@ -40,14 +40,14 @@ class ServiceTable {
     /// Registers an object owned elsewhere; it must outlive the table.
     template <typename T>
     T& Borrow(T& service) {
-        Put(typeid(T), &service, nullptr);
+        Put(Key<T>(), &service, nullptr);
         return service;
     }
 
     /// The T registered here, or nullptr.
     template <typename T>
     T* Find() const {
-        return static_cast<T*>(Lookup(typeid(T)));
+        return static_cast<T*>(Lookup(Key<T>()));
     }
     /// The T registered here; throws MissingService naming the type when there is none.
     template <typename T>
@@ -57,15 +57,24 @@ class ServiceTable {
     }
 
   private:
+    // Components ask for services every frame: a type is told apart by the address of its own
+    // tag, which costs one pointer comparison per entry.
+    template <typename T>
+    static constexpr char kTag = 0;
+    template <typename T>
+    static const void* Key() {
+        return &kTag<T>;
+    }
+
     struct Entry {
-        std::type_index type;
+        const void* key;
         void* service;
         std::shared_ptr<void> owned;  ///< empty for a borrowed service
     };
 
-    void* Lookup(std::type_index type) const;
-    void Put(std::type_index type, void* service, std::shared_ptr<void> owned);
-    [[noreturn]] static void Missing(std::type_index type);
+    void* Lookup(const void* key) const;
+    void Put(const void* key, void* service, std::shared_ptr<void> owned);
+    [[noreturn]] static void Missing(const std::type_info& type);
 
     std::vector<Entry> entries_;
 };
