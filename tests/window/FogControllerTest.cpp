@@ -25,7 +25,7 @@ TEST_F(FogControllerTest, FirstRunPutsTheScenesValuesInForce) {
     };
     for (const Case& c : {Case{0, SceneFogMode::Linear}, Case{1, SceneFogMode::Exponential},
                           Case{2, SceneFogMode::ExponentialSquared}}) {
-        Service<SceneFog>() = SceneFog{};
+        // Each case opens a new scene, which the engine starts without the last one's fog.
         Open(FogObject({{"isFogActive", true},
                         {"fogColor", {0.7, 0.6, 0.5, 1.0}},
                         {"fogMode", c.mode},
@@ -43,8 +43,8 @@ TEST_F(FogControllerTest, FirstRunPutsTheScenesValuesInForce) {
 }
 
 TEST_F(FogControllerTest, AnInactiveControllerTurnsOffFogTheSceneHad) {
-    Service<SceneFog>().enabled = true;
     Open(FogObject({{"isFogActive", false}, {"fogEndDistance", 90}}));
+    Service<SceneFog>().enabled = true;
     Run(1.0f / 60.0f);
     EXPECT_FALSE(Service<SceneFog>().enabled);
     EXPECT_FLOAT_EQ(Service<SceneFog>().endDistance, 90.0f) << "the other values are still written";
