@@ -14,9 +14,10 @@ namespace wf {
 
 void PrepareEngine(Engine& engine) {
     RegisterComponents();
+    engine.Services().Emplace<MatchStats>();
     engine.AddSceneSetup([](Scene& scene) {
         scene.SetPhysics(std::make_unique<PhysicsScene>());
-        MatchStats::Reset();
+        scene.Services().Get<MatchStats>() = MatchStats{};
     });
     // The arena's navigation is built as the scene opens, not in the middle of its first step.
     engine.AddSceneOpened([](Scene& scene) {
@@ -24,9 +25,9 @@ void PrepareEngine(Engine& engine) {
     });
 }
 
-std::string InstallSavedStore(const std::string& path) {
+std::string InstallSavedStore(Engine& engine, const std::string& path) {
     std::string chosen = path.empty() ? DefaultSavePath() : path;
-    SavedStore::SetCurrent(SqliteStore::Open(chosen));
+    engine.Services().Install<SavedStore>(SqliteStore::Open(chosen));
     return chosen;
 }
 

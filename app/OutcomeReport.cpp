@@ -4,7 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scenes/Engine.h"
 #include "platform/store/SavedStore.h"
 #include "state/SavedKeys.h"
 
@@ -17,12 +16,6 @@ void CollectDialogs(const SceneObject& o, std::vector<MatchEndDialog*>& found) {
         if (auto* dialog = dynamic_cast<MatchEndDialog*>(c.get())) found.push_back(dialog);
     }
     for (const SceneObject* child : o.Children()) CollectDialogs(*child, found);
-}
-
-MatchEndDialog* ShownInEngine() {
-    Engine* engine = Engine::Current();
-    Scene* scene = engine ? engine->ActiveScene() : nullptr;
-    return scene ? ShownEndDialog(*scene) : nullptr;
 }
 
 nlohmann::json TextOf(const Ref<TextWidget>& widget) {
@@ -49,20 +42,20 @@ MatchEndDialog* ShownEndDialog(const Scene& scene) {
     return nullptr;
 }
 
-bool EndRewardGiven() {
-    const MatchEndDialog* dialog = ShownInEngine();
+bool EndRewardGiven(const Scene& scene) {
+    const MatchEndDialog* dialog = ShownEndDialog(scene);
     return dialog && dialog->RewardGiven();
 }
 
-nlohmann::json OutcomeReport(long long cashBefore) {
-    const SavedStore& store = SavedStore::Current();
+nlohmann::json OutcomeReport(const Scene& scene, long long cashBefore) {
+    const SavedStore& store = scene.Services().Get<SavedStore>();
     nlohmann::json report = {{"outcome", nullptr},
                              {"rewardText", nullptr},
                              {"reward", nullptr},
                              {"cashBefore", cashBefore},
                              {"cashAfter", store.GetInt(keys::kTotalEarning, 0)},
                              {"takeDownsTotal", store.GetInt(keys::kTakeDown, 0)}};
-    const MatchEndDialog* dialog = ShownInEngine();
+    const MatchEndDialog* dialog = ShownEndDialog(scene);
     if (!dialog) {
         Log::Line("Outcome report: no end dialog is shown; the match did not end");
         return report;

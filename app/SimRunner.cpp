@@ -2,15 +2,13 @@
 
 #include <chrono>
 
-#include "app/GameSetup.h"
-#include "app/MatchSetup.h"
+#include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/StuckWatch.h"
 #include "battle/MatchEndDialog.h"
 #include "battle/TeamMatchManager.h"
 #include "combat/CarSpawner.h"
 #include "combat/ModeManager.h"
-#include "combat/PlayerAutopilot.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -74,7 +72,7 @@ nlohmann::json SimRunner::Roster(Engine& engine) const {
         entry["team"] = nullptr;
         if (manager && car->Parent() == manager->myTeamObj.Get()) entry["team"] = "myTeam";
         if (manager && car->Parent() == manager->enemyTeamObj.Get()) entry["team"] = "enemyTeam";
-        entry["player"] = car == PlayerVehicle::Current();
+        entry["player"] = car == engine.Services().Get<PlayerVehicle>().Current();
         roster.push_back(entry);
     }
     return roster;
@@ -111,9 +109,9 @@ double SimRunner::RunFrames(Engine& engine) {
 
 void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBefore,
                        long long cashBefore) {
-    const MatchStats& stats = MatchStats::Current();
+    const MatchStats& stats = engine.Services().Get<MatchStats>();
     TeamMatchManager* manager = ModeManager::Running();
-    summary_ = OutcomeReport(cashBefore);
+    summary_ = OutcomeReport(*engine.ActiveScene(), cashBefore);
     summary_["mode"] = options_.mode;
     summary_["cars"] = options_.cars;
     summary_["matchTime"] = options_.time;
@@ -125,7 +123,8 @@ void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBe
     summary_["destroyed"] = {{"myTeam", stats.destroyedMyTeam},
                              {"enemyTeam", stats.destroyedEnemyTeam},
                              {"player", stats.destroyedPlayer}};
-    summary_["takeDowns"] = SavedStore::Current().GetInt(keys::kTakeDown) - takeDownsBefore;
+    summary_["takeDowns"] =
+        engine.Services().Get<SavedStore>().GetInt(keys::kTakeDown) - takeDownsBefore;
     summary_["captures"] = {{"myTeam", stats.capturesMyTeam},
                             {"enemyTeam", stats.capturesEnemyTeam}};
     summary_["pickups"] = stats.pickups;
@@ -141,25 +140,19 @@ void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBe
 }
 
 bool SimRunner::Run(std::string* error) {
-    ApplyMatchSetup(options_);
-    Engine engine(options_.assetsDir);
-    PrepareEngine(engine);
-    if (!options_.savePath.empty()) InstallSavedStore(options_.savePath);
-    // Headless, nobody holds the controls: the player's car drives itself like a teammate.
-    PlayerVehicle::SetOnRegistered([](SceneObject& car) {
-        if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
-    });
-    if (!engine.Scenes().Read(options_.assetsDir, error)) return false;
-    const long long takeDownsBefore = SavedStore::Current().GetInt(keys::kTakeDown);
-    const long long cashBefore = SavedStore::Current().GetInt(keys::kTotalEarning);
-    if (!engine.OpenNow("GamePlay", error)) return false;
+    const std::unique_ptr<Engine> launched = MatchLaunch(options_).WithAutopilot().Prepare(error);
+    if (!launched) return false;
+    Engine& engine = *launched;
+    const SavedStore& store = engine.Services().Get<SavedStore>();
+    const long long takeDownsBefore = store.GetInt(keys::kTakeDown);
+    const long long cashBefore = store.GetInt(keys::kTotalEarning);
+    if (!MatchLaunch::OpenMatch(engine, error)) return false;
     // Nobody looks through the camera of a headless match: chasing the player's car would only
     // cast rays for no one.
     if (SceneObject* camera = engine.ActiveScene()->FindWithTag("FollowCamera"))
         camera->SetActive(false);
     const double wall = RunFrames(engine);
     Report(engine, wall, takeDownsBefore, cashBefore);
-    PlayerVehicle::SetOnRegistered(nullptr);
     return true;
 }
 

@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameSetup.h"
 #include "app/InputScript.h"
-#include "app/MatchSetup.h"
+#include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/UiDump.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
@@ -31,7 +31,6 @@
 #include "platform/ui/UiPointer.h"
 #include "platform/vehicles/EngineHum.h"
 #include "platform/vehicles/PlayerVehicle.h"
-#include "platform/visual/SceneFog.h"
 #include "state/SavedKeys.h"
 
 namespace wf {
@@ -107,8 +106,9 @@ struct WindowRunner::Session {
         ++scenesOpened;
         controls.Reset();
         controlsSought = false;
-        const SavedStore& store = SavedStore::Current();
-        PlayerControls::SetScheme(store.GetInt(keys::kControls));
+        const SavedStore& store = engine->Services().Get<SavedStore>();
+        PlayerControls::SetScheme(engine->Services().Get<ScreenSettings>(),
+                                  store.GetInt(keys::kControls));
         shadows = store.GetInt(keys::kShadows) == 0;
     }
 
@@ -138,7 +138,7 @@ struct WindowRunner::Session {
     }
 
     void TrackPlayer() {
-        SceneObject* car = PlayerVehicle::Current();
+        SceneObject* car = engine->Services().Get<PlayerVehicle>().Current();
         if (!car) return;
         const Vec3 at = car->placement.Position();
         if (lastPlayer == car) playerMetres += glm::distance(at, lastPlayerAt);
@@ -215,18 +215,18 @@ struct WindowRunner::Session {
 
 WindowRunner::WindowRunner(PlayOptions options) : options_(std::move(options)) {}
 
-WindowRunner::~WindowRunner() {
-    PlayerVehicle::SetOnRegistered(nullptr);
-}
+WindowRunner::~WindowRunner() = default;
 
 bool WindowRunner::DisplayPresent() {
     return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
 }
 
-void WindowRunner::PrepareWindowEngine(Engine& engine, std::function<void(Scene&)> sceneOpened) {
-    PrepareEngine(engine);
-    engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
-    engine.AddSceneOpened(std::move(sceneOpened));
+std::unique_ptr<Engine> WindowRunner::PrepareWindowEngine(const MatchLaunch& launch,
+                                                          std::function<void(Scene&)> sceneOpened,
+                                                          std::string* error) {
+    std::unique_ptr<Engine> engine = launch.Prepare(error);
+    if (engine) engine->AddSceneOpened(std::move(sceneOpened));
+    return engine;
 }
 
 bool WindowRunner::OpenWindow(std::string* error) {
@@ -249,20 +249,19 @@ bool WindowRunner::OpenWindow(std::string* error) {
 bool WindowRunner::OpenMatch(std::string* error) {
     Session& s = *session_;
     s.audio = SdlAudioOutput::Open();
-    ApplyMatchSetup(options_.match);
-    s.engine = std::make_unique<Engine>(options_.match.assetsDir);
+    s.engine = PrepareWindowEngine(
+        MatchLaunch(options_.match), [&s](Scene&) { s.SceneOpened(); }, error);
+    if (!s.engine) return false;
     Engine& engine = *s.engine;
-    PrepareWindowEngine(engine, [&s](Scene&) { s.SceneOpened(); });
+    ServiceTable& services = engine.Services();
     engine.SetFrameHooks({[&s] { s.PollInput(); }, [&s, this] { s.Render(options_); }});
-    engine.SetAudio(s.audio.get());
-    InstallSavedStore(options_.match.savePath);
-    ScreenSettings::Current().mobileControls =
+    services.Get<GameAudio>().SetOutput(s.audio.get());
+    services.Get<ScreenSettings>().mobileControls =
         options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();
-    PlayerVehicle::SetOnRegistered([](SceneObject& car) {
+    services.Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
         if (!car.Get<EngineHum>()) car.Add<EngineHum>();
     });
-    return engine.Scenes().Read(options_.match.assetsDir, error) &&
-           engine.OpenNow("GamePlay", error);
+    return MatchLaunch::OpenMatch(engine, error);
 }
 
 bool WindowRunner::WriteReports(std::string* error) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/MatchLaunch.h"
 #include "app/PlayOptions.h"
 
 namespace wf {
@@ -31,10 +32,12 @@ class WindowRunner {
     /// True when there is a desktop display to open a window on, or SDL_VIDEODRIVER names a driver.
     static bool DisplayPresent();
 
-    /// The engine set-up of a window run, which needs no window: the game's own (as headless
-    /// runs have it), then the window's per-scene steps, with `sceneOpened` running after the
-    /// game's own scene-opened steps each time a scene opens.
-    static void PrepareWindowEngine(Engine& engine, std::function<void(Scene&)> sceneOpened);
+    /// The engine set-up of a window run, which needs no window: the launch's own (as headless
+    /// runs have it), then `sceneOpened`, which runs after the game's own scene-opened steps
+    /// each time a scene opens. nullptr with a message when the launch cannot be prepared.
+    static std::unique_ptr<Engine> PrepareWindowEngine(const MatchLaunch& launch,
+                                                       std::function<void(Scene&)> sceneOpened,
+                                                       std::string* error);
 
   private:
     struct Session;

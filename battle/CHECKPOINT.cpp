@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Contact.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
@@ -25,7 +26,7 @@ void CHECKPOINT::OnTriggerEntered(const TriggerContact& entry) {
     Log::Line(body.name);
     Score(body);
     const int places = static_cast<int>(spawnpoint.size());
-    if (places > 0) spawncounter = Random::Game().Range(0, places);
+    if (places > 0) spawncounter = GetScene().Services().Get<Random>().Range(0, places);
     Log::Line("Capture  " + body.name);
     Jump();
 }
@@ -38,7 +39,7 @@ void CHECKPOINT::Score(const SceneObject& body) const {
     if (!manager) return;
     // Points given after the end are ignored by the manager; so is the capture in the counters.
     if (!manager->IsGameOver()) {
-        MatchStats& stats = MatchStats::Current();
+        MatchStats& stats = GetScene().Services().Get<MatchStats>();
         ++(mine ? stats.capturesMyTeam : stats.capturesEnemyTeam);
     }
     manager->UpdateScoreBoard(!mine, kCapturePoints);

@@ -2,6 +2,7 @@
 
 #include "battle/FFAManager.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 
 namespace wf {
 
@@ -20,7 +21,8 @@ void FFAEndDialog::ShowScores(const TeamMatchManager& manager) {
 MatchEndDialog::Verdict FFAEndDialog::Decide(const TeamMatchManager& manager) const {
     const int score = manager.myTeamScore;
     if (score < kPointsForTheToss) return {Outcome::Loss, kLossPay};
-    if (Random::Game().Range(0, 2) == 0) return {Outcome::Victory, VictoryAmount(manager, score)};
+    if (GetScene().Services().Get<Random>().Range(0, 2) == 0)
+        return {Outcome::Victory, VictoryAmount(manager, score)};
     return {Outcome::Loss, kCoinLossPay};
 }
 

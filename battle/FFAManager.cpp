@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "state/CustomGameManager.h"
 
@@ -20,7 +21,7 @@ void FFAManager::OnShown() {
 }
 
 int FFAManager::EnemyTemplateIndex() {
-    return Random::Game().Range(0, static_cast<int>(cars.size()));
+    return GetScene().Services().Get<Random>().Range(0, static_cast<int>(cars.size()));
 }
 
 void FFAManager::SpawnEnemyCars() {

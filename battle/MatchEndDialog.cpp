@@ -81,7 +81,7 @@ void MatchEndDialog::Pay(long long amount) {
                   std::to_string(amount) + "; nothing paid");
         amount = 0;
     }
-    const SavedSum cash = AddCash(SavedStore::Current(), amount);
+    const SavedSum cash = AddCash(GetScene().Services().Get<SavedStore>(), amount);
     paid_ = static_cast<long long>(cash.after) - cash.before;
     SceneObject* holder = Required(rewardText, *this, "rewardText");
     TextWidget* widget = holder ? holder->Get<TextWidget>() : nullptr;
@@ -117,7 +117,8 @@ void MatchEndDialog::OpenPanel() {
 
 void MatchEndDialog::UpdateEarning() {
     if (TextWidget* earning = Required(earningText, *this, "earningText"))
-        earning->text = std::to_string(SavedStore::Current().GetInt(keys::kTotalEarning, 0));
+        earning->text =
+            std::to_string(GetScene().Services().Get<SavedStore>().GetInt(keys::kTotalEarning, 0));
 }
 
 void MatchEndDialog::GiveReward() {
@@ -131,11 +132,11 @@ void MatchEndDialog::GiveReward() {
 }
 
 void MatchEndDialog::ReStart() {
-    if (Engine* engine = Engine::Current()) engine->LoadBehindCover("GamePlay");
+    if (Engine* engine = GetScene().Services().Find<Engine>()) engine->LoadBehindCover("GamePlay");
 }
 
 void MatchEndDialog::Home() {
-    if (Engine* engine = Engine::Current()) engine->LoadBehindCover("MainMenu");
+    if (Engine* engine = GetScene().Services().Find<Engine>()) engine->LoadBehindCover("MainMenu");
 }
 
 }  // namespace wf

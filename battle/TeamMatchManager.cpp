@@ -36,7 +36,7 @@ void TeamMatchManager::GetUniqueRandomNumber() {
         return;
     }
     do {
-        EnemyRandNumber = Random::Game().Range(0, count);
+        EnemyRandNumber = GetScene().Services().Get<Random>().Range(0, count);
     } while (EnemyRandNumber == playerModel);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameSetup.h"
+#include "app/MatchLaunch.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -40,6 +40,7 @@ struct Bare final : BareBase {
 
 void BM_BareVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<BareBase>> items;
+    items.reserve(static_cast<std::size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<Bare>());
     for (auto _ : state) {
         for (auto& item : items) item->Frame();
@@ -53,12 +54,18 @@ void BM_BareVirtualLoop(benchmark::State& state) {
 enum Load { kDispatch, kScheduler, kTweens };
 
 void RunEngineFrames(benchmark::State& state, Load load) {
-    Engine engine(WF_ASSETS_DIR);
-    PrepareEngine(engine);
-    ComponentRegistry::Register<Spinner>();
+    SimOptions options;
+    options.assetsDir = WF_ASSETS_DIR;
     std::string error;
-    engine.OpenDocument("Bench", {{"objects", nlohmann::json::array()}}, &error);
-    Scene& scene = *engine.ActiveScene();
+    const std::unique_ptr<Engine> engine =
+        MatchLaunch(options).KeepProgressInMemory().Prepare(&error);
+    if (!engine) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ComponentRegistry::Register<Spinner>();
+    engine->OpenDocument("Bench", {{"objects", nlohmann::json::array()}}, &error);
+    Scene& scene = *engine->ActiveScene();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         SceneObject& o = scene.CreateObject("O" + std::to_string(i));
@@ -75,7 +82,7 @@ void RunEngineFrames(benchmark::State& state, Load load) {
             scene.Tweens().Start(std::move(spec));
         }
     }
-    for (auto _ : state) engine.Frame(1.0f / 60.0f);
+    for (auto _ : state) engine->Frame(1.0f / 60.0f);
     state.counters["ns_per_component"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * n,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -10,17 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSetup.h"
-#include "app/MatchSetup.h"
+#include "app/MatchLaunch.h"
 #include "app/SimOptions.h"
-#include "combat/PlayerAutopilot.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
-#include "platform/vehicles/PlayerVehicle.h"
-#include "platform/visual/SceneFog.h"
 
 namespace wf {
 namespace {
@@ -49,17 +44,15 @@ void BM_GameFrame(benchmark::State& state) {
     SimOptions match;
     match.cars = 8;
     match.time = 3600.0f;
-    ApplyMatchSetup(match);
-    Engine engine(WF_ASSETS_DIR);
-    PrepareEngine(engine);
-    engine.AddSceneSetup([](Scene&) { SceneFog::Reset(); });
-    // Nobody holds the controls: the player's car drives itself, so the camera follows a moving
-    // car.
-    PlayerVehicle::SetOnRegistered([](SceneObject& car) { car.Add<PlayerAutopilot>(); });
-    if (!engine.Scenes().Read(WF_ASSETS_DIR, &error) || !engine.OpenNow("GamePlay", &error)) {
+    match.assetsDir = WF_ASSETS_DIR;
+    // The player's car drives itself, so the camera follows a moving car.
+    const std::unique_ptr<Engine> launched =
+        MatchLaunch(match).KeepProgressInMemory().WithAutopilot().Open(&error);
+    if (!launched) {
         state.SkipWithError(error.c_str());
         return;
     }
+    Engine& engine = *launched;
     SceneRenderer picture;
     auto fullFrame = [&] {
         engine.Frame(kStep);
@@ -91,7 +84,6 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["bare_fps"] = frames / bare;
     state.counters["full_over_bare"] = full / bare;
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
-    PlayerVehicle::SetOnRegistered(nullptr);
 }
 
 BENCHMARK(BM_GameFrame)

@@ -8,20 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameSetup.h"
+#include "app/MatchLaunch.h"
 #include "battle/FFAManager.h"
-#include "combat/PlayerAutopilot.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
 #include "platform/vehicles/CarDesc.h"
-#include "platform/vehicles/PlayerVehicle.h"
 #include "platform/vehicles/RaycastCar.h"
-#include "state/CustomGameManager.h"
 
 namespace wf {
 namespace {
@@ -30,27 +26,23 @@ constexpr float kStep = 1.0f / 60.0f;
 
 Vec3 GridSpot(int i) {
     const int perRow = 12;
+    const int row = i / perRow;
     return {-44.0f + 8.0f * static_cast<float>(i % perRow), 0.8f,
-            -40.0f + 8.0f * static_cast<float>(i / perRow)};
+            -40.0f + 8.0f * static_cast<float>(row)};
 }
 
 /// Opens the shipped match scene as Free For All with `cars` opponents on a grid.
 std::unique_ptr<Engine> OpenMatch(int cars) {
     Log::SetQuiet(true);
-    CustomGameManager::ResetForNewProcess();
-    CustomGameManager& setup = CustomGameManager::Instance();
-    setup.battleMode = "FreeForAll";
-    setup.totalPlayers = cars - 1;
-    setup.matchTime = 1e6f;
-    Random::Game().Seed(1);
-    auto engine = std::make_unique<Engine>(WF_ASSETS_DIR);
-    PrepareEngine(*engine);
-    PlayerVehicle::SetOnRegistered([](SceneObject& car) {
-        if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
-    });
+    SimOptions match;
+    match.mode = "FreeForAll";
+    match.cars = cars - 1;
+    match.time = 1e6f;
+    match.seed = 1;
+    match.assetsDir = WF_ASSETS_DIR;
     std::string error;
-    if (!engine->Scenes().Read(WF_ASSETS_DIR, &error) || !engine->OpenNow("GamePlay", &error))
-        return nullptr;
+    auto engine = MatchLaunch(match).KeepProgressInMemory().WithAutopilot().Open(&error);
+    if (!engine) return nullptr;
     Scene& scene = *engine->ActiveScene();
     auto* manager = scene.FindByPath("/FreeForAll")->Get<FFAManager>();
     manager->enemyTeamSpawnPosition.clear();
@@ -81,7 +73,6 @@ void BM_FullGameStep(benchmark::State& state) {
         inPhysics * 1e6 / static_cast<double>(state.iterations());
     state.counters["rest_us_per_step"] =
         (wall - inPhysics) * 1e6 / static_cast<double>(state.iterations());
-    PlayerVehicle::SetOnRegistered(nullptr);
 }
 
 /// The same number of cars of the same build on the same floor, driven by fixed controls with

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/scene/RequiredRef.h"
 #include "platform/scene/Scene.h"
@@ -22,26 +23,27 @@ namespace {
 
 constexpr int kLastLevel = 9;
 
-void Load(const std::string& sceneName) {
-    if (Engine* engine = Engine::Current()) engine->RequestLoad(sceneName);
+void Load(const Scene& scene, const std::string& sceneName) {
+    if (Engine* engine = scene.Services().Find<Engine>()) engine->RequestLoad(sceneName);
 }
 
 }  // namespace
 
 void UIManager::OnCreated() {
     instance = this;
-    if (ScreenSettings::IsHandheld()) ScreenSettings::Current().mobileControls = true;
+    if (ScreenSettings::IsHandheld())
+        GetScene().Services().Get<ScreenSettings>().mobileControls = true;
 }
 
 void UIManager::OnFirstRun() {
     CustomGameManager::Instance().checkPoints = 0;
-    ScreenSettings::Current().neverSleep = true;
+    GetScene().Services().Get<ScreenSettings>().neverSleep = true;
     SetTimeScale(1.0f);
     ShowLevel();
 }
 
 void UIManager::ShowLevel() {
-    const int level = SavedStore::Current().GetInt(keys::kLevel, 0);
+    const int level = GetScene().Services().Get<SavedStore>().GetInt(keys::kLevel, 0);
     if (level < 0 || level > kLastLevel)
         Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(level) +
                   " is outside 0.." + std::to_string(kLastLevel) + "; shown as it is");
@@ -71,7 +73,7 @@ void UIManager::pauseFunction() {
 void UIManager::ResumeFun() {
     SetTimeScale(1.0f);
     if (SceneObject* menu = Required(pauseMenu, *this, "pauseMenu")) menu->SetActive(false);
-    if (Engine* engine = Engine::Current()) engine->SetVolume(1.0f);
+    if (GameAudio* audio = GetScene().Services().Find<GameAudio>()) audio->SetVolume(1.0f);
     isPause = false;
 }
 
@@ -84,12 +86,13 @@ void UIManager::ReStart() {
 }
 
 void UIManager::RestartGame() {
-    Load(GetScene().Name());
+    Load(GetScene(), GetScene().Name());
 }
 
 void UIManager::RestartFun() {
     SetTimeScale(1.0f);
-    if (Engine* engine = Engine::Current()) engine->RequestLoad(GetScene().BuildIndex());
+    if (Engine* engine = GetScene().Services().Find<Engine>())
+        engine->RequestLoad(GetScene().BuildIndex());
 }
 
 void UIManager::MenuFun() {
@@ -98,16 +101,16 @@ void UIManager::MenuFun() {
 }
 
 void UIManager::LoadMainMenu() {
-    Load("MainMenu");
+    Load(GetScene(), "MainMenu");
 }
 
 void UIManager::BackButton() {
     if (SceneObject* indicator = Required(loading, *this, "loading")) indicator->SetActive(true);
-    Load("Main Menu");
+    Load(GetScene(), "Main Menu");
 }
 
 void UIManager::Yes() {
-    Load("Main Menu");
+    Load(GetScene(), "Main Menu");
 }
 
 void UIManager::No() {
@@ -128,19 +131,19 @@ void UIManager::Wait() {
 }
 
 void UIManager::GameCalculation() {
-    SavedStore& store = SavedStore::Current();
+    SavedStore& store = GetScene().Services().Get<SavedStore>();
     if (gameOver) {
         store.SetInt(keys::kEarning, 0);
         store.SetText(keys::kGameOver, "Crash");
-        Load("GameOver");
+        Load(GetScene(), "GameOver");
     } else if (endPosition) {
         store.SetText(keys::kGameOver, "LevelComplete");
-        Load("GameOver");
+        Load(GetScene(), "GameOver");
     }
 }
 
 void UIManager::RewardedVideo() {
-    SavedStore::Current().SetInt(keys::kUnlockWeapon, 1);
+    GetScene().Services().Get<SavedStore>().SetInt(keys::kUnlockWeapon, 1);
 }
 
 void UIManager::shop() {}

@@ -35,8 +35,9 @@ SceneObject* CarSpawner::SpawnVehicle() {
     SceneObject& vehicle =
         GetScene().Clone(*spawnableVehicles[static_cast<std::size_t>(selectedIndex)],
                          point->placement.Position(), point->placement.Rotation());
-    if (spawned_++ > 0) ++MatchStats::Current().respawns;
-    PlayerVehicle::Register(vehicle, {.controllable = true, .engineRunning = true});
+    if (spawned_++ > 0) ++GetScene().Services().Get<MatchStats>().respawns;
+    GetScene().Services().Get<PlayerVehicle>().Register(
+        vehicle, {.controllable = true, .engineRunning = true});
     return &vehicle;
 }
 

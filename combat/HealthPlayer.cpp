@@ -121,7 +121,7 @@ void HealthPlayer::Destroy(const std::string& name) {
     CurrentHealth = 0;
     if (name == kPlayerAttackerName) {
         attackerName = name;
-        SavedStore& store = SavedStore::Current();
+        SavedStore& store = GetScene().Services().Get<SavedStore>();
         AddToSaved(store, keys::kTakeDown, 1);
     } else {
         attackerName.clear();
@@ -184,7 +184,7 @@ void HealthPlayer::ScoreFreeForAll(TeamMatchManager& manager) const {
 }
 
 void HealthPlayer::CountLoss() const {
-    MatchStats& stats = MatchStats::Current();
+    MatchStats& stats = GetScene().Services().Get<MatchStats>();
     if (isPlayerCar) {
         ++stats.destroyedPlayer;
     } else if (Owner().tag == tags::kMyCars) {

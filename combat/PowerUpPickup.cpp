@@ -97,7 +97,7 @@ void PowerUpPickup::OnTriggerEntered(const TriggerContact& entry) {
     auto* health = taker->Get<HealthPlayer>();
     if (!health) return;
     health->AddHealth(kHeal);
-    ++MatchStats::Current().pickups;
+    ++GetScene().Services().Get<MatchStats>().pickups;
     if (SceneObject* powerUp = Owner().Parent()) {
         powerUp->SetActive(false);
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace wf {
@@ -13,7 +14,8 @@ constexpr float kHeightAbovePoint = 1.5f;
 }  // namespace
 
 void PowerUpsHandler::OnFirstRun() {
-    After(static_cast<float>(Random::Game().Range(0, kFirstAppearanceSeconds)), "ActivatePowerUp");
+    After(static_cast<float>(GetScene().Services().Get<Random>().Range(0, kFirstAppearanceSeconds)),
+          "ActivatePowerUp");
 }
 
 void PowerUpsHandler::ActivatePowerUp() {
@@ -23,7 +25,8 @@ void PowerUpsHandler::ActivatePowerUp() {
                   ": needs a power-up in powerUps[0] and at least one spawn point; none is placed");
         return;
     }
-    const int index = Random::Game().Range(0, static_cast<int>(spawnPoints.size()));
+    const int index =
+        GetScene().Services().Get<Random>().Range(0, static_cast<int>(spawnPoints.size()));
     if (const SceneObject* point = spawnPoints[static_cast<std::size_t>(index)].Get()) {
         powerUp->placement.SetPosition(point->placement.Position() +
                                        Vec3{0.0f, kHeightAbovePoint, 0.0f});

@@ -17,19 +17,21 @@ namespace {
 constexpr int kOutsideModeDraws = 5;
 constexpr int kOutsideModeGoesForPlayer = 2;
 
-std::optional<TargetChooser::Choice> AnyChildOf(const Ref<SceneObject>& team, const char* tag) {
+std::optional<TargetChooser::Choice> AnyChildOf(Random& random, const Ref<SceneObject>& team,
+                                                const char* tag) {
     const SceneObject* container = team.Get();
     if (!container || container->Children().empty()) return std::nullopt;
     const auto& cars = container->Children();
-    const int index = Random::Game().Range(0, static_cast<int>(cars.size()));
+    const int index = random.Range(0, static_cast<int>(cars.size()));
     return TargetChooser::Choice{tag, cars[static_cast<std::size_t>(index)]};
 }
 
-std::optional<TargetChooser::Choice> DeathMatchTarget(const SceneObject& car) {
+std::optional<TargetChooser::Choice> DeathMatchTarget(Random& random, const SceneObject& car) {
     const DMManager* manager = DMManager::Instance.Get();
     if (!manager) return std::nullopt;
-    if (car.tag == tags::kMyCars) return AnyChildOf(manager->enemyTeamObj, tags::kEnemyCars);
-    return AnyChildOf(manager->myTeamObj, tags::kMyCars);
+    if (car.tag == tags::kMyCars)
+        return AnyChildOf(random, manager->enemyTeamObj, tags::kEnemyCars);
+    return AnyChildOf(random, manager->myTeamObj, tags::kMyCars);
 }
 
 std::optional<TargetChooser::Choice> CaptureTheFlagTarget() {
@@ -38,14 +40,14 @@ std::optional<TargetChooser::Choice> CaptureTheFlagTarget() {
     return TargetChooser::Choice{tags::kChasePoint, manager->flag.Get()};
 }
 
-std::optional<TargetChooser::Choice> FreeForAllTarget() {
+std::optional<TargetChooser::Choice> FreeForAllTarget(Random& random) {
     const FFAManager* manager = FFAManager::Instance.Get();
     if (!manager) return std::nullopt;
-    return AnyChildOf(manager->enemyTeamObj, tags::kEnemyCars);
+    return AnyChildOf(random, manager->enemyTeamObj, tags::kEnemyCars);
 }
 
-std::optional<TargetChooser::Choice> OutsideModeTarget(const SceneObject& car) {
-    const bool player = Random::Game().Range(0, kOutsideModeDraws) == kOutsideModeGoesForPlayer;
+std::optional<TargetChooser::Choice> OutsideModeTarget(Random& random, const SceneObject& car) {
+    const bool player = random.Range(0, kOutsideModeDraws) == kOutsideModeGoesForPlayer;
     const char* tag = player ? tags::kPlayer : tags::kChasePoint;
     SceneObject* found = car.GetScene().FindWithTag(tag);
     if (!found) return std::nullopt;
@@ -56,10 +58,11 @@ std::optional<TargetChooser::Choice> OutsideModeTarget(const SceneObject& car) {
 
 std::optional<TargetChooser::Choice> TargetChooser::Choose(const SceneObject& car) {
     const std::string& mode = CustomGameManager::Instance().battleMode;
-    if (mode == modes::kDeathMatch) return DeathMatchTarget(car);
+    Random& random = car.GetScene().Services().Get<Random>();
+    if (mode == modes::kDeathMatch) return DeathMatchTarget(random, car);
     if (mode == modes::kCaptureTheFlag) return CaptureTheFlagTarget();
-    if (mode == modes::kFreeForAll) return FreeForAllTarget();
-    return OutsideModeTarget(car);
+    if (mode == modes::kFreeForAll) return FreeForAllTarget(random);
+    return OutsideModeTarget(random, car);
 }
 
 void TargetChooser::Retarget(ComputerDriver& driver, std::string& targetTag) {

@@ -1,5 +1,7 @@
 #include "menus/FogController.h"
 
+#include "platform/scene/Scene.h"
+
 namespace wf {
 
 void FogController::OnFirstRun() {
@@ -7,7 +9,7 @@ void FogController::OnFirstRun() {
 }
 
 void FogController::SetFog() {
-    SceneFog& fog = SceneFog::Current();
+    SceneFog& fog = GetScene().Services().Get<SceneFog>();
     fog.enabled = isFogActive;
     fog.color = fogColor;
     fog.mode = fogMode;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/GameAudio.h"
 #include "platform/scene/RequiredRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -19,8 +20,8 @@ namespace {
 constexpr float kNearlyStopped = 0.0001f;
 constexpr long long kScoreBase = 3500;
 
-void LoadBehindCover(const std::string& sceneName) {
-    if (Engine* engine = Engine::Current()) engine->LoadBehindCover(sceneName);
+void LoadBehindCover(const Scene& scene, const std::string& sceneName) {
+    if (Engine* engine = scene.Services().Find<Engine>()) engine->LoadBehindCover(sceneName);
 }
 }  // namespace
 
@@ -33,7 +34,7 @@ void PauseDialog::OnShown() {
 }
 
 void PauseDialog::ShowFigures() {
-    const SavedStore& store = SavedStore::Current();
+    const SavedStore& store = GetScene().Services().Get<SavedStore>();
     const int earning = store.GetInt(keys::kTotalEarning, 0);
     const int takeDowns = store.GetInt(keys::kTakeDown, 0);
     if (TextWidget* t = Required(earningText, *this, "earningText")) t->text = FormatMoney(earning);
@@ -45,14 +46,14 @@ void PauseDialog::ShowFigures() {
 }
 
 void PauseDialog::OnFrame() {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
+    GameAudio* audio = GetScene().Services().Find<GameAudio>();
+    if (!audio) return;
     const float dt = GetScene().Clock().FrameTime();
-    const float volume = engine->Volume();
+    const float volume = audio->Volume();
     if (isDecrease) {
-        if (volume > 0.0f) engine->SetVolume(volume - dt);
+        if (volume > 0.0f) audio->SetVolume(volume - dt);
     } else if (volume < 1.0f) {
-        engine->SetVolume(volume + dt);
+        audio->SetVolume(volume + dt);
     }
 }
 
@@ -84,19 +85,19 @@ void PauseDialog::ResumeGame() {
 void PauseDialog::Restart() {
     Leave("Restart");
     RestoreVolume();
-    LoadBehindCover("GamePlay");
+    LoadBehindCover(GetScene(), "GamePlay");
 }
 
 void PauseDialog::Home() {
     Leave("Home");
     RestoreVolume();
-    LoadBehindCover("MainMenu");
+    LoadBehindCover(GetScene(), "MainMenu");
 }
 
 // Resuming fades the sound back in; leaving the scene gives the fade no frames to run, and the
 // next scene would start silent, so the volume goes straight to where the fade would end.
 void PauseDialog::RestoreVolume() {
-    if (Engine* engine = Engine::Current()) engine->SetVolume(1.0f);
+    if (GameAudio* audio = GetScene().Services().Find<GameAudio>()) audio->SetVolume(1.0f);
 }
 
 void PauseDialog::DeActivate() {

@@ -3,24 +3,15 @@
 #include <algorithm>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/audio/ClipSynth.h"
-#include "platform/scenes/Engine.h"
+#include "platform/audio/GameAudio.h"
 
 namespace wf {
-
-namespace {
-AudioMixer* Mixer() {
-    Engine* engine = Engine::Current();
-    AudioOutput* audio = engine ? engine->Audio() : nullptr;
-    return audio ? &audio->Mixer() : nullptr;
-}
-}  // namespace
 
 int SoundSource::Start(const std::string& name, bool looping) {
     ++playCount_;
     lastClip_ = name;
-    AudioMixer* mixer = Mixer();
+    AudioMixer* mixer = GameAudio::MixerIn(GetScene());
     if (!mixer) return 0;
     const SoundClipData* data = ClipSynth::Find(name);
     return data ? mixer->Play(data, volume, looping) : 0;
@@ -37,18 +28,20 @@ void SoundSource::PlayOneShot(const std::string& oneShot) {
 }
 
 void SoundSource::Stop() {
-    if (AudioMixer* mixer = Mixer(); mixer && voice_ != 0) mixer->Stop(voice_);
+    if (AudioMixer* mixer = GameAudio::MixerIn(GetScene()); mixer && voice_ != 0)
+        mixer->Stop(voice_);
     voice_ = 0;
 }
 
 bool SoundSource::IsPlaying() const {
-    AudioMixer* mixer = Mixer();
+    AudioMixer* mixer = GameAudio::MixerIn(GetScene());
     return mixer && voice_ != 0 && mixer->IsPlaying(voice_);
 }
 
 void SoundSource::SetVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
-    if (AudioMixer* mixer = Mixer(); mixer && voice_ != 0) mixer->SetVolume(voice_, volume);
+    if (AudioMixer* mixer = GameAudio::MixerIn(GetScene()); mixer && voice_ != 0)
+        mixer->SetVolume(voice_, volume);
 }
 
 void SoundSource::OnShown() {

@@ -27,9 +27,4 @@ float Random::Range(float min, float max) {
     return min + (max - min) * unit;
 }
 
-Random& Random::Game() {
-    static Random source;
-    return source;
-}
-
 }  // namespace wf

@@ -5,8 +5,9 @@
 
 namespace wf {
 
-/// The game's one seedable random source. Same seed, same sequence, on every machine: the
-/// draws are made from the raw engine output, not through library distributions.
+/// A seedable random source. Same seed, same sequence, on every machine: the draws are made from
+/// the raw engine output, not through library distributions. The game's components draw from
+/// the one their engine holds among its services, so one match's draws never shift another's.
 class Random {
   public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
@@ -18,9 +19,6 @@ class Random {
 
     /// Float in [min, max], both ends included.
     float Range(float min, float max);
-
-    /// The process-wide source the game's components draw from.
-    static Random& Game();
 
   private:
     std::uint64_t Next();

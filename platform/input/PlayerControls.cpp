@@ -22,11 +22,6 @@ constexpr float kIdleOpacity = 0.55f;
 /// Pixels from the wheel's centre inside which a finger gives no usable angle.
 constexpr float kWheelDeadCentre = 8.0f;
 
-int& SchemeSlot() {
-    static int scheme = PlayerControls::kTouchButtons;
-    return scheme;
-}
-
 float Unit(float v) {
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -54,17 +49,17 @@ bool Down(const InputState& input, Key a, Key b) {
 
 }  // namespace
 
-void PlayerControls::SetScheme(int scheme) {
+void PlayerControls::SetScheme(ScreenSettings& screen, int scheme) {
     if (scheme < 0 || scheme >= kSchemeCount) {
         Log::Line("Controls " + std::to_string(scheme) + " is none of the four kinds; keeping " +
-                  std::to_string(SchemeSlot()));
+                  std::to_string(screen.controlScheme));
         return;
     }
-    SchemeSlot() = scheme;
+    screen.controlScheme = scheme;
 }
 
-int PlayerControls::Scheme() {
-    return SchemeSlot();
+int PlayerControls::Scheme() const {
+    return GetScene().Services().Get<ScreenSettings>().controlScheme;
 }
 
 std::vector<PlayerControls::Pointer> PlayerControls::Pointers(const InputState& input) {
@@ -80,7 +75,9 @@ std::vector<PlayerControls::Pointer> PlayerControls::Pointers(const InputState& 
 }
 
 void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
-    const bool wanted = ScreenSettings::Current().mobileControls && PlayerVehicle::Controllable();
+    const ServiceTable& services = GetScene().Services();
+    const PlayerVehicle& player = services.Get<PlayerVehicle>();
+    const bool wanted = services.Get<ScreenSettings>().mobileControls && player.Controllable();
     ShowFor(wanted);
     DriveCommand command = Sum(FromKeys(input), FromPad(input));
     if (wanted) command = Sum(command, FromScreen(input, layout));
@@ -88,8 +85,8 @@ void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
     const bool pause =
         input.Pressed(Key::Escape) || input.pad.pressed[static_cast<std::size_t>(PadButton::Start)];
     if (Button* button = pauseButton.Get(); pause && button && button->IsShown()) button->Press();
-    if (!PlayerVehicle::Controllable()) return;
-    if (auto* car = PlayerVehicle::Current()->Get<DrivableCar>()) car->SetDriveCommand(command_);
+    if (!player.Controllable()) return;
+    if (auto* car = player.Current()->Get<DrivableCar>()) car->SetDriveCommand(command_);
 }
 
 void PlayerControls::ShowFor(bool wanted) {

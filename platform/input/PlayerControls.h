@@ -17,6 +17,7 @@ namespace wf {
 
 class Button;
 class SceneObject;
+class ScreenSettings;
 class UiRect;
 
 /// The player's hands on the car. Keys always work (arrows or W/A/S/D drive, Space brakes,
@@ -56,10 +57,11 @@ class PlayerControls : public Component {
     float tiltFullSteer = 0.45f;      ///< sideways gravity, in g, for full steering
     float padDeadZone = 0.15f;        ///< stick travel (0..1) that does nothing
 
-    /// The on-screen scheme for every scene: saved "Controls", set at start and by the settings.
-    /// Values other than 0..3 are logged and change nothing.
-    static void SetScheme(int scheme);
-    static int Scheme();
+    /// The on-screen scheme for every scene of the engine that holds `screen`: saved "Controls",
+    /// set at start and by the settings. Values other than 0..3 are logged and change nothing.
+    static void SetScheme(ScreenSettings& screen, int scheme);
+    /// The scheme in force in this component's engine.
+    int Scheme() const;
 
     /// One frame of input, before the engine's frame (the window runner calls it): shows or hides
     /// the on-screen controls, reads every way of driving and, while the player's vehicle is

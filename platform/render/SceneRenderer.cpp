@@ -89,13 +89,13 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
                                         const SceneViewOptions& options) {
     Reset();
     layout_ = UiLayout(pixels);
-    player_ = PlayerVehicle::Current();
+    player_ = engine.Services().Get<PlayerVehicle>().Current();
     frame_.light.shadows = options.shadows;
     if (const Scene* scene = engine.ActiveScene()) {
         AddCamera(*scene);
         view_ =
             CameraMatrices::From(frame_.camera, layout_.Screen().size.x / layout_.Screen().size.y);
-        AddFog();
+        AddFog(engine.Services().Get<SceneFog>());
         const double now = scene->Clock().Time();
         for (const SceneObject* root : scene->Roots()) AddObject(*root, WorldPose{}, false, now);
         AddInterface(*scene);
@@ -127,8 +127,7 @@ void SceneRenderer::AddCamera(const Scene& scene) {
         frame_.camera.fovDegrees = follow->fieldOfView;
 }
 
-void SceneRenderer::AddFog() {
-    const SceneFog& fog = SceneFog::Current();
+void SceneRenderer::AddFog(const SceneFog& fog) {
     frame_.fog = FogSettings{};
     frame_.fog.enabled = fog.enabled;
     frame_.fog.color = fog.color;

@@ -8,6 +8,8 @@
 
 namespace wf {
 
+class SceneFog;
+
 class DrivableCar;
 class EffectEmitter;
 class Engine;
@@ -68,7 +70,7 @@ class SceneRenderer {
 
     void Reset();
     void AddCamera(const Scene& scene);
-    void AddFog();
+    void AddFog(const SceneFog& fog);
     void AddObject(const SceneObject& object, const WorldPose& parent, bool player, double now);
     void AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player);
     void AddWheels(const DrivableCar& car);

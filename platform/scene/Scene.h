@@ -8,6 +8,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/ServiceTable.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Tweener.h"
 
@@ -41,6 +42,11 @@ class Scene {
     GameClock& Clock() const { return clock_; }
     Scheduler& GetScheduler() { return scheduler_; }
     Tweener& Tweens() { return tweens_; }
+    /// The services of the engine that opened this scene (its saved store, fog, player vehicle and
+    /// the like). A scene built on its own has an empty table of its own.
+    ServiceTable& Services() const { return services_ ? *services_ : unwired_; }
+    /// Called by the engine before the scene's objects are built; the table outlives the scene.
+    void SetServices(ServiceTable& services) { services_ = &services; }
 
     /// A new top-level (or child) object, active, with no components.
     SceneObject& CreateObject(const std::string& objectName, SceneObject* parent = nullptr);
@@ -103,6 +109,8 @@ class Scene {
     Scheduler scheduler_;
     Tweener tweens_;
     std::unique_ptr<ScenePhysics> physics_;
+    ServiceTable* services_ = nullptr;
+    mutable ServiceTable unwired_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::map<std::string, SceneObject*> templates_;

@@ -1,33 +1,30 @@
 #include "platform/scenes/Engine.h"
 
-#include <algorithm>
-
-#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/ScreenSettings.h"
+#include "platform/vehicles/PlayerVehicle.h"
+#include "platform/visual/SceneFog.h"
 
 namespace wf {
 
-namespace {
-Engine*& CurrentEngine() {
-    static Engine* current = nullptr;
-    return current;
-}
-}  // namespace
-
-Engine::Engine(std::string assetsDir)
-    : assetsDir_(std::move(assetsDir)), loader_(assetsDir_), previous_(CurrentEngine()) {
-    CurrentEngine() = this;
+Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader_(assetsDir_) {
+    services_.Borrow(*this);
+    services_.Install<SavedStore>(std::make_unique<MemoryStore>());
+    services_.Emplace<SceneFog>();
+    services_.Emplace<ScreenSettings>();
+    services_.Emplace<GameAudio>();
+    services_.Emplace<Random>();
+    services_.Emplace<PlayerVehicle>();
+    AddSceneSetup([](Scene& scene) { scene.Services().Get<SceneFog>() = SceneFog{}; });
 }
 
 Engine::~Engine() {
     scene_.reset();
-    CurrentEngine() = previous_;
-}
-
-Engine* Engine::Current() {
-    return CurrentEngine();
 }
 
 bool Engine::OpenNow(const std::string& sceneName, std::string* error) {
@@ -60,6 +57,7 @@ bool Engine::OpenDocument(const std::string& sceneName, const nlohmann::json& do
 bool Engine::Replace(const std::string& sceneName, int buildIndex,
                      const std::function<BuiltScene(Scene&)>& build, std::string* error) {
     auto next = std::make_unique<Scene>(sceneName, clock_);
+    next->SetServices(services_);
     next->SetBuildIndex(buildIndex);
     for (const auto& setup : setups_) setup(*next);
     BuiltScene built;
@@ -105,16 +103,6 @@ void Engine::LoadBehindCover(const std::string& sceneName) {
     }
     coverShown_ = true;
     RequestLoad(sceneName);
-}
-
-void Engine::SetVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (audio_) audio_->Mixer().SetMasterVolume(volume_);
-}
-
-void Engine::SetAudio(AudioOutput* audio) {
-    audio_ = audio;
-    if (audio_) audio_->Mixer().SetMasterVolume(volume_);
 }
 
 // One frame, in this order (Lifecycle.h says which component hooks each phase calls):
@@ -187,7 +175,8 @@ void Engine::Render() {
 }
 
 void Engine::MoveSoundOn() {
-    if (audio_) audio_->Update(clock_.RealFrameTime());
+    if (AudioOutput* audio = services_.Get<GameAudio>().Output())
+        audio->Update(clock_.RealFrameTime());
 }
 
 void Engine::RemoveDestroyed() {

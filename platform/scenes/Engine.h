@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/ServiceTable.h"
 #include "platform/scenes/SceneList.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/time/GameClock.h"
@@ -13,10 +14,12 @@
 namespace wf {
 
 class Scene;
-class AudioOutput;
 
-/// The running game: the clock, the scene list, the one open scene and the frame loop.
-/// Scene loads asked for during a frame happen at its end.
+/// The running game: the clock, the scene list, the one open scene, the frame loop and the
+/// services every scene reaches through Scene::Services(). The engine registers its own (itself,
+/// an in-memory saved store, fog, screen settings, audio and volume, the game's random numbers
+/// and the player-vehicle slot); whoever builds it adds the rest. Scene loads asked for during
+/// a frame happen at its end.
 class Engine {
   public:
     /// What a window adds to each frame; headless runs leave both empty. See Frame for when
@@ -34,13 +37,12 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process (the one constructed last and still alive), or nullptr.
-    static Engine* Current();
-
     GameClock& Clock() { return clock_; }
     SceneList& Scenes() { return scenes_; }
     const SceneLoader& Loader() const { return loader_; }
     Scene* ActiveScene() const { return scene_.get(); }
+    ServiceTable& Services() { return services_; }
+    const ServiceTable& Services() const { return services_; }
 
     /// Opens a scene at once (start-up). False with a message when it cannot be loaded.
     bool OpenNow(const std::string& sceneName, std::string* error);
@@ -71,13 +73,6 @@ class Engine {
         opened_.push_back(std::move(opened));
     }
 
-    /// Global audio volume, 0..1, applied to every sound.
-    float Volume() const { return volume_; }
-    void SetVolume(float volume);
-    /// Where sound sources play; nullptr (headless) keeps them silent. Not owned.
-    void SetAudio(AudioOutput* audio);
-    AudioOutput* Audio() const { return audio_; }
-
     /// Fixed physics steps run since the engine started.
     long long PhysicsSteps() const { return physicsSteps_; }
 
@@ -99,6 +94,8 @@ class Engine {
     void RemoveDestroyed();
     void SwitchSceneIfAsked();
 
+    // First in, last out: the open scene's teardown hooks still reach the services.
+    ServiceTable services_;
     std::string assetsDir_;
     GameClock clock_;
     SceneList scenes_;
@@ -109,10 +106,7 @@ class Engine {
     std::vector<std::function<void(Scene&)>> setups_;
     std::vector<std::function<void(Scene&)>> opened_;
     FrameHooks frameHooks_;
-    AudioOutput* audio_ = nullptr;
-    float volume_ = 1.0f;
     long long physicsSteps_ = 0;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace wf

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
 
 namespace wf {
 
@@ -15,16 +14,6 @@ constexpr long long kIntMax = std::numeric_limits<std::int32_t>::max();
 // Any delta beyond twice the 32-bit range saturates the same; clamping it first keeps the sum
 // inside 64 bits.
 constexpr long long kDeltaLimit = 2 * kIntMax + 2;
-
-std::unique_ptr<SavedStore>& Installed() {
-    static std::unique_ptr<SavedStore> store = [] {
-        // Touching the log first makes it outlive this static, so a file store closing at
-        // exit can still report unsaved values.
-        Log::SetCapture(Log::SetCapture(nullptr));
-        return std::make_unique<MemoryStore>();
-    }();
-    return store;
-}
 }  // namespace
 
 int SavedStore::GetInt(const std::string& key, int defaultValue) const {
@@ -81,14 +70,6 @@ void SavedStore::WarnNotANumber(const std::string& key, const std::string& text)
     Log::Warning("Saved store: key \"" + key + "\" holds \"" + text +
                  "\" where a whole number belongs; the game counts it as 0 and the value stays "
                  "in the save until the game next writes that key.");
-}
-
-SavedStore& SavedStore::Current() {
-    return *Installed();
-}
-
-void SavedStore::SetCurrent(std::unique_ptr<SavedStore> store) {
-    Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();
 }
 
 }  // namespace wf

@@ -19,7 +19,9 @@ struct SavedSum {
 
 /// The saved store: cash, progress and settings, keyed by exact, case-sensitive texts.
 /// Every write is visible to the next read at once and kept by the store without a flush call.
-/// Keys are never deleted. Main thread only, like the rest of the game.
+/// Keys are never deleted. Main thread only, like the rest of the game. The engine holds the one
+/// the game reads and writes among its services: an in-memory one until the app installs the
+/// file store.
 class SavedStore {
   public:
     virtual ~SavedStore() = default;
@@ -42,12 +44,6 @@ class SavedStore {
 
     /// True when the key holds a value of either kind.
     bool Has(const std::string& key) const;
-
-    /// The store every game component reads and writes: an in-memory one until the app
-    /// installs the file store at start (tests install a fresh memory store).
-    static SavedStore& Current();
-    /// Takes ownership; nullptr goes back to a fresh in-memory store.
-    static void SetCurrent(std::unique_ptr<SavedStore> store);
 
   protected:
     /// The value as stored now; nullopt when the key is absent.

@@ -6,11 +6,6 @@
 
 namespace wf {
 
-ScreenSettings& ScreenSettings::Current() {
-    static ScreenSettings settings;
-    return settings;
-}
-
 bool ScreenSettings::IsHandheld() {
 #if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
     return true;

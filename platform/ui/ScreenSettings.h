@@ -2,15 +2,15 @@
 
 namespace wf {
 
-/// What the game asks of the device's screen and controls. A window or headless build only
-/// records the wishes; a phone build's backend would act on them.
+/// What the game asks of the device's screen and controls, one of the engine's services. A window
+/// or headless build only records the wishes; a phone build's backend would act on them.
 class ScreenSettings {
   public:
     bool neverSleep = false;      ///< keep the screen from dimming during play
     bool mobileControls = false;  ///< on-screen sticks and buttons instead of keys and pads
+    /// Which on-screen controls, 0..3 (PlayerControls names them): the saved "Controls" setting.
+    int controlScheme = 0;
 
-    /// The one record of this process.
-    static ScreenSettings& Current();
     /// True on a phone build (Android or iPhone); false on desktop and headless builds.
     static bool IsHandheld();
 };

@@ -4,21 +4,12 @@
 #include <cmath>
 
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scenes/Engine.h"
 #include "platform/vehicles/DrivableCar.h"
 
 namespace wf {
-
-namespace {
-AudioMixer* Mixer() {
-    Engine* engine = Engine::Current();
-    AudioOutput* audio = engine ? engine->Audio() : nullptr;
-    return audio ? &audio->Mixer() : nullptr;
-}
-}  // namespace
 
 float EngineHum::RateAt(float speed, float topSpeed) const {
     const float share = topSpeed > 0.0f ? std::min(std::abs(speed) / topSpeed, 1.0f) : 0.0f;
@@ -26,19 +17,20 @@ float EngineHum::RateAt(float speed, float topSpeed) const {
 }
 
 void EngineHum::OnShown() {
-    AudioMixer* mixer = Mixer();
+    AudioMixer* mixer = GameAudio::MixerIn(GetScene());
     const SoundClipData* data = mixer ? ClipSynth::Find(clip) : nullptr;
     if (data) voice_ = mixer->Play(data, volume, true, idleRate);
 }
 
 void EngineHum::OnFrame() {
-    AudioMixer* mixer = Mixer();
+    AudioMixer* mixer = GameAudio::MixerIn(GetScene());
     const auto* car = Owner().Get<DrivableCar>();
     if (mixer && car && voice_ != 0) mixer->SetRate(voice_, RateAt(car->SpeedMs(), car->topSpeed));
 }
 
 void EngineHum::Stop() {
-    if (AudioMixer* mixer = Mixer(); mixer && voice_ != 0) mixer->Stop(voice_);
+    if (AudioMixer* mixer = GameAudio::MixerIn(GetScene()); mixer && voice_ != 0)
+        mixer->Stop(voice_);
     voice_ = 0;
 }
 

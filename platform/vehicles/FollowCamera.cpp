@@ -50,7 +50,7 @@ Vec3 FollowCamera::Unblocked(const Vec3& aim, const Vec3& spot) const {
 }
 
 void FollowCamera::OnLateFrame() {
-    SceneObject* car = PlayerVehicle::Current();
+    SceneObject* car = GetScene().Services().Get<PlayerVehicle>().Current();
     if (!car) return;
     const Vec3 wanted = WantedSpot(*car);
     Vec3 position = wanted;

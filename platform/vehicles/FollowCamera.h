@@ -9,7 +9,7 @@ namespace wf {
 
 class SceneObject;
 
-/// Keeps its object behind and above the player's vehicle (PlayerVehicle::Current()), looking
+/// Keeps its object behind and above the player's vehicle (the engine's PlayerVehicle), looking
 /// at it. It eases after the car on game time, jumps to each newly spawned vehicle, and never
 /// stands behind scenery: when a static collider lies between the car and the wanted spot, the
 /// camera comes in to just before it. The renderer looks through the object's placement.

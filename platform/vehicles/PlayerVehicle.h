@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "platform/scene/Ref.h"
 
@@ -8,25 +9,31 @@ namespace wf {
 
 class SceneObject;
 
-/// The vehicle the player's input drives and the follow camera watches. One at a time; a new
-/// registration replaces the old one, and a destroyed vehicle simply reads empty.
+/// The vehicle the player's input drives and the follow camera watches, one of the engine's
+/// services. One at a time; a new registration replaces the old one, and a destroyed vehicle
+/// simply reads empty.
 class PlayerVehicle {
   public:
     struct Options {
         bool controllable = true;
         bool engineRunning = true;
     };
-    static void Register(SceneObject& vehicle, Options options);
-    static SceneObject* Current();
-    static bool Controllable();
-    static void Clear();
-    /// Runs for every newly registered vehicle (headless runs hand it to an autopilot).
-    static void SetOnRegistered(std::function<void(SceneObject&)> listener);
+    /// Called by the player's spawner for each vehicle it puts in play.
+    void Register(SceneObject& vehicle, Options options);
+    /// The registered vehicle, or nullptr once it is destroyed or cleared.
+    SceneObject* Current() const;
+    bool Controllable() const;
+    void Clear() { vehicle_.Reset(); }
+    /// Runs for every newly registered vehicle (headless runs hand it to an autopilot, the
+    /// window gives it an engine sound). Kept for as long as the engine lives.
+    void SetOnRegistered(std::function<void(SceneObject&)> listener) {
+        listener_ = std::move(listener);
+    }
 
   private:
-    static Ref<SceneObject>& Slot();
-    static Options& CurrentOptions();
-    static std::function<void(SceneObject&)>& Listener();
+    Ref<SceneObject> vehicle_;
+    Options options_;
+    std::function<void(SceneObject&)> listener_;
 };
 
 }  // namespace wf

@@ -7,9 +7,9 @@ namespace wf {
 /// How fog thickens with distance; the values are the ones scene files give.
 enum class SceneFogMode : int { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
 
-/// The fog of the open scene. One record per process, like the open scene itself: the window
-/// runner clears it whenever a scene is built, so a new scene starts without fog until its
-/// FogController puts its own values in force.
+/// The fog of the open scene, one of the engine's services. The engine clears it whenever a scene
+/// is built, so a new scene starts without fog until its FogController puts its own values in
+/// force.
 class SceneFog {
   public:
     bool enabled = false;
@@ -19,10 +19,6 @@ class SceneFog {
     /// modes also read endDistance: they are nearly total (95 %) there.
     float startDistance = 0.0f;
     float endDistance = 300.0f;
-
-    static SceneFog& Current();
-    /// Back to no fog, for a scene that is about to be built.
-    static void Reset();
 };
 
 }  // namespace wf

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -108,6 +109,26 @@ TEST_F(SimCommandTest, SameSeedSameMatch) {
     a.erase("timing");
     b.erase("timing");
     EXPECT_EQ(a, b);
+}
+
+TEST_F(SimCommandTest, WithoutASavePathTheRewardIsKeptInTheUsersDataFolder) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    const Result first = RunGame("sim --mode DeathMatch --cars 4 --seed 2 --time 5 --json");
+    const Result second = RunGame("sim --mode DeathMatch --cars 4 --seed 2 --time 5 --json");
+    if (previous) {
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "wreckfield" / "save.db"));
+    const json a = json::parse(first.out);
+    const json b = json::parse(second.out);
+    ASSERT_GT(a["reward"].get<long long>(), 0) << "the check needs a paid reward";
+    EXPECT_EQ(b["cashBefore"], a["cashAfter"]) << "the first run's reward was kept";
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions) {

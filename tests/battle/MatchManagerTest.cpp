@@ -40,7 +40,7 @@ TEST_P(DeathMatchTeamsTest, SpawnsHalfPerSideWithThePlayerOnHisTeam) {
     for (SceneObject* car : mine) {
         EXPECT_EQ(car->tag, "MyCars");
         EXPECT_EQ(Model(*car), 2);
-        if (car == PlayerVehicle::Current()) continue;
+        if (car == Service<PlayerVehicle>().Current()) continue;
         EXPECT_EQ(car->placement.Position(),
                   At("/Points/M" + std::to_string(teammates)).placement.Position());
         ++teammates;
@@ -68,7 +68,7 @@ TEST_F(BattleFixture, PlayerVehicleStandsAtTheSpawnPositionTaggedForItsMode) {
                           Case{"CaptureTheFlag", "CTF", "MyCars", "Mine"},
                           Case{"FreeForAll", "FFA", "EnemyCars", "Enemy"}}) {
         OpenMatch(c.mode, 4);
-        SceneObject* player = PlayerVehicle::Current();
+        SceneObject* player = Service<PlayerVehicle>().Current();
         ASSERT_NE(player, nullptr) << c.mode;
         EXPECT_EQ(player->tag, c.tag) << c.mode;
         EXPECT_EQ(player->Parent(), &At(std::string("/") + c.root + "/" + c.side)) << c.mode;
@@ -80,7 +80,7 @@ TEST_F(BattleFixture, PlayerVehicleStandsAtTheSpawnPositionTaggedForItsMode) {
 
 TEST_F(BattleFixture, UnknownModeSpawnsThePlayerAloneAndUntouched) {
     OpenMatch("deathmatch", 6);  // letter case matters: this names no mode
-    SceneObject* player = PlayerVehicle::Current();
+    SceneObject* player = Service<PlayerVehicle>().Current();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->tag, "Player");
     EXPECT_EQ(player->Parent(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(BattleFixture, CaptureTheFlagKeepsItsOwnCarCountButSpawnsFromTheSetup) {
 TEST_F(BattleFixture, FreeForAllDrawsEveryOpponentAfresh) {
     std::set<int> models;
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-        Random::Game().Seed(seed);
+        Service<Random>().Seed(seed);
         OpenMatch("FreeForAll", 3);
         const auto field = Team("FFA", "Enemy");
         ASSERT_EQ(field.size(), 4u) << "three opponents and the player";
@@ -134,20 +134,20 @@ TEST_F(BattleFixture, ReplacementsComeAtOnceAtTheFirstSpawnPoint) {
 TEST_F(BattleFixture, PlayerComesBackAfterThreeSecondsOfGameTime) {
     OpenMatch("DeathMatch", 4);
     DMManager& m = *DMManager::Instance;
-    SceneObject* first = PlayerVehicle::Current();
+    SceneObject* first = Service<PlayerVehicle>().Current();
     GetScene().Destroy(*first);
     m.SpawnNewCar(false, true);
     Run(1.0f / 60.0f);
-    EXPECT_EQ(PlayerVehicle::Current(), nullptr);
+    EXPECT_EQ(Service<PlayerVehicle>().Current(), nullptr);
     engine_->Clock().SetTimeScale(0.0f);
     Run(10.0f);
-    EXPECT_EQ(PlayerVehicle::Current(), nullptr)
+    EXPECT_EQ(Service<PlayerVehicle>().Current(), nullptr)
         << "a paused game does not count towards the respawn";
     engine_->Clock().SetTimeScale(1.0f);
     Run(2.9f);
-    EXPECT_EQ(PlayerVehicle::Current(), nullptr);
+    EXPECT_EQ(Service<PlayerVehicle>().Current(), nullptr);
     Run(0.15f);
-    SceneObject* back = PlayerVehicle::Current();
+    SceneObject* back = Service<PlayerVehicle>().Current();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->placement.Position(), At("/Points/P").placement.Position());
     EXPECT_EQ(back->Parent(), &At("/DM/Mine"));
@@ -157,7 +157,7 @@ TEST_F(BattleFixture, PlayerComesBackAfterThreeSecondsOfGameTime) {
 TEST_F(BattleFixture, AfterTheEndNothingScoresOrIsReplacedButAScheduledRespawnStillComes) {
     OpenMatch("DeathMatch", 4);
     DMManager& m = *DMManager::Instance;
-    GetScene().Destroy(*PlayerVehicle::Current());
+    GetScene().Destroy(*Service<PlayerVehicle>().Current());
     m.SpawnNewCar(false, true);
     Run(1.0f);
     m.EnableEndDialog();
@@ -167,7 +167,7 @@ TEST_F(BattleFixture, AfterTheEndNothingScoresOrIsReplacedButAScheduledRespawnSt
     EXPECT_EQ(m.enemyTeamScore, 0);
     EXPECT_EQ(Team("DM", "Mine").size(), 1u) << "the lost teammate is not replaced";
     Run(2.05f);
-    EXPECT_NE(PlayerVehicle::Current(), nullptr)
+    EXPECT_NE(Service<PlayerVehicle>().Current(), nullptr)
         << "the respawn asked for before the end still happens";
 }
 
@@ -245,7 +245,7 @@ TEST_F(BattleFixture, FewerSpawnPointsThanCarsSpawnsWhatFits) {
 
 TEST_F(BattleFixture, VehicleIndexOutsideTheListSpawnsNoPlayerButTheMatchGoesOn) {
     OpenMatch("DeathMatch", 4, 5, 10, 4, /*playerModel=*/9);
-    EXPECT_EQ(PlayerVehicle::Current(), nullptr);
+    EXPECT_EQ(Service<PlayerVehicle>().Current(), nullptr);
     EXPECT_TRUE(Logged("no vehicle at index 9"));
     EXPECT_EQ(Team("DM", "Enemy").size(), 2u);
     EXPECT_TRUE(Logged("no car template at index 9"));

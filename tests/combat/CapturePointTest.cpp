@@ -54,8 +54,8 @@ TEST_P(CaptureScoringTest, TheEnteringBodysTagDecidesWhoScoresAndThePointAlwaysM
     Enter(Visitor("Visitor", c.tag));
     EXPECT_EQ(CTFManager::Instance->myTeamScore, c.myPoints);
     EXPECT_EQ(CTFManager::Instance->enemyTeamScore, c.enemyPoints);
-    EXPECT_EQ(MatchStats::Current().capturesMyTeam, c.myPoints / 5);
-    EXPECT_EQ(MatchStats::Current().capturesEnemyTeam, c.enemyPoints / 5);
+    EXPECT_EQ(Service<MatchStats>().capturesMyTeam, c.myPoints / 5);
+    EXPECT_EQ(Service<MatchStats>().capturesEnemyTeam, c.enemyPoints / 5);
     EXPECT_EQ(At("/Audio").Get<SoundSource>()->PlayCount(), 1) << "the sound plays for every body";
     ASSERT_GE(point.spawncounter, 0);
     ASSERT_LT(point.spawncounter, 3);
@@ -117,7 +117,7 @@ TEST_F(CapturePointTest, WithoutACaptureTheFlagManagerNothingScoresButItPlaysAnd
     CHECKPOINT& point = CapturePoint(2);
     Enter(Visitor("Runner", "MyCars"));
     EXPECT_EQ(DMManager::Instance->myTeamScore, 0);
-    EXPECT_EQ(MatchStats::Current().capturesMyTeam, 0);
+    EXPECT_EQ(Service<MatchStats>().capturesMyTeam, 0);
     EXPECT_EQ(At("/Audio").Get<SoundSource>()->PlayCount(), 1);
     EXPECT_EQ(At("/Flag").placement.Position(),
               At("/Points/E" + std::to_string(point.spawncounter)).placement.Position());
@@ -129,7 +129,7 @@ TEST_F(CapturePointTest, AfterTheEndTheCaptureScoresNothingButStillMoves) {
     CTFManager::Instance->EnableEndDialog();
     Enter(Visitor("Runner", "MyCars"));
     EXPECT_EQ(CTFManager::Instance->myTeamScore, 0);
-    EXPECT_EQ(MatchStats::Current().capturesMyTeam, 0);
+    EXPECT_EQ(Service<MatchStats>().capturesMyTeam, 0);
     EXPECT_TRUE(Logged("Capture  Runner"));
 }
 

@@ -42,7 +42,7 @@ TEST_F(CombatFixture, ACarWithoutPartsLosesNothingAndReadsNothingOutOfRange) {
 TEST_F(CombatFixture, InCaptureTheFlagThePlayersCarNamesItselfAndTakesTheArrow) {
     OpenMatch("CaptureTheFlag", 4);
     Run(1.0f / 60.0f);
-    SceneObject& player = *PlayerVehicle::Current();
+    SceneObject& player = *Service<PlayerVehicle>().Current();
     EXPECT_EQ(player.Get<CarController>()->MyName(), "MyMonster");
     EXPECT_TRUE(Logged("CC"));
     const auto& arrow = *At("/Arrow").Get<PlayerDirectionArrow>();
@@ -56,15 +56,16 @@ TEST_F(CombatFixture, InCaptureTheFlagThePlayersCarNamesItselfAndTakesTheArrow) 
     Run(0.1f);
     EXPECT_FALSE(At("/Arrow").ActiveSelf()) << "the arrow hides without its car";
     Run(3.0f);
-    ASSERT_NE(PlayerVehicle::Current(), nullptr);
-    EXPECT_EQ(arrow.player.Get(), PlayerVehicle::Current()) << "the new car takes it again";
+    ASSERT_NE(Service<PlayerVehicle>().Current(), nullptr);
+    EXPECT_EQ(arrow.player.Get(), Service<PlayerVehicle>().Current())
+        << "the new car takes it again";
     EXPECT_TRUE(At("/Arrow").ActiveSelf());
 }
 
 TEST_F(CombatFixture, OutsideCaptureTheFlagThereIsNoArrowToTake) {
     OpenMatch("DeathMatch", 4);
     Run(1.0f / 60.0f);
-    EXPECT_EQ(PlayerVehicle::Current()->Get<CarController>()->MyName(), "MyMonster");
+    EXPECT_EQ(Service<PlayerVehicle>().Current()->Get<CarController>()->MyName(), "MyMonster");
     EXPECT_FALSE(At("/Arrow").ActiveSelf());
 }
 

@@ -53,7 +53,6 @@ class CombatFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        SavedStore::SetCurrent(nullptr);
         engine_->AddSceneSetup([this](Scene& s) {
             const SceneLoader& loader = engine_->Loader();
             loader.LoadTemplateJson(
@@ -162,7 +161,7 @@ class CombatFixture : public EngineFixture {
     /// A car of the team that is not the player's own.
     SceneObject* ComputerCar(const std::string& mode, const char* side) {
         for (SceneObject* car : Team(mode, side)) {
-            if (car != PlayerVehicle::Current()) return car;
+            if (car != Service<PlayerVehicle>().Current()) return car;
         }
         return nullptr;
     }
@@ -173,7 +172,7 @@ class CombatFixture : public EngineFixture {
         }
         return found;
     }
-    static int TakeDowns() { return SavedStore::Current().GetInt("TakeDown"); }
+    int TakeDowns() { return Service<SavedStore>().GetInt("TakeDown"); }
     static HealthPlayer& Health(SceneObject& car) { return *car.Get<HealthPlayer>(); }
 };
 

@@ -34,7 +34,7 @@ class DestructionScoringTest : public CombatFixture,
         const bool ffa = std::string(c.mode) == "FreeForAll";
         switch (c.victim) {
             case Victim::PlayersCar:
-                return *PlayerVehicle::Current();
+                return *Service<PlayerVehicle>().Current();
             case Victim::Teammate:
                 if (ffa) {  // no teams in Free For All: a car carrying the tag anyway
                     SceneObject& car = *ComputerCar(c.mode, "Enemy");
@@ -73,7 +73,7 @@ TEST_P(DestructionScoringTest, TheLossScoresAsksForAReplacementAndLeavesAWreck) 
     EXPECT_EQ(static_cast<int>(Team(c.mode, "Enemy").size()),
               static_cast<int>(enemies) + c.enemyChange);
     const bool playerLost = c.victim == Victim::PlayersCar;
-    EXPECT_EQ(PlayerVehicle::Current() == nullptr, playerLost)
+    EXPECT_EQ(Service<PlayerVehicle>().Current() == nullptr, playerLost)
         << "the player's car comes back after 3 s only";
 
     const auto wrecks = RootsNamed("Wreck");
@@ -85,8 +85,9 @@ TEST_P(DestructionScoringTest, TheLossScoresAsksForAReplacementAndLeavesAWreck) 
     }
 
     Run(3.05f);
-    ASSERT_NE(PlayerVehicle::Current(), nullptr) << "the player's car is back";
-    EXPECT_EQ(PlayerVehicle::Current()->placement.Position(), At("/Points/P").placement.Position());
+    ASSERT_NE(Service<PlayerVehicle>().Current(), nullptr) << "the player's car is back";
+    EXPECT_EQ(Service<PlayerVehicle>().Current()->placement.Position(),
+              At("/Points/P").placement.Position());
 }
 
 constexpr const char* kDM = "DeathMatch";
@@ -122,9 +123,9 @@ TEST_F(CombatFixture, LossesAreCountedPerSideForTheMatchSummary) {
     OpenMatch("DeathMatch", 4);
     Health(*ComputerCar("DeathMatch", "Enemy")).ApplyDamagPlayer(500, "s");
     Health(*ComputerCar("DeathMatch", "Mine")).ApplyDamagPlayer(500, "s");
-    Health(*PlayerVehicle::Current()).ApplyDamagPlayer(500, "s");
+    Health(*Service<PlayerVehicle>().Current()).ApplyDamagPlayer(500, "s");
     Run(1.0f / 60.0f);
-    const MatchStats& stats = MatchStats::Current();
+    const MatchStats& stats = Service<MatchStats>();
     EXPECT_EQ(stats.destroyedEnemyTeam, 1);
     EXPECT_EQ(stats.destroyedMyTeam, 1);
     EXPECT_EQ(stats.destroyedPlayer, 1);
@@ -139,7 +140,7 @@ TEST_F(CombatFixture, ACarRemovedWithoutLethalDamageScoresNothingAndLeavesNoWrec
     EXPECT_EQ(DMManager::Instance->myTeamScore, 0);
     EXPECT_EQ(Team("DeathMatch", "Enemy").size(), 1u) << "not replaced";
     EXPECT_TRUE(RootsNamed("Wreck").empty());
-    EXPECT_EQ(MatchStats::Current().destroyedEnemyTeam, 0);
+    EXPECT_EQ(Service<MatchStats>().destroyedEnemyTeam, 0);
 }
 
 TEST_F(CombatFixture, CarsLeavingWithTheirSceneScoreNothing) {

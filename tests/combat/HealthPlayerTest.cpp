@@ -153,7 +153,7 @@ TEST_F(CombatFixture, ASecondHitOnADyingCarChangesNothing) {
 
 TEST_F(CombatFixture, TakeDownCountStopsAtItsLargestValueInsteadOfWrapping) {
     CustomGameManager::Instance().sceneName = "GamePlay";
-    SavedStore::Current().SetInt("TakeDown", 2147483647);
+    Service<SavedStore>().SetInt("TakeDown", 2147483647);
     Open({{"objects", {CarTemplate("Car", true, 10)}}});
     At("/Car").tag = "EnemyCars";
     Health(At("/Car")).ApplyDamagPlayer(50, "MyMonster");

@@ -59,7 +59,7 @@ TEST_P(PickupAcceptanceTest, OnlyTaggedCarsTakeThePowerUp) {
     EXPECT_EQ(Health(car).CurrentHealth, c.taken ? 90 : 60);
     EXPECT_EQ(At("/PowerUp").ActiveSelf(), !c.taken);
     EXPECT_EQ(MedicSounds(), c.taken ? 1 : 0);
-    EXPECT_EQ(MatchStats::Current().pickups, c.taken ? 1 : 0);
+    EXPECT_EQ(Service<MatchStats>().pickups, c.taken ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +144,7 @@ TEST_F(PowerUpsHandlerTest, FirstAppearsAfterAWholeNumberOfSecondsBelowTwenty) {
     std::set<int> seconds;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         OpenMatch("DeathMatch", 2);
-        Random::Game().Seed(seed);
+        Service<Random>().Seed(seed);
         AddPowerUp();
         AddHandler(1);
         const double start = engine_->Clock().Time();

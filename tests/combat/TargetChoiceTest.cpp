@@ -52,7 +52,7 @@ TEST_F(TargetChoiceTest, DeathMatchDriversDrawAnyCarOfTheOtherSide) {
 
     const auto byEnemy = Draw(*enemies[0]);
     EXPECT_EQ(Keys(byEnemy), AsSet(mine)) << "the player's car is one of them";
-    EXPECT_TRUE(byEnemy.contains(PlayerVehicle::Current()));
+    EXPECT_TRUE(byEnemy.contains(Service<PlayerVehicle>().Current()));
     for (const auto& [target, tags] : byEnemy) EXPECT_EQ(tags, std::set<std::string>{"MyCars"});
 
     enemies[0]->tag = "Player";  // any driver that is not "MyCars" goes for the player's team
@@ -166,7 +166,7 @@ TEST_F(TargetChoiceTest, TheAutopilotChoosesAsATeammateWouldAndLeavesTheCarThePl
         engine_->Loader().LoadTemplateJson(s, "Player0", pilot);
     });
     OpenMatch("DeathMatch", 6);
-    SceneObject& player = *PlayerVehicle::Current();
+    SceneObject& player = *Service<PlayerVehicle>().Current();
     ASSERT_NE(player.Get<PlayerAutopilot>(), nullptr);
     EXPECT_EQ(player.Get<AICarController>(), nullptr);
     EXPECT_TRUE(Health(player).IsPlayerCar());

@@ -154,7 +154,7 @@ TEST_F(EndDialogTest, FreeForAllFromTenPointsIsAFairCoinBetweenVictoryAndALossPa
         Store().SetInt("TotalEarning", 0);
         OpenModes();
         At("/FFA").SetActive(true);
-        Random::Game().Seed(seed);
+        Service<Random>().Seed(seed);
         const int toss = Random(seed).Range(0, 2);
         EndMatch("FFA", 10, 99);
         const std::string outcome = Widget("FFA", "Info").text;

@@ -13,14 +13,13 @@
 
 namespace wf::test {
 
-/// An engine with a fresh memory store, analytics in the log only, and a scene list whose
+/// An engine (with its fresh memory store), analytics in the log only, and a scene list whose
 /// "GamePlay", "MainMenu", "GameOver" and "Fixture" are empty scenes, so a test can see which
 /// scene a component asked for by the name of the scene that opened.
 class MatchFlowFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         Analytics::SetFile("");
         const std::string blank =
             std::filesystem::relative(std::string(WF_TEST_DIR) + "/Blank.json", WF_ASSETS_DIR)
@@ -29,12 +28,7 @@ class MatchFlowFixture : public EngineFixture {
             engine_->Scenes().Add({name, blank});
         engine_->Scenes().AddAlias("Main Menu", "MainMenu");
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        SavedStore::SetCurrent(nullptr);
-    }
-
-    static SavedStore& Store() { return SavedStore::Current(); }
+    SavedStore& Store() { return Service<SavedStore>(); }
     /// Name of the scene open now; a requested load happens at the end of the next frame.
     std::string SceneName() const { return engine_->ActiveScene()->Name(); }
     std::string TextAt(const std::string& path) { return At(path).Get<TextWidget>()->text; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/PauseDialog.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/ui/UiRect.h"
 #include "tests/matchflow/MatchFlowFixture.h"
 
@@ -30,7 +31,7 @@ class PauseDialogTest : public MatchFlowFixture {
     PauseDialog& Dialog() { return *At("/Pause").Get<PauseDialog>(); }
     float Opacity() { return At("/Pause/Panel").Get<UiRect>()->opacity; }
     float TimeScale() { return engine_->Clock().TimeScale(); }
-    float Volume() { return engine_->Volume(); }
+    float Volume() { return Service<GameAudio>().Volume(); }
 };
 
 TEST_F(PauseDialogTest, ShowsTheSavedFigures) {
@@ -44,7 +45,7 @@ TEST_F(PauseDialogTest, ShowsTheSavedFigures) {
     for (const Case c :
          {Case{false, 0, 0, "$0", "3500"}, Case{true, 2500, 4, "$2500", "13500"},
           Case{true, 2147483647, 2147483647, "$2147483647", "4611686014132424109"}}) {
-        SavedStore::SetCurrent(std::make_unique<MemoryStore>());
+        engine_->Services().Install<SavedStore>(std::make_unique<MemoryStore>());
         if (c.saved) {
             Store().SetInt("TotalEarning", c.earning);
             Store().SetInt("TakeDown", c.takeDowns);
@@ -95,7 +96,7 @@ TEST_F(PauseDialogTest, ResumeBringsTimeAndSoundBackAndThenHidesTheDialog) {
 }
 
 TEST_F(PauseDialogTest, SilenceBeforeThePauseStaysDownAndResumeEndsAtFullVolume) {
-    engine_->SetVolume(0.0f);
+    Service<GameAudio>().SetVolume(0.0f);
     OpenDialog();
     Show();
     for (int i = 0; i < 60; ++i) {
@@ -141,9 +142,10 @@ TEST_F(PauseDialogTest, RestartAndHomeSetNormalTimeBeforeTheirSceneLoads) {
         Show();
         Run(1.2f);
         ASSERT_FLOAT_EQ(TimeScale(), 0.0001f) << c.operation;
-        ASSERT_LT(engine_->Volume(), 0.1f) << "the sound faded out while the dialog opened";
+        ASSERT_LT(Service<GameAudio>().Volume(), 0.1f)
+            << "the sound faded out while the dialog opened";
         ASSERT_TRUE(Dialog().Call(c.operation));
-        EXPECT_EQ(engine_->Volume(), 1.0f)
+        EXPECT_EQ(Service<GameAudio>().Volume(), 1.0f)
             << c.operation << ": the next scene must not start silent";
         EXPECT_TRUE(Logged(std::string("Analytics LevelStarted: ") + c.event)) << c.operation;
         EXPECT_FALSE(Dialog().isDecrease);

@@ -7,6 +7,7 @@
 #include "battle/MatchEndDialog.h"
 #include "career/UIManager.h"
 #include "menus/PauseDialog.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/ui/Button.h"
 #include "tests/matchflow/MatchFlowFixture.h"
 
@@ -16,14 +17,6 @@ namespace {
 /// The shipped "GamePlay" scene, opened through the shipped scene list.
 class ShippedGamePlayTest : public EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SavedStore::SetCurrent(std::make_unique<MemoryStore>());
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        SavedStore::SetCurrent(nullptr);
-    }
     void OpenGamePlay(const char* mode, float matchTime) {
         CustomGameManager& setup = CustomGameManager::Instance();
         setup.battleMode = mode;
@@ -92,28 +85,28 @@ class ShippedMatchEndTest : public ShippedGamePlayTest,
 
 TEST_P(ShippedMatchEndTest, TheClockEndsTheMatchAndTheReportReadsTheModesDialog) {
     const ModeCase c = GetParam();
-    SavedStore::Current().SetInt("TotalEarning", 1000);
+    Service<SavedStore>().SetInt("TotalEarning", 1000);
     OpenGamePlay(c.mode, 2.0f);
-    EXPECT_TRUE(OutcomeReport(1000)["outcome"].is_null());
+    EXPECT_TRUE(OutcomeReport(GetScene(), 1000)["outcome"].is_null());
     EXPECT_TRUE(Logged("no end dialog is shown"));
     double endedAt = -1.0;
-    while (engine_->Clock().Time() < 10.0 && !EndRewardGiven()) {
+    while (engine_->Clock().Time() < 10.0 && !EndRewardGiven(GetScene())) {
         engine_->Frame(1.0f / 60.0f);
         if (endedAt < 0.0 && ShownEndDialog(GetScene())) endedAt = engine_->Clock().Time();
     }
-    ASSERT_TRUE(EndRewardGiven()) << c.mode;
+    ASSERT_TRUE(EndRewardGiven(GetScene())) << c.mode;
     EXPECT_NEAR(endedAt, 2.0, 0.02) << c.mode;
     EXPECT_NEAR(engine_->Clock().Time(), endedAt + 0.85, 0.02) << c.mode;
     EXPECT_EQ(ShownEndDialog(GetScene()), At(c.dialog).Get<MatchEndDialog>()) << c.mode;
 
-    const nlohmann::json report = OutcomeReport(1000);
+    const nlohmann::json report = OutcomeReport(GetScene(), 1000);
     const std::string outcome = report["outcome"];
     EXPECT_TRUE(outcome == "Victory" || outcome == "Loss" || outcome == "Draw") << report.dump();
     const int reward = report["reward"];
     EXPECT_EQ(report["rewardText"], "$" + std::to_string(reward));
     EXPECT_EQ(report["cashBefore"], 1000);
     EXPECT_EQ(report["cashAfter"], 1000 + reward);
-    EXPECT_EQ(report["takeDownsTotal"], SavedStore::Current().GetInt("TakeDown"));
+    EXPECT_EQ(report["takeDownsTotal"], Service<SavedStore>().GetInt("TakeDown"));
     EXPECT_FALSE(At("/HUD/Clock").ActiveSelf());
 }
 
@@ -133,7 +126,7 @@ TEST_F(ShippedGamePlayTest, ThePauseButtonOpensThePauseDialogAndItsResumeButtonC
     EXPECT_EQ(engine_->Clock().TimeScale(), 1.0f);
     Run(1.2f);
     EXPECT_FALSE(At("/HUD/PauseDialog").ActiveSelf());
-    EXPECT_EQ(engine_->Volume(), 1.0f);
+    EXPECT_EQ(Service<GameAudio>().Volume(), 1.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "career/UIManager.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/ui/ScreenSettings.h"
 #include "platform/ui/UiRect.h"
 #include "tests/matchflow/MatchFlowFixture.h"
@@ -49,7 +50,7 @@ TEST_F(UIManagerTest, PublishesItselfAndItsHealthBarAndShowsTheLevelFromOne) {
          {Case{false, 0, "1", false}, Case{true, 0, "1", false}, Case{true, 9, "10", false},
           Case{true, INT_MAX, "2147483648", true}, Case{true, -3, "-2", true}}) {
         log_.clear();
-        SavedStore::SetCurrent(std::make_unique<MemoryStore>());
+        engine_->Services().Install<SavedStore>(std::make_unique<MemoryStore>());
         if (c.saved) Store().SetInt("Level", c.level);
         OpenInterface();
         ASSERT_TRUE(UIManager::instance);
@@ -70,13 +71,13 @@ TEST_F(UIManagerTest, FirstRunResetsOnlyTheCheckpointsAndRunsAtNormalSpeed) {
     EXPECT_EQ(setup.checkPoints, 0);
     EXPECT_EQ(setup.destroyedCars, 7) << "battle take-downs carry into the level";
     EXPECT_EQ(TimeScale(), 1.0f);
-    EXPECT_TRUE(ScreenSettings::Current().neverSleep);
+    EXPECT_TRUE(Service<ScreenSettings>().neverSleep);
 }
 
 TEST_F(UIManagerTest, PauseAndResume) {
     OpenInterface();
     Run(0.1f);
-    engine_->SetVolume(0.3f);
+    Service<GameAudio>().SetVolume(0.3f);
     Ui().pauseFunction();
     EXPECT_TRUE(Ui().isPause);
     EXPECT_TRUE(At("/UI/Pause").ActiveSelf());
@@ -85,7 +86,7 @@ TEST_F(UIManagerTest, PauseAndResume) {
     EXPECT_FALSE(Ui().isPause);
     EXPECT_FALSE(At("/UI/Pause").ActiveSelf());
     EXPECT_EQ(TimeScale(), 1.0f);
-    EXPECT_EQ(engine_->Volume(), 1.0f);
+    EXPECT_EQ(Service<GameAudio>().Volume(), 1.0f);
 }
 
 TEST_F(UIManagerTest, GameCalculationRoutesByTheFlagsTheLostOneFirst) {
@@ -100,7 +101,7 @@ TEST_F(UIManagerTest, GameCalculationRoutesByTheFlagsTheLostOneFirst) {
          {Case{true, true, "GameOver", "Crash", 0}, Case{true, false, "GameOver", "Crash", 0},
           Case{false, true, "GameOver", "LevelComplete", 300},
           Case{false, false, "Fixture", "", 300}}) {
-        SavedStore::SetCurrent(std::make_unique<MemoryStore>());
+        engine_->Services().Install<SavedStore>(std::make_unique<MemoryStore>());
         Store().SetInt("Earning", 300);
         OpenInterface();
         Run(0.1f);

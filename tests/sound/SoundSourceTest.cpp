@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/audio/SilentAudioOutput.h"
 #include "platform/audio/SoundSource.h"
 #include "tests/support/EngineFixture.h"
@@ -12,7 +13,7 @@ class SoundSourceTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine_->SetAudio(&audio_);
+        Service<GameAudio>().SetOutput(&audio_);
         Open({{"objects",
                {{{"name", "Music"},
                  {"components",
@@ -22,7 +23,7 @@ class SoundSourceTest : public EngineFixture {
                     {"playOnShow", true}}}}}}}});
     }
     void TearDown() override {
-        engine_->SetAudio(nullptr);
+        Service<GameAudio>().SetOutput(nullptr);
         EngineFixture::TearDown();
     }
     SilentAudioOutput audio_;
@@ -44,7 +45,7 @@ TEST_F(SoundSourceTest, OneShotEndsAndTheGlobalVolumeReachesTheMixer) {
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 2u);
     Run(2.0f);
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 1u) << "the click ended";
-    engine_->SetVolume(0.0f);
+    Service<GameAudio>().SetVolume(0.0f);
     EXPECT_EQ(audio_.Mixer().MasterVolume(), 0.0f);
     source.PlayOneShot("no-such-clip");
     EXPECT_EQ(source.PlayCount(), 3);
@@ -60,8 +61,12 @@ TEST_F(SoundSourceTest, OneShotEndsOnRealTimeWhileTheGameIsStopped) {
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 1u);
 }
 
-TEST(SoundSourceHeadless, WithoutAudioOutputSourcesOnlyCount) {
-    SoundSource source;
+// Headless: the engine has no sound output at all.
+using SoundSourceHeadless = EngineFixture;
+
+TEST_F(SoundSourceHeadless, WithoutAudioOutputSourcesOnlyCount) {
+    Open({{"objects", {{{"name", "Crash"}, {"components", {{{"type", "SoundSource"}}}}}}}});
+    SoundSource& source = *At("/Crash").Get<SoundSource>();
     source.PlayOneShot("crash");
     EXPECT_EQ(source.PlayCount(), 1);
     EXPECT_EQ(source.LastClip(), "crash");

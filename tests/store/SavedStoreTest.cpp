@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Scene.h"
+#include "platform/scenes/Engine.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SavedStore.h"
 #include "platform/store/SqliteStore.h"
@@ -144,35 +148,45 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const testing::TestParamInfo<StoreKind>& param) { return std::string(param.param.name); });
 
-class SavedStoreCurrent : public testing::Test {
-  protected:
-    ~SavedStoreCurrent() override { SavedStore::SetCurrent(nullptr); }
-};
+// The engine holds the store the game reads and writes; a scene reaches it through its services.
+Scene& OpenBlank(Engine& engine) {
+    std::string error;
+    EXPECT_TRUE(engine.OpenDocument("Blank", {{"objects", nlohmann::json::array()}}, &error))
+        << error;
+    return *engine.ActiveScene();
+}
 
-TEST_F(SavedStoreCurrent, InstalledStoreIsTheOneEveryoneSees) {
+TEST(EngineSavedStore, InstalledStoreIsTheOneEverySceneSees) {
+    Engine engine(WF_ASSETS_DIR);
     auto store = std::make_unique<MemoryStore>(MemoryStore::Entries{{"TotalEarning", 900}});
     const SavedStore* installed = store.get();
-    SavedStore::SetCurrent(std::move(store));
-    EXPECT_EQ(&SavedStore::Current(), installed);
-    EXPECT_EQ(SavedStore::Current().GetInt("TotalEarning"), 900);
-    SavedStore::Current().SetInt("TotalEarning", 950);
+    engine.Services().Install<SavedStore>(std::move(store));
+    SavedStore& seen = OpenBlank(engine).Services().Get<SavedStore>();
+    EXPECT_EQ(&seen, installed);
+    EXPECT_EQ(seen.GetInt("TotalEarning"), 900);
+    seen.SetInt("TotalEarning", 950);
     EXPECT_EQ(installed->GetInt("TotalEarning"), 950);
 }
 
-TEST_F(SavedStoreCurrent, ClearingInstallsAFreshMemoryStore) {
-    SavedStore::SetCurrent(std::make_unique<MemoryStore>(MemoryStore::Entries{{"Level", 4}}));
-    SavedStore::SetCurrent(nullptr);
-    EXPECT_FALSE(SavedStore::Current().Has("Level"));
-    SavedStore::Current().SetText("Mode", "Custom");
-    EXPECT_EQ(SavedStore::Current().GetText("Mode"), "Custom");
+TEST(EngineSavedStore, EachEngineStartsWithAFreshMemoryStore) {
+    {
+        Engine first(WF_ASSETS_DIR);
+        first.Services().Get<SavedStore>().SetInt("Level", 4);
+    }
+    Engine second(WF_ASSETS_DIR);
+    SavedStore& store = second.Services().Get<SavedStore>();
+    EXPECT_FALSE(store.Has("Level"));
+    store.SetText("Mode", "Custom");
+    EXPECT_EQ(store.GetText("Mode"), "Custom");
 }
 
-TEST_F(SavedStoreCurrent, FileStoreInstalledAndReplacedKeepsItsValues) {
+TEST(EngineSavedStore, FileStoreInstalledAndReplacedKeepsItsValues) {
     test::TempDir dir;
-    SavedStore::SetCurrent(SqliteStore::Open(dir / "save.db"));
-    SavedStore::Current().SetInt("UnlockedLevel", 6);
-    SavedStore::SetCurrent(SqliteStore::Open(dir / "save.db"));
-    EXPECT_EQ(SavedStore::Current().GetInt("UnlockedLevel"), 6);
+    Engine engine(WF_ASSETS_DIR);
+    engine.Services().Install<SavedStore>(SqliteStore::Open(dir / "save.db"));
+    engine.Services().Get<SavedStore>().SetInt("UnlockedLevel", 6);
+    engine.Services().Install<SavedStore>(SqliteStore::Open(dir / "save.db"));
+    EXPECT_EQ(engine.Services().Get<SavedStore>().GetInt("UnlockedLevel"), 6);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         CustomGameManager::ResetForNewProcess();
-        Random::Game().Seed(7);
         engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
         PrepareEngine(*engine_);
+        Service<Random>().Seed(7);
         previousCapture_ =
             Log::SetCapture([this](std::string_view line) { log_.emplace_back(line); });
         Log::SetQuiet(true);
@@ -44,6 +44,11 @@ class EngineFixture : public ::testing::Test {
         return *engine_->ActiveScene();
     }
     Scene& GetScene() { return *engine_->ActiveScene(); }
+    /// One of the engine's services (its saved store, player vehicle, match counters...).
+    template <typename T>
+    T& Service() {
+        return engine_->Services().Get<T>();
+    }
     SceneObject& At(const std::string& path) {
         SceneObject* o = GetScene().FindByPath(path);
         if (!o) throw std::runtime_error("no object at " + path);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/GameAudio.h"
 #include "platform/audio/SilentAudioOutput.h"
 #include "platform/vehicles/EngineHum.h"
 #include "tests/window/WindowFixture.h"
@@ -33,7 +34,7 @@ TEST(EngineHumRate, RisesWithSpeedEitherWayUpToTheTopRate) {
 }
 
 TEST_F(EngineHumTest, LoopsWhileTheCarIsShownAndStopsWhenItGoes) {
-    engine_->SetAudio(&audio_);
+    Service<GameAudio>().SetOutput(&audio_);
     OpenHum();
     Run(0.2f);
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 1);
@@ -45,7 +46,7 @@ TEST_F(EngineHumTest, LoopsWhileTheCarIsShownAndStopsWhenItGoes) {
     GetScene().Destroy(At("/Car"));
     Run(0.1f);
     EXPECT_EQ(audio_.Mixer().VoiceCount(), 0) << "destroyed: the voice goes with it";
-    engine_->SetAudio(nullptr);
+    Service<GameAudio>().SetOutput(nullptr);
 }
 
 }  // namespace

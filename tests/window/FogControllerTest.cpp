@@ -25,15 +25,15 @@ TEST_F(FogControllerTest, FirstRunPutsTheScenesValuesInForce) {
     };
     for (const Case& c : {Case{0, SceneFogMode::Linear}, Case{1, SceneFogMode::Exponential},
                           Case{2, SceneFogMode::ExponentialSquared}}) {
-        SceneFog::Reset();
+        // Each case opens a new scene, which the engine starts without the last one's fog.
         Open(FogObject({{"isFogActive", true},
                         {"fogColor", {0.7, 0.6, 0.5, 1.0}},
                         {"fogMode", c.mode},
                         {"fogStartDistance", 40},
                         {"fogEndDistance", 160}}));
-        EXPECT_FALSE(SceneFog::Current().enabled) << "nothing happens before the first run";
+        EXPECT_FALSE(Service<SceneFog>().enabled) << "nothing happens before the first run";
         Run(1.0f / 60.0f);
-        const SceneFog& fog = SceneFog::Current();
+        const SceneFog& fog = Service<SceneFog>();
         EXPECT_TRUE(fog.enabled);
         EXPECT_EQ(fog.color, (Color{0.7f, 0.6f, 0.5f, 1.0f}));
         EXPECT_EQ(fog.mode, c.expected) << "fogMode " << c.mode;
@@ -43,11 +43,11 @@ TEST_F(FogControllerTest, FirstRunPutsTheScenesValuesInForce) {
 }
 
 TEST_F(FogControllerTest, AnInactiveControllerTurnsOffFogTheSceneHad) {
-    SceneFog::Current().enabled = true;
     Open(FogObject({{"isFogActive", false}, {"fogEndDistance", 90}}));
+    Service<SceneFog>().enabled = true;
     Run(1.0f / 60.0f);
-    EXPECT_FALSE(SceneFog::Current().enabled);
-    EXPECT_FLOAT_EQ(SceneFog::Current().endDistance, 90.0f) << "the other values are still written";
+    EXPECT_FALSE(Service<SceneFog>().enabled);
+    EXPECT_FLOAT_EQ(Service<SceneFog>().endDistance, 90.0f) << "the other values are still written";
 }
 
 TEST_F(FogControllerTest, SetFogByNameAppliesChangedValues) {
@@ -57,8 +57,8 @@ TEST_F(FogControllerTest, SetFogByNameAppliesChangedValues) {
     controller.fogEndDistance = 55.0f;
     controller.isFogActive = false;
     ASSERT_TRUE(controller.Call("SetFog"));
-    EXPECT_FALSE(SceneFog::Current().enabled);
-    EXPECT_FLOAT_EQ(SceneFog::Current().endDistance, 55.0f);
+    EXPECT_FALSE(Service<SceneFog>().enabled);
+    EXPECT_FLOAT_EQ(Service<SceneFog>().endDistance, 55.0f);
 }
 
 TEST_F(FogControllerTest, AnUnknownModeStopsTheLoadNamingTheField) {
@@ -74,7 +74,7 @@ TEST_F(FogControllerTest, TheShippedArenaFogIsOnAndStartsWithinTheArenasReach) {
     std::ifstream in(std::string(WF_ASSETS_DIR) + "/scenes/GamePlay.environment.json");
     Open(json::parse(in));
     Run(1.0f / 60.0f);
-    const SceneFog& fog = SceneFog::Current();
+    const SceneFog& fog = Service<SceneFog>();
     EXPECT_TRUE(fog.enabled);
     EXPECT_LT(fog.startDistance, fog.endDistance);
     // The arena is 120 m across: fog that starts beyond its diagonal would never be seen.
@@ -85,7 +85,7 @@ TEST_F(FogControllerTest, TheRendererDrawsTheScenesFogAndClearsToItsColour) {
     Open({{"objects", json::array()}});
     SceneRenderer renderer;
     const Vec2 window{1280, 720};
-    SceneFog& fog = SceneFog::Current();
+    SceneFog& fog = Service<SceneFog>();
     fog.enabled = true;
     fog.color = {0.7f, 0.6f, 0.5f, 0.3f};
     fog.startDistance = 40.0f;

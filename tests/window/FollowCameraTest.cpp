@@ -56,7 +56,7 @@ void ExpectNear(Vec3 a, Vec3 b, float tolerance, const std::string& what) {
 
 TEST_F(FollowCameraTest, StandsBehindAndAboveThePlayersCarLookingAtIt) {
     OpenWith();
-    PlayerVehicle::Register(At("/Car"), {});
+    Service<PlayerVehicle>().Register(At("/Car"), {});
     Run(0.1f);
     ExpectNear(CameraAt(), Wanted("/Car"), 0.01f, "behind a car heading along +x");
     const Vec3 look = At("/Camera").placement.Forward();
@@ -67,7 +67,7 @@ TEST_F(FollowCameraTest, StandsBehindAndAboveThePlayersCarLookingAtIt) {
 
 TEST_F(FollowCameraTest, EasesAfterTheCarAndJumpsToEachNewVehicle) {
     OpenWith();
-    PlayerVehicle::Register(At("/Car"), {});
+    Service<PlayerVehicle>().Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 before = CameraAt();
     At("/Car").placement.SetPosition({0, 0.6f, 10});
@@ -77,7 +77,7 @@ TEST_F(FollowCameraTest, EasesAfterTheCarAndJumpsToEachNewVehicle) {
         << "one frame closes a share of the gap";
     Run(2.0f);
     ExpectNear(CameraAt(), Wanted("/Car"), 0.01f, "caught up");
-    PlayerVehicle::Register(At("/Other"), {});  // the player's car came back elsewhere
+    Service<PlayerVehicle>().Register(At("/Other"), {});  // the player's car came back elsewhere
     Run(1.0f / 60.0f);
     ExpectNear(CameraAt(), Wanted("/Other"), 0.01f, "at once behind the new vehicle");
 }
@@ -88,7 +88,7 @@ TEST_F(FollowCameraTest, ComesInBeforeAWallButNotBeforeACar) {
               // Hung in the sight line from the other car's aim point back to its camera spot.
               Block("Crate", {80, 3.1f, 36}, {1, 1, 1},
                     {{{"type", "PhysicalBody"}, {"mass", 50}, {"isKinematic", true}}})});
-    PlayerVehicle::Register(At("/Car"), {});
+    Service<PlayerVehicle>().Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 at = CameraAt();
     EXPECT_GT(at.x, -4.5f) << "on the car's side of the wall";
@@ -97,14 +97,14 @@ TEST_F(FollowCameraTest, ComesInBeforeAWallButNotBeforeACar) {
     EXPECT_GT(glm::dot(At("/Camera").placement.Forward(), glm::normalize(Aim("/Car") - at)),
               0.9999f);
     // Behind the other car (facing +z) stands a crate with a body: the camera stays put.
-    PlayerVehicle::Register(At("/Other"), {});
+    Service<PlayerVehicle>().Register(At("/Other"), {});
     Run(0.1f);
     ExpectNear(CameraAt(), Wanted("/Other"), 0.01f, "cars and crates in the way do not pull it in");
 }
 
 TEST_F(FollowCameraTest, ACarOnItsNoseKeepsTheLastHeading) {
     OpenWith();
-    PlayerVehicle::Register(At("/Car"), {});
+    Service<PlayerVehicle>().Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 settled = CameraAt();
     At("/Car").placement.localRotation = EulerDegrees({-90, 90, 0});

@@ -25,7 +25,6 @@ class PlayerControlsTest : public WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        PlayerControls::SetScheme(PlayerControls::kTouchButtons);
         Open(Document(ShippedControls()));
     }
     static json Document(const json& controls) {
@@ -45,17 +44,13 @@ class PlayerControlsTest : public WindowFixture {
               {{{"type", "PhysicalBody"}, {"mass", 1400}}, {{"type", "DrivableCar"}}}}});
         return {{"objects", objects}};
     }
-    void TearDown() override {
-        PlayerControls::SetScheme(PlayerControls::kTouchButtons);
-        WindowFixture::TearDown();
-    }
 
     PlayerControls& Controls() { return *At("/Controls").Get<PlayerControls>(); }
     DrivableCar& Car() { return *At("/Car").Get<DrivableCar>(); }
     void Drive(bool controllable = true) {
-        PlayerVehicle::Register(At("/Car"), {.controllable = controllable});
+        Service<PlayerVehicle>().Register(At("/Car"), {.controllable = controllable});
     }
-    void OnScreenWanted() { ScreenSettings::Current().mobileControls = true; }
+    void OnScreenWanted() { Service<ScreenSettings>().mobileControls = true; }
     Vec2 Centre(const std::string& path) { return kLayout.BoxOf(*At(path).Get<UiRect>()).Centre(); }
     float Radius(const std::string& path) {
         return kLayout.BoxOf(*At(path).Get<UiRect>()).size.x * 0.5f;
@@ -168,9 +163,9 @@ TEST_F(PlayerControlsTest, OnScreenControlsShowForTheChosenSchemeWhileThePlayerD
         {true, true, 2, "Stick", false},  {true, true, 3, "Tilt", true},
     };
     for (const Case& c : cases) {
-        ScreenSettings::Current().mobileControls = c.wanted;
+        Service<ScreenSettings>().mobileControls = c.wanted;
         Drive(c.controllable);
-        PlayerControls::SetScheme(c.scheme);
+        PlayerControls::SetScheme(Service<ScreenSettings>(), c.scheme);
         Frame([](InputState&) {});
         const std::string what = "scheme " + std::to_string(c.scheme) +
                                  (c.wanted ? " wanted" : " not wanted") +
@@ -218,7 +213,7 @@ float ScreenDegrees(const Quat& q) {
 TEST_F(PlayerControlsTest, TheWheelTurnsWithTheFingerThatGrabbedItAndSpringsBack) {
     OnScreenWanted();
     Drive();
-    PlayerControls::SetScheme(PlayerControls::kSteeringWheel);
+    PlayerControls::SetScheme(Service<ScreenSettings>(), PlayerControls::kSteeringWheel);
     Frame([](InputState&) {});
     const std::string rim = "/Controls/OnScreen/Wheel/Rim";
     const Vec2 c = Centre(rim);
@@ -253,7 +248,7 @@ TEST_F(PlayerControlsTest, TheWheelTurnsWithTheFingerThatGrabbedItAndSpringsBack
 TEST_F(PlayerControlsTest, TheJoystickKnobFollowsTheFingerWithinItsBase) {
     OnScreenWanted();
     Drive();
-    PlayerControls::SetScheme(PlayerControls::kJoystick);
+    PlayerControls::SetScheme(Service<ScreenSettings>(), PlayerControls::kJoystick);
     Frame([](InputState&) {});
     const std::string base = "/Controls/OnScreen/Stick/Base";
     const Vec2 c = Centre(base);
@@ -277,7 +272,7 @@ TEST_F(PlayerControlsTest, TheJoystickKnobFollowsTheFingerWithinItsBase) {
 TEST_F(PlayerControlsTest, TiltSteersWhenThereIsAnAccelerometerAndTheKeysOtherwise) {
     OnScreenWanted();
     Drive();
-    PlayerControls::SetScheme(PlayerControls::kTilt);
+    PlayerControls::SetScheme(Service<ScreenSettings>(), PlayerControls::kTilt);
     const float full = Controls().tiltFullSteer;
     ExpectCommand(Frame([](InputState& in) { Hold(in, {Key::Left}); }), 0, -1, 0,
                   "no accelerometer: the keys");
@@ -303,9 +298,9 @@ TEST_F(PlayerControlsTest, EscapeAndThePadsStartPressThePauseButtonWhileItIsShow
 }
 
 TEST_F(PlayerControlsTest, AnUnknownSchemeIsLoggedAndChangesNothing) {
-    PlayerControls::SetScheme(PlayerControls::kJoystick);
-    PlayerControls::SetScheme(7);
-    EXPECT_EQ(PlayerControls::Scheme(), PlayerControls::kJoystick);
+    PlayerControls::SetScheme(Service<ScreenSettings>(), PlayerControls::kJoystick);
+    PlayerControls::SetScheme(Service<ScreenSettings>(), 7);
+    EXPECT_EQ(Service<ScreenSettings>().controlScheme, PlayerControls::kJoystick);
     EXPECT_TRUE(Logged("Controls 7 is none of the four kinds"));
 }
 

@@ -337,7 +337,7 @@ TEST_F(SceneRendererTest, PlayerMeshesCountOnlyWhenTheCameraSeesThem) {
              {"children", {{{"name", "Roof"}, {"components", {Mesh(0)}}}}}},
             {{"name", "Rival"}, {"position", {0, 0, 12}}, {"components", {Mesh(0)}}},
             Camera({0, 2, 0}, {0, 0, 0})}}});
-    PlayerVehicle::Register(At("/Car"), {});
+    Service<PlayerVehicle>().Register(At("/Car"), {});
     Build();
     EXPECT_EQ(renderer_.Stats().meshes, 3);
     EXPECT_EQ(renderer_.Stats().playerMeshes, 2);
@@ -360,7 +360,7 @@ TEST_F(SceneRendererTest, CarsHealthBarsHangOverThemOnScreenButNotThePlayers) {
             {{"name", "Mine"},
              {"position", {3, 2, 20}},
              {"children", {{{"name", "Bar"}, {"components", {{{"type", "FillImage"}}}}}}}}}}});
-    PlayerVehicle::Register(At("/Mine"), {});
+    Service<PlayerVehicle>().Register(At("/Mine"), {});
     const RenderFrame& frame = Build();
     ASSERT_EQ(frame.ui.size(), 2u) << "backing and fill of the rival's bar only";
     EXPECT_EQ(frame.ui[0].kind, UiKind::Rect);

@@ -25,22 +25,12 @@ class PressCounter : public Component {
     }
 };
 
-/// An engine fixture that also leaves the process-wide records of the window (player vehicle,
-/// screen settings, fog) as a fresh run finds them.
+/// An engine fixture with the test buttons' target registered.
 class WindowFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ComponentRegistry::Register<PressCounter>();
-        PlayerVehicle::Clear();
-        ScreenSettings::Current() = ScreenSettings{};
-        SceneFog::Reset();
-    }
-    void TearDown() override {
-        PlayerVehicle::Clear();
-        ScreenSettings::Current() = ScreenSettings{};
-        SceneFog::Reset();
-        EngineFixture::TearDown();
     }
 
     /// An interface rectangle component.

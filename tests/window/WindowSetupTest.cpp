@@ -11,10 +11,14 @@ namespace {
 /// An engine readied by the window runner's own set-up instead of the fixture's.
 class WindowSetupTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        engine_.reset();  // first, so that the new engine becomes the current one
-        engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
+    std::unique_ptr<Engine> PrepareLikeAWindow(std::function<void(Scene&)> sceneOpened) {
+        SimOptions match;
+        match.assetsDir = WF_ASSETS_DIR;
+        std::string error;
+        auto engine = WindowRunner::PrepareWindowEngine(MatchLaunch(match).KeepProgressInMemory(),
+                                                        std::move(sceneOpened), &error);
+        EXPECT_TRUE(engine) << error;
+        return engine;
     }
 };
 
@@ -23,10 +27,11 @@ class WindowSetupTest : public WindowFixture {
 // sees the scene open, so no run builds it inside its first physics step.
 TEST_F(WindowSetupTest, NavigationIsBuiltAsTheSceneOpensBeforeTheWindowsOwnStep) {
     int windowSteps = 0;
-    WindowRunner::PrepareWindowEngine(*engine_, [&](Scene&) {
+    engine_ = PrepareLikeAWindow([&](Scene&) {
         ++windowSteps;
         EXPECT_TRUE(Logged("Navigation mesh not built"));
     });
+    ASSERT_TRUE(engine_);
     Open({{"objects", nlohmann::json::array()}});
     EXPECT_EQ(windowSteps, 1);
 }

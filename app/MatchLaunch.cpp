@@ -1,0 +1,53 @@
+#include "app/MatchLaunch.h"
+
+#include "app/GameSetup.h"
+#include "combat/PlayerAutopilot.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scenes/Engine.h"
+#include "platform/vehicles/PlayerVehicle.h"
+#include "state/CustomGameManager.h"
+
+namespace wf {
+
+namespace {
+constexpr const char* kMatchScene = "GamePlay";
+}  // namespace
+
+void MatchLaunch::ApplyMatchSetup() const {
+    // A launch starts a new match, not the next scene of one: nothing of an earlier launch in
+    // this process (career counters, the last scene's name) carries over.
+    CustomGameManager::ResetForNewProcess();
+    CustomGameManager& setup = CustomGameManager::Instance();
+    setup.battleMode = match_.mode;
+    setup.totalPlayers = match_.cars;
+    setup.matchTime = match_.time;
+    setup.playerCarIndex = match_.vehicle;
+}
+
+std::unique_ptr<Engine> MatchLaunch::Prepare(std::string* error) const {
+    ApplyMatchSetup();
+    auto engine = std::make_unique<Engine>(match_.assetsDir);
+    PrepareEngine(*engine);
+    engine->Services().Get<Random>().Seed(match_.seed);
+    if (!memoryStore_) InstallSavedStore(*engine, match_.savePath);
+    if (autopilot_) {
+        engine->Services().Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
+            if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
+        });
+    }
+    if (!engine->Scenes().Read(match_.assetsDir, error)) return nullptr;
+    return engine;
+}
+
+bool MatchLaunch::OpenMatch(Engine& engine, std::string* error) {
+    return engine.OpenNow(kMatchScene, error);
+}
+
+std::unique_ptr<Engine> MatchLaunch::Open(std::string* error) const {
+    std::unique_ptr<Engine> engine = Prepare(error);
+    if (!engine || !OpenMatch(*engine, error)) return nullptr;
+    return engine;
+}
+
+}  // namespace wf
