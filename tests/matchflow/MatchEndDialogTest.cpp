@@ -148,32 +148,32 @@ INSTANTIATE_TEST_SUITE_P(Table, RewardTableTest,
                                            RewardCase{"FFA", 6, 9, 0, "Loss", "$500", "loss"}));
 
 TEST_F(EndDialogTest, FreeForAllFromTenPointsIsAFairCoinBetweenVictoryAndALossPaying1000) {
+    // 400 tosses of a fair coin give 200 +- 10 victories, and 170..230 holds three deviations
+    // each way; a coin that always lands one way falls far outside, and one weighted 1 in 3
+    // (133 +- 9) falls below it.
+    constexpr int kTosses = 400;
     int victories = 0;
-    int losses = 0;
-    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint64_t seed = 1; seed <= kTosses; ++seed) {
         Store().SetInt("TotalEarning", 0);
         OpenModes();
         At("/FFA").SetActive(true);
         Random::Game().Seed(seed);
-        const int toss = Random(seed).Range(0, 2);
         EndMatch("FFA", 10, 99);
         const std::string outcome = Widget("FFA", "Info").text;
         const std::string reward = Widget("FFA", "Reward").text;
-        if (toss == 0) {
+        if (outcome == "Victory") {
             ++victories;
-            EXPECT_EQ(outcome, "Victory") << seed;
             EXPECT_EQ(reward, "$40000") << seed << ": 500 x the manager's own 8 x 10";
             EXPECT_EQ(Sound("FFA").LastClip(), "victory");
         } else {
-            ++losses;
-            EXPECT_EQ(outcome, "Loss") << seed;
+            EXPECT_EQ(outcome, "Loss") << seed << ": Free For All has no draw";
             EXPECT_EQ(reward, "$1000") << seed;
             EXPECT_EQ(Widget("FFA", "B").color, Color::Red());
         }
         EXPECT_EQ(Store().GetInt("TotalEarning"), std::stoi(reward.substr(1))) << seed;
     }
-    EXPECT_GT(victories, 0);
-    EXPECT_GT(losses, 0);
+    EXPECT_GE(victories, 170) << "of " << kTosses;
+    EXPECT_LE(victories, 230) << "of " << kTosses;
 }
 
 TEST_F(EndDialogTest, AVictoryTooLargeForTheCashSaturatesAndShowsWhatWasPaid) {

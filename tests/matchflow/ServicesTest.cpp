@@ -58,15 +58,20 @@ TEST_F(AnalyticsTest, EachEventIsOneLogLineAndOneAppendedJsonLine) {
     Analytics::Record(AnalyticsEvent::LevelStarted, "Pause_panel", "Paused");
     Analytics::Record(AnalyticsEvent::LevelFailed, "Fail", "Game_Over");
     Analytics::Record(AnalyticsEvent::LevelCompleted, "Success", "quote \" and \xff byte");
-    ASSERT_EQ(log.Lines().size(), 3u);
-    EXPECT_EQ(log.Lines()[0], "Analytics LevelStarted: Pause_panel, Paused");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Analytics LevelStarted: Pause_panel, Paused",
+                               "Analytics LevelFailed: Fail, Game_Over",
+                               "Analytics LevelCompleted: Success, quote \" and \xff byte"}))
+        << "the log keeps the text as it came";
     const auto lines = Lines(file);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
               (nlohmann::json{{"event", "LevelStarted"}, {"texts", {"Pause_panel", "Paused"}}}));
-    EXPECT_EQ(lines[1]["event"], "LevelFailed");
-    EXPECT_EQ(lines[2]["texts"][0], "Success");
-    EXPECT_EQ(lines[2]["texts"][1].get<std::string>().substr(0, 9), "quote \" a");
+    EXPECT_EQ(lines[1],
+              (nlohmann::json{{"event", "LevelFailed"}, {"texts", {"Fail", "Game_Over"}}}));
+    // The stray byte becomes U+FFFD (EF BF BD) so that the file stays readable JSON.
+    EXPECT_EQ(lines[2], (nlohmann::json{{"event", "LevelCompleted"},
+                                        {"texts", {"Success", "quote \" and \xef\xbf\xbd byte"}}}));
 }
 
 TEST_F(AnalyticsTest, WithoutAFileOrWithAnUnwritableOneTheEventStillReachesTheLog) {

@@ -67,14 +67,23 @@ TEST_F(FollowCameraTest, StandsBehindAndAboveThePlayersCarLookingAtIt) {
 
 TEST_F(FollowCameraTest, EasesAfterTheCarAndJumpsToEachNewVehicle) {
     OpenWith();
+    camera_->sharpness = 5.0f;
     PlayerVehicle::Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 before = CameraAt();
+    // The car heads along +x and steps 10 m sideways: the wanted spot moves 10 m along +z.
     At("/Car").placement.SetPosition({0, 0.6f, 10});
+    const Vec3 gap = Wanted("/Car") - before;
+    ASSERT_NEAR(glm::length(gap), 10.0f, 1e-4f);
+    const auto left = [&] { return glm::dot(Wanted("/Car") - CameraAt(), gap) / 10.0f; };
+    // One 1/60 s frame at 5/s closes 1 - e^(-5/60) = 1 - 0.920044 = 0.079956 of the gap,
+    // so 10 - 0.79956 = 9.2004 m are left.
     Run(1.0f / 60.0f);
-    const float share = glm::distance(before, CameraAt()) / glm::distance(before, Wanted("/Car"));
-    EXPECT_NEAR(share, 1.0f - std::exp(-camera_->sharpness / 60.0f), 0.01f)
-        << "one frame closes a share of the gap";
+    EXPECT_NEAR(left(), 9.2004f, 0.005f) << "one frame closes a share of the gap";
+    // Half a second (30 frames) leaves e^(-5 x 0.5) = e^(-2.5) = 0.082085 of it: 0.8208 m.
+    Run(29.0f / 60.0f);
+    EXPECT_NEAR(left(), 0.8208f, 0.005f) << "the shares compound to an exponential";
+    ExpectNear(CameraAt(), before + gap * (1.0f - 0.082085f), 0.01f, "straight along the gap");
     Run(2.0f);
     ExpectNear(CameraAt(), Wanted("/Car"), 0.01f, "caught up");
     PlayerVehicle::Register(At("/Other"), {});  // the player's car came back elsewhere
