@@ -92,6 +92,7 @@ TEST_F(RaycastCarTest, DragAloneHoldsTheCarAtItsTerminalSpeed) {
     CarDesc desc;
     desc.topSpeed = 100.0f;
     // Engine force equals drag at sqrt(6000 / 15) = 20 m/s.
+    desc.maxEngineForce = 6000.0f;
     desc.dragCoefficient = 15.0f;
     auto car = SettledCar(desc);
 
@@ -120,7 +121,9 @@ TEST_F(RaycastCarTest, CoastingCarRollsOnButComesToRest) {
     Drive(world, *car, 2.0f, 0.0f);
     EXPECT_GT(car->SpeedMs(), 0.7f * start);
 
-    Drive(world, *car, 25.0f, 0.0f);
+    // The coasting drag of a 1400 kg car takes about half a minute from 13 m/s; air drag alone
+    // would still leave it above 10 m/s by then.
+    Drive(world, *car, 40.0f, 0.0f);
     EXPECT_NEAR(glm::length(world.LinearVelocity(car->Body())), 0.0f, 0.05f);
     EXPECT_GT(world.GetPose(car->Body()).position.y, 0.0f) << "rolled off the floor";
 }
