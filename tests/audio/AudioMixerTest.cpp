@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/audio/CapturedLog.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf {
 namespace {
@@ -275,7 +275,7 @@ TEST(AudioMixer, LoopsAreNeverReplaced) {
     std::vector<int> held;
     for (int i = 0; i < AudioMixer::kMaxVoices; ++i)
         held.push_back(allLoops.Play(&clip, 0.5f, true));
-    test::CapturedLog log;
+    test::LogCapture log;
     EXPECT_EQ(allLoops.Play(&clip, 1.0f, false), AudioMixer::kNoVoice);
     EXPECT_EQ(log.Lines().size(), 1u);
     for (int id : held) EXPECT_TRUE(allLoops.IsPlaying(id));
@@ -287,7 +287,7 @@ TEST(AudioMixer, RefusesBadPlayRequestsWithALogLine) {
     const SoundClipData empty{"empty", {}, false};
     const float inf = std::numeric_limits<float>::infinity();
     AudioMixer mixer;
-    test::CapturedLog log;
+    test::LogCapture log;
     EXPECT_EQ(mixer.Play(nullptr, 1.0f, false), AudioMixer::kNoVoice);
     EXPECT_EQ(mixer.Play(&empty, 1.0f, false), AudioMixer::kNoVoice);
     EXPECT_EQ(mixer.Play(&clip, kNaN, false), AudioMixer::kNoVoice);
@@ -303,7 +303,7 @@ TEST(AudioMixer, IgnoresNonFiniteSettingsAndKeepsTheOldOnes) {
     mixer.SetMasterVolume(0.5f);
     const int id = mixer.Play(&clip, 1.0f, true);
     MixFrames(mixer, AudioMixer::kRampFrames + 10);
-    test::CapturedLog log;
+    test::LogCapture log;
     mixer.SetVolume(id, kNaN);
     mixer.SetRate(id, kNaN);
     mixer.SetMasterVolume(kNaN);
@@ -318,7 +318,7 @@ TEST(AudioMixer, IgnoresNonFiniteSettingsAndKeepsTheOldOnes) {
 
 TEST(AudioMixer, UnknownIdsAndEmptyBuffersAreHarmless) {
     AudioMixer mixer;
-    test::CapturedLog log;
+    test::LogCapture log;
     for (int id : {AudioMixer::kNoVoice, 12345, -1}) {
         mixer.Stop(id);
         mixer.SetVolume(id, 0.5f);
@@ -362,7 +362,7 @@ TEST(AudioMixer, MixingOnAnotherThreadWhileVoicesChange) {
             }
         }
     });
-    test::CapturedLog log;
+    test::LogCapture log;
     std::vector<int> ids;
     bool withinLimit = true;
     for (int i = 0; i < 3000; ++i) {

@@ -12,7 +12,7 @@
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/SilentAudioOutput.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
-#include "tests/audio/CapturedLog.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf {
 namespace {
@@ -81,7 +81,7 @@ TEST(SilentAudioOutput, LogsBadUpdatesAndCapsLongOnes) {
     SilentAudioOutput output;
     const SoundClipData twoSeconds = Silence(2 * kAudioSampleRate);
     const int id = output.Mixer().Play(&twoSeconds, 1.0f, false);
-    test::CapturedLog log;
+    test::LogCapture log;
     output.Update(-1.0f);
     output.Update(std::numeric_limits<float>::quiet_NaN());
     output.Update(std::numeric_limits<float>::infinity());
@@ -95,7 +95,7 @@ TEST(SilentAudioOutput, LogsBadUpdatesAndCapsLongOnes) {
 
 TEST(SdlAudioOutput, UnavailableDriverFallsBackToSilenceWithOneLogLine) {
     const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
-    test::CapturedLog log;
+    test::LogCapture log;
     std::unique_ptr<AudioOutput> output = SdlAudioOutput::Open();
     ASSERT_NE(output, nullptr);
     EXPECT_FALSE(output->HasDevice());
@@ -124,7 +124,7 @@ TEST(SdlAudioOutput, DummyDriverPullsTheMixerFromItsOwnThread) {
 
 TEST(SdlAudioOutput, DefaultDeviceOrNoneGivesAUsableOutput) {
     const ScopedEnv driver("SDL_AUDIODRIVER", nullptr);
-    test::CapturedLog log;
+    test::LogCapture log;
     std::unique_ptr<AudioOutput> output = SdlAudioOutput::Open();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(log.Lines().size(), 1u) << "one line either way: the device used, or why none";

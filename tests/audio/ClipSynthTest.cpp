@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "tests/audio/CapturedLog.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf {
 namespace {
@@ -98,7 +98,7 @@ TEST(ClipSynth, UnknownNameGivesNullptrAndLogsOncePerName) {
     static int run = 0;
     const std::string first = "no-such-clip-" + std::to_string(++run);
     const std::string second = first + "-other";
-    test::CapturedLog log;
+    test::LogCapture log;
     EXPECT_EQ(ClipSynth::Find(first), nullptr);
     EXPECT_EQ(ClipSynth::Find(first), nullptr);
     EXPECT_EQ(ClipSynth::Find(second), nullptr);
@@ -110,7 +110,7 @@ TEST(ClipSynth, UnknownNameGivesNullptrAndLogsOncePerName) {
 }
 
 TEST(ClipSynth, SynthesizeOfUnknownNameIsEmptyAndQuiet) {
-    test::CapturedLog log;
+    test::LogCapture log;
     EXPECT_FALSE(ClipSynth::Synthesize("nothing").has_value());
     EXPECT_TRUE(log.Lines().empty());
 }

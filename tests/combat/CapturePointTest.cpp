@@ -61,7 +61,7 @@ TEST_P(CaptureScoringTest, TheEnteringBodysTagDecidesWhoScoresAndThePointAlwaysM
     ASSERT_LT(point.spawncounter, 3);
     EXPECT_EQ(At("/Flag").placement.Position(),
               At("/Points/E" + std::to_string(point.spawncounter)).placement.Position());
-    EXPECT_EQ(log_.back(), "Capture  Visitor");
+    EXPECT_EQ(log_->Lines().back(), "Capture  Visitor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureScoringTest,

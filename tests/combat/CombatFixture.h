@@ -13,6 +13,7 @@
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/MatchStats.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MatchScene.h"
 
 namespace wf::test {
 
@@ -72,73 +73,11 @@ class CombatFixture : public EngineFixture {
         setup.battleMode = mode;
         setup.totalPlayers = totalPlayers;
         setup.playerCarIndex = 0;
-        Open(MatchDocument());
+        MatchScene scene;
+        scene.spawnable = {"@Player0", "@Player1"};
+        scene.capturePoint = true;
+        Open(scene.Document());
         Run(1.0f / 60.0f);
-    }
-
-    static json MatchDocument() {
-        json points = json::array();
-        json enemy = json::array();
-        json mine = json::array();
-        for (int i = 0; i < 4; ++i) {
-            const std::string n = std::to_string(i);
-            points.push_back({{"name", "E" + n}, {"position", {10.0 * i, 0.0, 40.0}}});
-            points.push_back({{"name", "M" + n}, {"position", {10.0 * i, 0.0, -40.0}}});
-            enemy.push_back("/Points/E" + n);
-            mine.push_back("/Points/M" + n);
-        }
-        points.push_back({{"name", "P"}, {"position", {0.0, 0.0, -50.0}}});
-        auto root = [&](const char* name, const char* type) {
-            json c = {{"type", type},
-                      {"cars", {"@Car0", "@Car1"}},
-                      {"enemyTeamSpawnPosition", enemy},
-                      {"myTeamSpawnPosition", mine},
-                      {"myTeamObj", std::string("/") + name + "/Mine"},
-                      {"enemyTeamObj", std::string("/") + name + "/Enemy"},
-                      {"matchStatus", "/Status"},
-                      {"myTeamScoreText", "/Status/My"},
-                      {"carSpawner", "/Spawner"},
-                      {"audioSource", "/Audio"},
-                      {"medicPick", "pickup"}};
-            if (std::string(type) != "FFAManager") c["enemyTeamScoreText"] = "/Status/Their";
-            if (std::string(type) == "CTFManager") {
-                c["flag"] = "/Flag";
-                c["pDA"] = "/Arrow";
-            }
-            return json{{"name", name},
-                        {"active", false},
-                        {"components", {c}},
-                        {"children", {{{"name", "Mine"}}, {{"name", "Enemy"}}}}};
-        };
-        auto text = [](const char* name) {
-            return json{{"name", name}, {"components", {{{"type", "TextWidget"}}}}};
-        };
-        return {
-            {"objects",
-             {{{"name", "Points"}, {"children", points}},
-              {{"name", "Audio"}, {"components", {{{"type", "SoundSource"}}}}},
-              {{"name", "Flag"},
-               {"position", {0.0, 1.0, 0.0}},
-               {"components", {{{"type", "CHECKPOINT"}}}}},
-              {{"name", "ArrowImage"}, {"active", false}},
-              {{"name", "Arrow"},
-               {"active", false},
-               {"components",
-                {{{"type", "PlayerDirectionArrow"},
-                  {"arrow", "/ArrowImage"},
-                  {"target", "/Flag"}}}}},
-              {{"name", "Spawner"},
-               {"components",
-                {{{"type", "CarSpawner"},
-                  {"spawnableVehicles", {"@Player0", "@Player1"}},
-                  {"spawnPosition", "/Points/P"},
-                  {"deathMatch", "/DM"},
-                  {"captureTheFlag", "/CTF"},
-                  {"freeForAll", "/FFA"}}}}},
-              root("DM", "DMManager"),
-              root("CTF", "CTFManager"),
-              root("FFA", "FFAManager"),
-              {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}}}}};
     }
 
     static const char* RootOf(const std::string& mode) {

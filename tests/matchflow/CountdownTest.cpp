@@ -123,7 +123,7 @@ TEST_F(CountdownTest, StopsAndHidesWithoutEndingAMatchWhenTheModeHasNoManager) {
     for (const Case c :
          {Case{"deathmatch", true, "names no match"}, Case{"CaptureTheFlag", true, "no CTFManager"},
           Case{"DeathMatch", false, "no DMManager"}}) {
-        log_.clear();
+        log_->Clear();
         OpenClock(c.mode, 0.5f, c.showManager);
         ShowClock();
         Run(0.6f);

@@ -6,28 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf::test {
 namespace {
-
-/// The log lines written while it lives.
-class CapturedLog {
-  public:
-    CapturedLog()
-        : previous_(Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); })) {
-    }
-    ~CapturedLog() { Log::SetCapture(std::move(previous_)); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-    const std::vector<std::string>& Lines() const { return lines_; }
-
-  private:
-    std::vector<std::string> lines_;
-    Log::Capture previous_;
-};
 
 class AnalyticsTest : public ::testing::Test {
   protected:
@@ -54,7 +38,7 @@ class AnalyticsTest : public ::testing::Test {
 TEST_F(AnalyticsTest, EachEventIsOneLogLineAndOneAppendedJsonLine) {
     const auto file = dir_ / "analytics.jsonl";
     Analytics::SetFile(file.string());
-    CapturedLog log;
+    LogCapture log;
     Analytics::Record(AnalyticsEvent::LevelStarted, "Pause_panel", "Paused");
     Analytics::Record(AnalyticsEvent::LevelFailed, "Fail", "Game_Over");
     Analytics::Record(AnalyticsEvent::LevelCompleted, "Success", "quote \" and \xff byte");
@@ -75,7 +59,7 @@ TEST_F(AnalyticsTest, EachEventIsOneLogLineAndOneAppendedJsonLine) {
 }
 
 TEST_F(AnalyticsTest, WithoutAFileOrWithAnUnwritableOneTheEventStillReachesTheLog) {
-    CapturedLog log;
+    LogCapture log;
     Analytics::Record(AnalyticsEvent::LevelStarted, "a", "b");
     EXPECT_EQ(log.Lines().size(), 1u) << "no file set: log only";
     Analytics::SetFile((dir_ / "missing" / "deeper" / "analytics.jsonl").string());
@@ -86,7 +70,7 @@ TEST_F(AnalyticsTest, WithoutAFileOrWithAnUnwritableOneTheEventStillReachesTheLo
 }
 
 TEST(AdvertisingTest, EachRequestIsOneLogLine) {
-    CapturedLog log;
+    LogCapture log;
     Advertising::ShowRateUs();
     Advertising::ShowMoreGames();
     Advertising::ShowRewardedVideo();

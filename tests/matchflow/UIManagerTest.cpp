@@ -48,7 +48,7 @@ TEST_F(UIManagerTest, PublishesItselfAndItsHealthBarAndShowsTheLevelFromOne) {
     for (const Case c :
          {Case{false, 0, "1", false}, Case{true, 0, "1", false}, Case{true, 9, "10", false},
           Case{true, INT_MAX, "2147483648", true}, Case{true, -3, "-2", true}}) {
-        log_.clear();
+        log_->Clear();
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         if (c.saved) Store().SetInt("Level", c.level);
         OpenInterface();

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/vehicles/NavMesh.h"
 #include "tests/navigation/PointCar.h"
-#include "tests/navigation/TestArenas.h"
+#include "tests/support/CentreBoxArena.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestArenas.h"
 
 namespace wf {
 namespace {
@@ -28,32 +29,7 @@ bool SameCommand(const DriveCommand& a, const DriveCommand& b) {
     return a.throttle == b.throttle && a.steer == b.steer && a.brake == b.brake;
 }
 
-// Counts the log lines written while it lives.
-class LogLines {
-  public:
-    LogLines()
-        : previous_(Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); })) {
-    }
-    ~LogLines() { Log::SetCapture(previous_); }
-    const std::vector<std::string>& Lines() const { return lines_; }
-
-  private:
-    std::vector<std::string> lines_;
-    Log::Capture previous_;
-};
-
-class ChaseAroundBox : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        input_ = test::FloorWithCentreBox();
-        std::string error;
-        ASSERT_TRUE(mesh_.Build(input_, &error)) << error;
-    }
-    const NavObstacle& Box() const { return input_.obstacles[0]; }
-
-    NavBuildInput input_;
-    NavMesh mesh_;
-};
+class ChaseAroundBox : public test::CentreBoxArena {};
 
 struct Chase {
     const char* name;
@@ -346,7 +322,7 @@ TEST(ChaseDriver, HeadsStraightForTheTargetWithoutAMeshAndSaysSoOnce) {
     NavMesh unbuilt;
     const NavMesh* const meshes[] = {nullptr, &unbuilt};
     for (const NavMesh* mesh : meshes) {
-        LogLines log;
+        test::LogCapture log;
         ChaseDriver driver(mesh);
         test::PointCar car({0, 0, 0}, 0.0f);
         const Vec3 target{30, 0, 30};
@@ -377,7 +353,7 @@ TEST_F(ChaseAroundBox, IgnoresBrokenStepsWithALogLine) {
         {"nan target", {{0, 0, -30}, {0, 0, 1}, {0, 0, 0}, kStep}, {0, nan, 30}},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        test::LogCapture log;
         ChaseDriver driver(&mesh_);
         for (int step = 0; step < 10; ++step) {
             const DriveCommand command = driver.Drive(c.state, c.target);

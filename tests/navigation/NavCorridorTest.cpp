@@ -6,28 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/navigation/TestArenas.h"
+#include "tests/support/CentreBoxArena.h"
+#include "tests/support/TestArenas.h"
 
 namespace wf {
 namespace {
 
-class CorridorAroundBox : public ::testing::Test {
+class CorridorAroundBox : public test::CentreBoxArena {
   protected:
-    void SetUp() override {
-        input_ = test::FloorWithCentreBox();
-        std::string error;
-        ASSERT_TRUE(mesh_.Build(input_, &error)) << error;
-    }
-
     // Length of the straight way from `from` through the corridor's corners.
     static float WayLength(Vec3 from, const std::vector<Vec3>& corners) {
         std::vector<Vec3> way{from};
         way.insert(way.end(), corners.begin(), corners.end());
         return test::PolylineLength(way);
     }
-
-    NavBuildInput input_;
-    NavMesh mesh_;
 };
 
 TEST_F(CorridorAroundBox, PlannedCornersAreThoseOfAFullSearch) {

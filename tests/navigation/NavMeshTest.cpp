@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "tests/navigation/TestArenas.h"
+#include "tests/support/CentreBoxArena.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestArenas.h"
 
 namespace wf {
 namespace {
@@ -17,18 +18,7 @@ namespace {
 using test::CrossesFootprint;
 using test::InFootprint;
 
-class CentreBoxMesh : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        input_ = test::FloorWithCentreBox();
-        std::string error;
-        ASSERT_TRUE(mesh_.Build(input_, &error)) << error;
-    }
-    const NavObstacle& Box() const { return input_.obstacles[0]; }
-
-    NavBuildInput input_;
-    NavMesh mesh_;
-};
+class CentreBoxMesh : public test::CentreBoxArena {};
 
 TEST_F(CentreBoxMesh, PathFromOneSideToTheOtherBendsAroundTheBox) {
     const Vec3 from{0, 0, -30};
@@ -231,11 +221,13 @@ TEST_P(NavMeshBadInput, FailsWithAMessageAndLeavesNoMesh) {
     GetParam().spoil(input);
 
     std::vector<std::string> logged;
-    const Log::Capture previous =
-        Log::SetCapture([&logged](std::string_view line) { logged.emplace_back(line); });
     std::string error;
-    const bool built = mesh.Build(input, &error);
-    Log::SetCapture(previous);
+    bool built = false;
+    {
+        test::LogCapture log;
+        built = mesh.Build(input, &error);
+        logged = log.Lines();
+    }
 
     EXPECT_FALSE(built);
     EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;

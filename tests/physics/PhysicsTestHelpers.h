@@ -1,31 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf::test {
 
 inline constexpr float kDt = 1.0f / 60.0f;
-
-/// Collects log lines while alive.
-class LogLines {
-  public:
-    LogLines() {
-        previous_ = Log::SetCapture([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogLines() { Log::SetCapture(std::move(previous_)); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines;
-
-  private:
-    Log::Capture previous_;
-};
 
 inline BoxShape Box(Vec3 halfExtents, std::uint64_t userData = 0, Vec3 localPosition = {}) {
     BoxShape box;

@@ -218,12 +218,12 @@ TEST_P(PhysicsWorldBadCalls, LogOneLineAndChangeNothing) {
     const BodyId floor = AddFloor(world);
     const BodyId box = world.CreateBody(BoxBody(1.0f, Vec3(0.0f, 0.5f, 0.0f)));
     const Pose before = world.GetPose(box);
-    LogLines log;
+    LogCapture log;
 
     GetParam().call(world, box, floor);
     world.Step(kDt);
 
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(world.BodyCount(), 2u);
     EXPECT_NEAR(world.GetPose(box).position.y, before.position.y, 0.01f);
 }
@@ -291,10 +291,10 @@ TEST_P(PhysicsWorldBadDescs, AreRefusedWithOneLogLine) {
     PhysicsWorld world;
     BodyDesc desc = BoxBody(1.0f, Vec3(0.0f));
     GetParam().spoil(desc);
-    LogLines log;
+    LogCapture log;
 
     EXPECT_EQ(world.CreateBody(desc), 0u);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(world.BodyCount(), 0u);
     world.Step(kDt);
 }

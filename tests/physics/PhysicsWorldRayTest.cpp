@@ -170,11 +170,11 @@ class PhysicsWorldBadRays : public ::testing::TestWithParam<BadRay> {};
 TEST_P(PhysicsWorldBadRays, LogAndHitNothing) {
     PhysicsWorld world;
     AddFloor(world);
-    LogLines log;
+    LogCapture log;
 
     const BadRay& ray = GetParam();
     EXPECT_FALSE(world.RayCast(ray.origin, ray.direction, ray.maxDistance).has_value());
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 const float kNan = std::numeric_limits<float>::quiet_NaN();

@@ -188,12 +188,12 @@ TEST_F(RaycastCarTest, WheelsRestOnTheFloorAtTheCorners) {
 
 TEST_F(RaycastCarTest, BadWheelIndexLogsAndGivesTheChassisPose) {
     auto car = SettledCar();
-    LogLines log;
+    LogCapture log;
 
     const Pose below = car->WheelPose(-1);
     const Pose beyond = car->WheelPose(4);
 
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(below.position, world.GetPose(car->Body()).position);
     EXPECT_EQ(beyond.position, world.GetPose(car->Body()).position);
 }
@@ -292,9 +292,9 @@ TEST_F(RaycastCarTest, ChassisOutlivesDestroyBodyButNotTheCar) {
     {
         auto car = SettledCar();
         chassis = car->Body();
-        LogLines log;
+        LogCapture log;
         world.DestroyBody(chassis);
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(world.Exists(chassis));
         Drive(world, *car, 0.5f, 1.0f);
         EXPECT_GT(car->SpeedMs(), 1.0f);
@@ -315,13 +315,13 @@ class RaycastCarBadDesc : public RaycastCarTest, public ::testing::WithParamInte
 TEST_P(RaycastCarBadDesc, GivesAnInertCarAndALogLine) {
     CarDesc desc;
     GetParam().spoil(desc);
-    LogLines log;
+    LogCapture log;
 
     RaycastCar car(world, desc, Vec3(0.0f, 1.0f, 0.0f), kIdentityRotation);
     Drive(world, car, 0.2f, 1.0f, 1.0f);
 
     EXPECT_EQ(car.Body(), 0u);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.Lines().empty());
     EXPECT_EQ(world.BodyCount(), 1u);
     EXPECT_EQ(car.WheelCount(), 0);
     EXPECT_EQ(car.SpeedMs(), 0.0f);
@@ -338,11 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RaycastCarTest, NonFiniteControlsAreLoggedAndTreatedAsZero) {
     auto car = SettledCar();
-    LogLines log;
+    LogCapture log;
 
     Drive(world, *car, 1.0f, std::nanf(""), 0.0f, 0.0f);
 
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_NEAR(car->SpeedMs(), 0.0f, 0.1f);
 }
 

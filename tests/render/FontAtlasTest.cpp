@@ -24,7 +24,7 @@ class FontAtlasTest : public testing::Test {
 };
 
 TEST(FontAtlas, MissingFileIsOneClearLineAndNoText) {
-    test::LogRecorder log;
+    test::LogCapture log;
     FontAtlas atlas;
     EXPECT_FALSE(atlas.Load("/no/such/folder/Missing.ttf"));
     EXPECT_FALSE(atlas.Loaded());
@@ -41,7 +41,7 @@ TEST(FontAtlas, MissingFileIsOneClearLineAndNoText) {
 }
 
 TEST(FontAtlas, FileThatIsNotAFontIsRefused) {
-    test::LogRecorder log;
+    test::LogCapture log;
     FontAtlas atlas;
     EXPECT_FALSE(atlas.Load(std::string(WF_TEST_DIR) + "/FontAtlasTest.cpp"));
     EXPECT_EQ(log.Lines().size(), 1u);

@@ -60,20 +60,6 @@ void RemoveUnlessKept(const std::string& path) {
     if (std::getenv("WF_KEEP_SCREENSHOTS") == nullptr) std::remove(path.c_str());
 }
 
-LogRecorder::LogRecorder() {
-    previous_ = Log::SetCapture([this](std::string_view line) { lines_.emplace_back(line); });
-}
-
-LogRecorder::~LogRecorder() {
-    Log::SetCapture(std::move(previous_));
-}
-
-int LogRecorder::Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : lines_) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
-
 Mat4 Place(const Vec3& position, const Vec3& scale, const Quat& rotation) {
     return glm::translate(Mat4{1.0f}, position) * glm::mat4_cast(rotation) *
            glm::scale(Mat4{1.0f}, scale);

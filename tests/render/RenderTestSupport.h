@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Window.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf::test {
 
@@ -35,22 +35,6 @@ std::string TempPng(const std::string& name);
 
 /// Deletes a test's screenshot unless WF_KEEP_SCREENSHOTS is set, for looking at it by eye.
 void RemoveUnlessKept(const std::string& path);
-
-/// Everything written to the log while it lives.
-class LogRecorder {
-  public:
-    LogRecorder();
-    ~LogRecorder();
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-    const std::vector<std::string>& Lines() const { return lines_; }
-    /// Lines containing the given text.
-    int Count(const std::string& text) const;
-
-  private:
-    std::vector<std::string> lines_;
-    Log::Capture previous_;
-};
 
 /// Translation, then rotation, then scale.
 Mat4 Place(const Vec3& position, const Vec3& scale, const Quat& rotation = kIdentityRotation);

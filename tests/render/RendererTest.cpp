@@ -360,17 +360,17 @@ TEST_F(RendererTest, NonsenseInputDrawsWithoutFalling) {
 }
 
 TEST_F(RendererTest, ScreenshotToAnUnwritablePathFailsWithAMessage) {
-    test::LogRecorder log;
+    test::LogCapture log;
     EXPECT_FALSE(renderer_->SaveScreenshot("/tmp/wf_render_none.png")) << "nothing drawn yet";
     renderer_->Draw(BoxScene());
     EXPECT_FALSE(renderer_->SaveScreenshot("/no/such/folder/shot.png"));
-    EXPECT_EQ(log.Count("/no/such/folder/shot.png"), 1);
-    EXPECT_EQ(log.Count("nothing has been drawn"), 1);
+    EXPECT_EQ(log.CountWith({"/no/such/folder/shot.png"}), 1);
+    EXPECT_EQ(log.CountWith({"nothing has been drawn"}), 1);
 }
 
 TEST(RendererFont, MissingFontIsOneLogLineAndShapesStillDraw) {
     WF_OPEN_WINDOW_OR_SKIP(window, kWidth, kHeight);
-    test::LogRecorder log;
+    test::LogCapture log;
     RendererOptions options;
     options.fontPath = "/no/such/fonts/Gone.ttf";
     Renderer renderer(*window, options);
@@ -381,7 +381,7 @@ TEST(RendererFont, MissingFontIsOneLogLineAndShapesStillDraw) {
     text.text = "NO FONT";
     frame.ui = {text, Ui(UiKind::Rect, {100, 100}, {40, 40}, Color::White())};
     for (int i = 0; i < 3; ++i) renderer.Draw(frame);
-    EXPECT_EQ(log.Count("/no/such/fonts/Gone.ttf"), 1);
+    EXPECT_EQ(log.CountWith({"/no/such/fonts/Gone.ttf"}), 1);
 
     const std::string path = test::TempPng("nofont");
     ASSERT_TRUE(renderer.SaveScreenshot(path));

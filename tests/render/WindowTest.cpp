@@ -77,7 +77,7 @@ TEST(Window, OpensHiddenAtTheRequestedSizeAndKeepsTime) {
 }
 
 TEST(Window, RefusesABadSize) {
-    test::LogRecorder log;
+    test::LogCapture log;
     WindowOptions options;
     options.width = 0;
     std::string error;
@@ -88,7 +88,7 @@ TEST(Window, RefusesABadSize) {
 
 TEST(Window, ADriverWithoutOpenGlFailsWithOneClearMessage) {
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
-    test::LogRecorder log;
+    test::LogCapture log;
     std::string error;
     WindowOptions options;
     options.hidden = true;
@@ -102,12 +102,12 @@ TEST(Window, WithoutADisplayItFallsBackToTheOffscreenDriverAndStillDraws) {
     ScopedEnv noX("DISPLAY", nullptr);
     ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
     ScopedEnv noDriver("SDL_VIDEODRIVER", nullptr);
-    test::LogRecorder log;
+    test::LogCapture log;
     std::string why;
     auto window = test::OpenHiddenWindow(64, 48, &why);
     if (!window) GTEST_SKIP() << "no offscreen GL on this machine: " << why;
     EXPECT_EQ(window->VideoDriver(), "offscreen");
-    EXPECT_EQ(log.Count("offscreen"), 1) << "the log says which driver is used";
+    EXPECT_EQ(log.CountWith({"offscreen"}), 1) << "the log says which driver is used";
 
     Renderer renderer(*window);
     ASSERT_TRUE(renderer.Ready()) << renderer.Error();

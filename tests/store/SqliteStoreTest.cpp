@@ -11,10 +11,10 @@
 
 #include "platform/store/SqliteStore.h"
 #include "tests/store/FileBytes.h"
-#include "tests/store/LogCapture.h"
 #include "tests/store/StoreSamples.h"
 #include "tests/store/TempDir.h"
 #include "tests/store/UtcStampText.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf {
 namespace {

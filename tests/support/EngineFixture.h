@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
 #include "state/CustomGameManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf::test {
 
@@ -25,13 +27,12 @@ class EngineFixture : public ::testing::Test {
         Random::Game().Seed(7);
         engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
         PrepareEngine(*engine_);
-        previousCapture_ =
-            Log::SetCapture([this](std::string_view line) { log_.emplace_back(line); });
+        log_.emplace();
         Log::SetQuiet(true);
     }
     void TearDown() override {
         engine_.reset();
-        Log::SetCapture(std::move(previousCapture_));
+        log_.reset();
         Log::SetQuiet(false);
     }
 
@@ -54,18 +55,11 @@ class EngineFixture : public ::testing::Test {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
         for (int i = 0; i < frames; ++i) engine_->Frame(1.0f / 60.0f);
     }
-    bool Logged(const std::string& needle) const {
-        for (const auto& line : log_) {
-            if (line.find(needle) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& needle) const { return log_->CountWith({needle}) > 0; }
 
     std::unique_ptr<Engine> engine_;
-    std::vector<std::string> log_;
-
-  private:
-    Log::Capture previousCapture_;
+    /// What the engine logged from its start to its end.
+    std::optional<LogCapture> log_;
 };
 
 }  // namespace wf::test

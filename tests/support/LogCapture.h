@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -19,6 +21,8 @@ class LogCapture {
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& Lines() const { return lines_; }
+    /// Forgets what was collected so far, to look only at what comes next.
+    void Clear() { lines_.clear(); }
 
     /// How many lines contain every one of the given parts.
     int CountWith(std::initializer_list<std::string_view> parts) const {

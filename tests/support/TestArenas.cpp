@@ -1,4 +1,4 @@
-#include "tests/navigation/TestArenas.h"
+#include "tests/support/TestArenas.h"
 
 #include <algorithm>
 #include <cmath>
