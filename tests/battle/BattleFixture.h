@@ -7,17 +7,17 @@
 #include "battle/FFAManager.h"
 #include "combat/CarSpawner.h"
 #include "platform/vehicles/PlayerVehicle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/MatchScene.h"
 
 namespace wf::test {
 
 /// A small match scene: `models` car templates ("Car0".."CarN"), `enemyPoints` and `myPoints`
 /// spawn points, the spawner and the three hidden mode roots with their managers.
-class BattleFixture : public EngineFixture {
+class BattleFixture : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine_->AddSceneSetup([this](Scene& s) {
             for (int i = 0; i < models_; ++i) {
                 const std::string name = "Car" + std::to_string(i);

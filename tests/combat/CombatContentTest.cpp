@@ -18,7 +18,7 @@
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace wf::test {
 namespace {
@@ -39,7 +39,7 @@ void Walk(const SceneObject& o, const std::function<void(const SceneObject&)>& v
     for (const SceneObject* child : o.Children()) Walk(*child, visit);
 }
 
-class CombatContentTest : public EngineFixture {
+class CombatContentTest : public GameFixture {
   protected:
     /// The shipped templates, loaded by name through a scene that refers to each of them.
     SceneObject& Template(const std::string& name) {
@@ -136,10 +136,10 @@ TEST_F(CombatContentTest, WrecksAreBurntShapesWithNothingToCollideWith) {
     }
 }
 
-class ArenaContentTest : public EngineFixture {
+class ArenaContentTest : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         Open(ReadAsset("scenes/GamePlay.arena.json"));
     }
 };

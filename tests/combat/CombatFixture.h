@@ -12,7 +12,7 @@
 #include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/MatchStats.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/MatchScene.h"
 
 namespace wf::test {
@@ -50,10 +50,10 @@ inline json CarTemplate(const std::string& name, bool computer, int health = 100
 /// A match scene built in code: two computer-car models ("Car0", "Car1") for the managers, two
 /// player models ("Player0", "Player1", no computer driver) for the spawner, spawn points, the
 /// three hidden mode roots with their managers, a capture point "/Flag" and the direction arrow.
-class CombatFixture : public EngineFixture {
+class CombatFixture : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         SavedStore::SetCurrent(nullptr);
         engine_->AddSceneSetup([this](Scene& s) {
             const SceneLoader& loader = engine_->Loader();

@@ -3,7 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ObjectSwitch.h"
-#include "tests/matchflow/MatchFlowFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace wf::test {
 namespace {
@@ -29,10 +29,10 @@ class PressRecorder : public Component {
     }
 };
 
-class ButtonTest : public MatchFlowFixture {
+class ButtonTest : public EngineFixture {
   protected:
     void SetUp() override {
-        MatchFlowFixture::SetUp();
+        EngineFixture::SetUp();
         ComponentRegistry::Register<PressRecorder>();
     }
     static json Document(const json& button) {
@@ -93,8 +93,8 @@ TEST_F(ButtonTest, ABindingThatResolvesToNothingStopsTheLoadNamingObjectAndBindi
     const Case cases[] = {
         {{{"target", "/Target"}, {"component", "PressRecorder"}, {"operation", "Jump"}},
          "PressRecorder has no operation \"Jump\""},
-        {{{"target", "/Target"}, {"component", "PauseDialog"}, {"operation", "ResumeGame"}},
-         "the target carries no component \"PauseDialog\""},
+        {{{"target", "/Target"}, {"component", "ObjectSwitch"}, {"operation", "Show"}},
+         "the target carries no component \"ObjectSwitch\""},
         {{{"component", "PressRecorder"}, {"operation", "Plain"}},
          "the button has no target object"},
         {{{"target", "/Target"},

@@ -9,17 +9,17 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SavedStore.h"
 #include "platform/ui/TextWidget.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace wf::test {
 
 /// An engine with a fresh memory store, analytics in the log only, and a scene list whose
 /// "GamePlay", "MainMenu", "GameOver" and "Fixture" are empty scenes, so a test can see which
 /// scene a component asked for by the name of the scene that opened.
-class MatchFlowFixture : public EngineFixture {
+class MatchFlowFixture : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
         Analytics::SetFile("");
         const std::string blank =
@@ -30,7 +30,7 @@ class MatchFlowFixture : public EngineFixture {
         engine_->Scenes().AddAlias("Main Menu", "MainMenu");
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         SavedStore::SetCurrent(nullptr);
     }
 

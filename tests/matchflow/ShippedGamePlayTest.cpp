@@ -14,14 +14,14 @@ namespace wf::test {
 namespace {
 
 /// The shipped "GamePlay" scene, opened through the shipped scene list.
-class ShippedGamePlayTest : public EngineFixture {
+class ShippedGamePlayTest : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         SavedStore::SetCurrent(std::make_unique<MemoryStore>());
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         SavedStore::SetCurrent(nullptr);
     }
     void OpenGamePlay(const char* mode, float matchTime) {

@@ -3,15 +3,15 @@
 #include "platform/ui/FillImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTweens.h"
-#include "tests/matchflow/MatchFlowFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace wf::test {
 namespace {
 
-class UiTweensTest : public MatchFlowFixture {
+class UiTweensTest : public EngineFixture {
   protected:
     void SetUp() override {
-        MatchFlowFixture::SetUp();
+        EngineFixture::SetUp();
         Open({{"objects",
                {{{"name", "Widget"},
                  {"components",

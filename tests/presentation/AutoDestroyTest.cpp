@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "menus/AutoDestroy.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace wf::test {
 namespace {
 
-class AutoDestroyTest : public EngineFixture {};
+class AutoDestroyTest : public GameFixture {};
 
 TEST_F(AutoDestroyTest, RemovesItsObjectAfterItsTimeOfGameTime) {
     Open({{"objects",

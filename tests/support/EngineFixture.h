@@ -8,25 +8,41 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/PlayerControls.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicalBody.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
-#include "state/CustomGameManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FillImage.h"
+#include "platform/ui/LineWidget.h"
+#include "platform/ui/ObjectSwitch.h"
+#include "platform/ui/TextWidget.h"
+#include "platform/ui/UiRect.h"
+#include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/EngineHum.h"
+#include "platform/vehicles/FollowCamera.h"
+#include "platform/visual/EffectEmitter.h"
+#include "platform/visual/MeshHolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace wf::test {
 
-/// An engine with a scene built in code, a fresh match setup and a captured log.
+/// An engine with a scene built in code and a captured log. It knows the engine's own
+/// components only, so that what the engine does is seen without the game; GameFixture adds
+/// the game.
 class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        CustomGameManager::ResetForNewProcess();
         Random::Game().Seed(7);
         engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
-        PrepareEngine(*engine_);
+        Prepare(*engine_);
         log_.emplace();
         Log::SetQuiet(true);
     }
@@ -34,6 +50,30 @@ class EngineFixture : public ::testing::Test {
         engine_.reset();
         log_.reset();
         Log::SetQuiet(false);
+    }
+
+    /// Registers the components and wires the per-scene services, as a run would.
+    virtual void Prepare(Engine& engine) {
+        ComponentRegistry::Register<UiRect>();
+        ComponentRegistry::Register<TextWidget>();
+        ComponentRegistry::Register<FillImage>();
+        ComponentRegistry::Register<LineWidget>();
+        ComponentRegistry::Register<Button>();
+        ComponentRegistry::Register<ObjectSwitch>();
+        ComponentRegistry::Register<SoundSource>();
+        ComponentRegistry::Register<PhysicalBody>();
+        ComponentRegistry::Register<BoxCollider>();
+        ComponentRegistry::Register<DrivableCar>();
+        ComponentRegistry::Register<MeshHolder>();
+        ComponentRegistry::Register<EffectEmitter>();
+        ComponentRegistry::Register<FollowCamera>();
+        ComponentRegistry::Register<PlayerControls>();
+        ComponentRegistry::Register<EngineHum>();
+        engine.AddSceneSetup(
+            [](Scene& scene) { scene.SetPhysics(std::make_unique<PhysicsScene>()); });
+        engine.SetSceneOpened([](Scene& scene) {
+            if (PhysicsScene* physics = PhysicsScene::Of(scene)) physics->Navigation();
+        });
     }
 
     /// Opens a scene from a document; fails the test with the loader's message otherwise.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/GameSetup.h"
 #include "menus/FogController.h"
 #include "platform/render/SceneRenderer.h"
 #include "tests/window/WindowFixture.h"
@@ -16,7 +17,11 @@ json FogObject(json fields) {
     return {{"objects", {{{"name", "Fog"}, {"components", {fields}}}}}};
 }
 
-class FogControllerTest : public WindowFixture {};
+// The game's own catalogue, which knows the fog controller.
+class FogControllerTest : public WindowFixture {
+  protected:
+    void Prepare(Engine& engine) override { PrepareEngine(engine); }
+};
 
 TEST_F(FogControllerTest, FirstRunPutsTheScenesValuesInForce) {
     struct Case {
