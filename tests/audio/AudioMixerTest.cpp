@@ -223,6 +223,7 @@ TEST(AudioMixer, FullMixerReplacesTheQuietestOneShot) {
     const SoundClipData clip = Steady(0.01f, 10000);
     AudioMixer mixer;
     std::vector<int> ids;
+    ids.reserve(AudioMixer::kMaxVoices);
     for (int i = 0; i < AudioMixer::kMaxVoices; ++i) {
         ids.push_back(
             mixer.Play(&clip, i == 5 ? 0.05f : 0.5f + 0.01f * static_cast<float>(i), false));
@@ -239,6 +240,7 @@ TEST(AudioMixer, FullMixerOfEquallyLoudOneShotsReplacesTheOldest) {
     const SoundClipData clip = Steady(0.01f, 10000);
     AudioMixer mixer;
     std::vector<int> ids;
+    ids.reserve(AudioMixer::kMaxVoices);
     for (int i = 0; i < AudioMixer::kMaxVoices; ++i) ids.push_back(mixer.Play(&clip, 0.5f, false));
     mixer.Play(&clip, 0.5f, false);
     mixer.Play(&clip, 0.5f, false);
@@ -252,6 +254,7 @@ TEST(AudioMixer, FullMixerTakesAFadingVoiceFirst) {
     const SoundClipData clip = Steady(0.01f, 10000);
     AudioMixer mixer;
     std::vector<int> ids;
+    ids.reserve(AudioMixer::kMaxVoices);
     for (int i = 0; i < AudioMixer::kMaxVoices; ++i)
         ids.push_back(mixer.Play(&clip, 0.1f, i % 2 == 0));
     mixer.Stop(ids[10]);  // a loop, fading out but still holding its slot
@@ -265,6 +268,7 @@ TEST(AudioMixer, LoopsAreNeverReplaced) {
     const SoundClipData clip = Steady(0.01f, 10000);
     AudioMixer mixer;
     std::vector<int> loops;
+    loops.reserve(AudioMixer::kMaxVoices);
     for (int i = 0; i < AudioMixer::kMaxVoices - 1; ++i)
         loops.push_back(mixer.Play(&clip, 0.01f, true));
     const int loudOneShot = mixer.Play(&clip, 1.0f, false);
@@ -273,6 +277,7 @@ TEST(AudioMixer, LoopsAreNeverReplaced) {
 
     AudioMixer allLoops;
     std::vector<int> held;
+    held.reserve(AudioMixer::kMaxVoices);
     for (int i = 0; i < AudioMixer::kMaxVoices; ++i)
         held.push_back(allLoops.Play(&clip, 0.5f, true));
     test::LogCapture log;

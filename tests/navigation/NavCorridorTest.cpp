@@ -111,7 +111,7 @@ TEST_F(CorridorAroundBox, EndFollowsATargetRoundTheBoxAndBackAgain) {
     // The target drives round the box at 16 m from its centre, a quarter metre a step, then back.
     const float radius = 16.0f;
     const int steps = 200;
-    auto targetAt = [radius, steps](int i) {
+    auto targetAt = [radius](int i) {
         const float angle = glm::radians(-90.0f + 180.0f * static_cast<float>(i) / steps);
         return Vec3{radius * std::sin(angle), 0, radius * std::cos(angle)};
     };

@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265f;
 void Drive(PhysicsWorld& world, RaycastCar& car, float seconds, float throttle, float steer = 0.0f,
            float brake = 0.0f) {
     car.SetControls(throttle, steer, brake);
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) {
+    for (long i = 0; i < std::lround(seconds / kDt); ++i) {
         car.BeforeStep(kDt);
         world.Step(kDt);
     }

@@ -48,7 +48,10 @@ int Difference(const std::array<int, 3>& a, const std::array<int, 3>& b);
 }  // namespace wf::test
 
 /// Opens a hidden window into `window`, or skips the test with the reason.
-#define WF_OPEN_WINDOW_OR_SKIP(window, width, height)                       \
-    std::string windowWhy_;                                                 \
-    auto window = ::wf::test::OpenHiddenWindow(width, height, &windowWhy_); \
+// `window` names the variable it declares, which no parentheses may wrap.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define WF_OPEN_WINDOW_OR_SKIP(window, width, height)                           \
+    std::string windowWhy_;                                                     \
+    auto window = ::wf::test::OpenHiddenWindow((width), (height), &windowWhy_); \
     if (!window) GTEST_SKIP() << "no display for GL tests: " << windowWhy_
+// NOLINTEND(bugprone-macro-parentheses)

@@ -229,14 +229,14 @@ TEST_F(RendererTest, InstancesOfOneKindShareADrawCall) {
     renderer_->Draw(frame);
     const RenderStats few = renderer_->LastStats();
     for (int i = 0; i < 200; ++i) {
-        frame.meshes.push_back(Mesh(MeshKind::Box,
-                                    Place({i % 20 - 10.0f, 0.2f, i / 20 + 3.0f}, Vec3{0.3f}),
-                                    Color::Green()));
+        const int row = i / 20;  // ten rows of twenty
+        frame.meshes.push_back(Mesh(
+            MeshKind::Box, Place({i % 20 - 10.0f, 0.2f, row + 3.0f}, Vec3{0.3f}), Color::Green()));
     }
     renderer_->Draw(frame);
     const RenderStats many = renderer_->LastStats();
     EXPECT_EQ(many.drawCalls, few.drawCalls);
-    EXPECT_EQ(many.triangles, few.triangles + 200 * 12);
+    EXPECT_EQ(many.triangles, few.triangles + 200L * 12);
     EXPECT_GT(many.cpuMilliseconds, 0.0);
 
     frame.light.shadows = true;

@@ -109,7 +109,7 @@ TEST_P(SqliteStoreDamaged, IsKeptAsideIntactAndTheStoreStartsEmpty) {
 
     const auto aside = test::FilesStartingWith(dir.Path(), "save.db.corrupt-");
     ASSERT_FALSE(aside.empty());
-    const fs::path kept = aside.front();
+    const fs::path& kept = aside.front();
     const std::string prefix = "save.db.corrupt-";
     EXPECT_TRUE(test::IsUtcStamp(kept.filename().string().substr(prefix.size()))) << kept;
     for (const fs::path& other : aside) {

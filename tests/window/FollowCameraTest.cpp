@@ -8,7 +8,7 @@ namespace {
 
 using nlohmann::json;
 
-json Block(const std::string& name, Vec3 at, Vec3 size, json extra = json::array()) {
+json Block(const std::string& name, Vec3 at, Vec3 size, const json& extra = json::array()) {
     json components = {{{"type", "BoxCollider"}}};
     for (const json& c : extra) components.push_back(c);
     return {{"name", name},
@@ -23,7 +23,7 @@ json Marker(const std::string& name, Vec3 at, float yawDegrees) {
 
 class FollowCameraTest : public WindowFixture {
   protected:
-    void OpenWith(json extra = json::array()) {
+    void OpenWith(const json& extra = json::array()) {
         json objects = {Block("Floor", {0, -0.5f, 0}, {300, 1, 300}),
                         Marker("Car", {0, 0.6f, 0}, 90.0f),
                         Marker("Other", {80, 0.6f, 40}, 0.0f),

@@ -86,8 +86,8 @@ TEST_F(PlayerControlsTest, KeysDriveTheCar) {
     Drive();
     struct Case {
         std::initializer_list<Key> keys;
-        float throttle, steer, brake;
-        const char* what;
+        float throttle = 0, steer = 0, brake = 0;
+        const char* what = "";
     };
     const Case cases[] = {
         {{Key::Up}, 1, 0, 0, "up"},

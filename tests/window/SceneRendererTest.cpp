@@ -12,7 +12,7 @@ using nlohmann::json;
 
 const Vec2 kWindow{1280, 720};
 
-json Mesh(int kind, json extra = json::object()) {
+json Mesh(int kind, const json& extra = json::object()) {
     json m = {{"type", "MeshHolder"}, {"kind", kind}};
     m.update(extra);
     return m;

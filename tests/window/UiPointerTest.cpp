@@ -14,7 +14,9 @@ const UiLayout kLayout({1280, 720});
 class UiPointerTest : public WindowFixture {
   protected:
     /// Buttons A at (200, 100) and B at (640, 360), each 100 x 50, plus what `extra` adds on top.
-    void OpenMenu(json extra = json::array()) {
+    // By value: a caller's {cover} must make a one-object list, which a reference would bind to
+    // the object itself.
+    void OpenMenu(json extra = json::array()) {  // NOLINT(performance-unnecessary-value-param)
         json objects = {CounterObject(),
                         {{"name", "Menu"},
                          {"components", {FullScreen()}},
