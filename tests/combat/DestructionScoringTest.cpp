@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {

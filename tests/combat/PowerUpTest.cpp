@@ -10,7 +10,7 @@
 #include "combat/PowerUpsHandler.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/time/GameClock.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "combat/CarController.h"
 #include "combat/PlayerAutopilot.h"
 #include "combat/TargetChooser.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {
