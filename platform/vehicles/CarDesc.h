@@ -8,41 +8,34 @@
 
 namespace wf {
 
-/// How a RaycastCar is built and how it drives. Lengths in metres, forces in newtons.
+/// How a RaycastCar is built and how it drives. Its defaults are also DrivableCar's, so a car
+/// whose template sets nothing drives like a mid-sized one of the shipped cars.
 struct CarDesc {
-    Vec3 chassisHalfExtents{1.0f, 0.5f, 2.0f};
-    /// Kilograms.
-    float mass = 1200.0f;
-    /// How far the chassis box sits above the centre of mass (the body's origin), so it does not
-    /// flip easily.
-    float centreOfMassDrop = 0.4f;
-    float wheelRadius = 0.45f;
-    float wheelWidth = 0.35f;
-    float suspensionRestLength = 0.35f;
-    /// Spring rate per kilogram of car (Bullet's convention): 30 sinks the car about 8 cm at rest.
+    Vec3 chassisHalfExtents{1.0f, 0.5f, 2.1f};  ///< metres, half the chassis box on each axis
+    float mass = 1400.0f;                       ///< kilograms
+    /// Metres the chassis box sits above the centre of mass (the body's origin), so that the car
+    /// does not flip easily.
+    float centreOfMassDrop = 0.45f;
+    float wheelRadius = 0.5f;            ///< metres
+    float wheelWidth = 0.35f;            ///< metres
+    float suspensionRestLength = 0.35f;  ///< metres, also the spring's longest travel
+    /// Newtons per metre per kilogram of car (Bullet's convention): 30 sinks the car about 8 cm
+    /// at rest.
     float suspensionStiffness = 30.0f;
-    /// Damping per kilogram while the spring extends.
-    float suspensionDamping = 4.4f;
-    /// Damping per kilogram while the spring compresses.
-    float suspensionCompression = 2.3f;
-    /// Tyre grip: the largest tyre force is this times the wheel's load.
-    float frictionSlip = 2.2f;
-    /// 0..1: how much of the tyres' side force rolls the body; low keeps it upright in turns.
+    float suspensionDamping = 4.4f;      ///< per kilogram of car, while the spring extends
+    float suspensionCompression = 2.3f;  ///< per kilogram of car, while the spring compresses
+    float frictionSlip = 2.4f;  ///< no unit: the largest tyre force is this times the wheel's load
+    /// No unit, 0..1: how much of the tyres' side force rolls the body; low keeps it upright in
+    /// turns.
     float rollInfluence = 0.05f;
-    /// Shared by the four driven wheels.
-    float maxEngineForce = 6000.0f;
-    /// Per wheel at full brake.
-    float maxBrakeForce = 3000.0f;
-    float maxSteerDegrees = 32.0f;
-    /// m/s, forwards and in reverse; the engine never pushes past it.
-    float topSpeed = 25.0f;
-    /// Air drag in newtons per (m/s)^2.
-    float dragCoefficient = 0.4f;
-    /// Fraction of spin lost per second; calms tumbles after hits.
-    float angularDamping = 0.3f;
-    /// One bit, as for BodyDesc.
-    std::uint32_t layer = 2;
-    std::uint32_t mask = 0xFFFFFFFF;
+    float maxEngineForce = 9000.0f;  ///< newtons, shared by the four driven wheels
+    float maxBrakeForce = 3000.0f;   ///< newtons per wheel at full brake
+    float maxSteerDegrees = 32.0f;   ///< degrees of front-wheel lock each way
+    float topSpeed = 22.0f;  ///< m/s, forwards and in reverse; the engine never pushes past it
+    float dragCoefficient = 0.4f;  ///< newtons per (m/s)^2 of air drag
+    float angularDamping = 0.3f;   ///< fraction of spin lost per second; calms tumbles after hits
+    std::uint32_t layer = 2;       ///< one bit, as for BodyDesc
+    std::uint32_t mask = 0xFFFFFFFF;  ///< the layers the chassis meets, one bit each
     /// The chassis body's user data and the chassis box's collider id.
     std::uint64_t userData = 0;
     /// Body parts as further colliders, placed relative to the centre of mass like the chassis box.

@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Unshared.h"
+#include "platform/vehicles/CarDesc.h"
 #include "platform/vehicles/DriveTypes.h"
 
 namespace wf {
@@ -20,16 +21,17 @@ class DrivableCar : public Component {
     DrivableCar(const DrivableCar&);
     ~DrivableCar() override;
 
-    Vec3 chassisSize{2.0f, 1.0f, 4.2f};  ///< metres
-    float mass = 1400.0f;                ///< kilograms
-    float centreOfMassDrop = 0.45f;
-    float wheelRadius = 0.5f;
-    float maxEngineForce = 9000.0f;  ///< newtons, all driven wheels together
-    float maxBrakeForce = 3000.0f;   ///< newtons per wheel
-    float maxSteerDegrees = 32.0f;
-    float topSpeed = 22.0f;  ///< m/s
-    float dragCoefficient = 0.4f;
-    float frictionSlip = 2.4f;
+    // A template sets what it needs; the rest is CarDesc's, so that the two never disagree.
+    Vec3 chassisSize = CarDesc{}.chassisHalfExtents * 2.0f;  ///< metres, the whole chassis box
+    float mass = CarDesc{}.mass;                             ///< kilograms
+    float centreOfMassDrop = CarDesc{}.centreOfMassDrop;  ///< metres the box sits above the centre
+    float wheelRadius = CarDesc{}.wheelRadius;            ///< metres
+    float maxEngineForce = CarDesc{}.maxEngineForce;      ///< newtons, all driven wheels together
+    float maxBrakeForce = CarDesc{}.maxBrakeForce;        ///< newtons per wheel
+    float maxSteerDegrees = CarDesc{}.maxSteerDegrees;    ///< degrees of front-wheel lock each way
+    float topSpeed = CarDesc{}.topSpeed;                  ///< m/s
+    float dragCoefficient = CarDesc{}.dragCoefficient;    ///< newtons per (m/s)^2
+    float frictionSlip = CarDesc{}.frictionSlip;  ///< no unit: largest tyre force over wheel load
 
     /// Takes effect at the coming physics step, whoever sets it and in whatever order.
     void SetDriveCommand(const DriveCommand& command);

@@ -18,7 +18,7 @@
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/SceneFog.h"
 #include "state/MatchStats.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace wf {
 namespace {

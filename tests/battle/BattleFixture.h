@@ -7,16 +7,17 @@
 #include "battle/FFAManager.h"
 #include "combat/CarSpawner.h"
 #include "platform/vehicles/PlayerVehicle.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/MatchScene.h"
 
 namespace wf::test {
 
 /// A small match scene: `models` car templates ("Car0".."CarN"), `enemyPoints` and `myPoints`
 /// spawn points, the spawner and the three hidden mode roots with their managers.
-class BattleFixture : public EngineFixture {
+class BattleFixture : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine_->AddSceneSetup([this](Scene& s) {
             for (int i = 0; i < models_; ++i) {
                 const std::string name = "Car" + std::to_string(i);
@@ -32,65 +33,15 @@ class BattleFixture : public EngineFixture {
         setup.totalPlayers = totalPlayers;
         setup.playerCarIndex = playerModel;
         models_ = models;
-        Open(Document(models, enemyPoints, myPoints));
+        MatchScene scene;
+        scene.cars.clear();
+        for (int i = 0; i < models; ++i) scene.cars.push_back("@Car" + std::to_string(i));
+        scene.enemyPoints = enemyPoints;
+        scene.myPoints = myPoints;
+        scene.rowDistance = 50.0f;
+        scene.endDialogs = true;
+        Open(scene.Document());
         Run(1.0f / 60.0f);  // the spawner starts the match when it first runs
-    }
-
-    static nlohmann::json Document(int models, int enemyPoints, int myPoints) {
-        using nlohmann::json;
-        json cars = json::array();
-        for (int i = 0; i < models; ++i) cars.push_back("@Car" + std::to_string(i));
-        json points = json::array();
-        json enemy = json::array();
-        json mine = json::array();
-        for (int i = 0; i < enemyPoints; ++i) {
-            points.push_back({{"name", "E" + std::to_string(i)}, {"position", {10.0 * i, 0, 50}}});
-            enemy.push_back("/Points/E" + std::to_string(i));
-        }
-        for (int i = 0; i < myPoints; ++i) {
-            points.push_back({{"name", "M" + std::to_string(i)}, {"position", {10.0 * i, 0, -50}}});
-            mine.push_back("/Points/M" + std::to_string(i));
-        }
-        points.push_back({{"name", "P"}, {"position", {0, 0, -60}}});
-        auto root = [&](const char* name, const char* type) {
-            json c = {{"type", type},
-                      {"cars", cars},
-                      {"enemyTeamSpawnPosition", enemy},
-                      {"myTeamSpawnPosition", mine},
-                      {"myTeamObj", std::string("/") + name + "/Mine"},
-                      {"enemyTeamObj", std::string("/") + name + "/Enemy"},
-                      {"matchStatus", "/Status"},
-                      {"endDialog", std::string("/") + name + "/End"},
-                      {"myTeamScoreText", "/Status/My"},
-                      {"matchModeInfoText", "/Title"},
-                      {"carSpawner", "/Spawner"}};
-            if (std::string(type) != "FFAManager") c["enemyTeamScoreText"] = "/Status/Their";
-            return json{
-                {"name", name},
-                {"active", false},
-                {"components", {c}},
-                {"children",
-                 {{{"name", "Mine"}}, {{"name", "Enemy"}}, {{"name", "End"}, {"active", false}}}}};
-        };
-        auto text = [](const char* name) {
-            return json{{"name", name}, {"components", {{{"type", "TextWidget"}}}}};
-        };
-        return {
-            {"objects",
-             {{{"name", "Points"}, {"children", points}},
-              {{"name", "Spawner"},
-               {"components",
-                {{{"type", "CarSpawner"},
-                  {"spawnableVehicles", cars},
-                  {"spawnPosition", "/Points/P"},
-                  {"deathMatch", "/DM"},
-                  {"captureTheFlag", "/CTF"},
-                  {"freeForAll", "/FFA"}}}}},
-              root("DM", "DMManager"),
-              root("CTF", "CTFManager"),
-              root("FFA", "FFAManager"),
-              {{"name", "Status"}, {"active", false}, {"children", {text("My"), text("Their")}}},
-              {{"name", "Title"}, {"active", false}, {"components", {{{"type", "TextWidget"}}}}}}}};
     }
 
     int models_ = 5;

@@ -3,7 +3,7 @@
 #include "battle/PlayerDirectionArrow.h"
 #include "combat/CarController.h"
 #include "platform/physics/PhysicalBody.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {

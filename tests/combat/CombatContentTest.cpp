@@ -19,7 +19,7 @@
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace wf::test {
 namespace {
@@ -40,7 +40,7 @@ void Walk(const SceneObject& o, const std::function<void(const SceneObject&)>& v
     for (const SceneObject* child : o.Children()) Walk(*child, visit);
 }
 
-class CombatContentTest : public EngineFixture {
+class CombatContentTest : public GameFixture {
   protected:
     /// The shipped templates, loaded by name through a scene that refers to each of them.
     SceneObject& Template(const std::string& name) {
@@ -137,10 +137,10 @@ TEST_F(CombatContentTest, WrecksAreBurntShapesWithNothingToCollideWith) {
     }
 }
 
-class ArenaContentTest : public EngineFixture {
+class ArenaContentTest : public GameFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         Open(ReadAsset("scenes/GamePlay.arena.json"));
     }
 };

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {
@@ -146,10 +146,9 @@ TEST_F(CombatFixture, ACarRemovedWithoutLethalDamageScoresNothingAndLeavesNoWrec
 TEST_F(CombatFixture, CarsLeavingWithTheirSceneScoreNothing) {
     OpenMatch("FreeForAll", 2);
     Health(*ComputerCar("FreeForAll", "Enemy")).ApplyDamagPlayer(40, "MyMonster");
-    const std::size_t lines = log_.size();
+    log_->Clear();
     Open({{"objects", json::array({{{"name", "Empty"}}})}});
-    for (std::size_t i = lines; i < log_.size(); ++i)
-        EXPECT_NE(log_[i], "FFA") << "a teardown scored";
+    for (const std::string& line : log_->Lines()) EXPECT_NE(line, "FFA") << "a teardown scored";
     EXPECT_EQ(CustomGameManager::Instance().destroyedCars, 0);
     EXPECT_EQ(TakeDowns(), 0);
 }

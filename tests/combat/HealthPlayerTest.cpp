@@ -5,7 +5,7 @@
 
 #include "combat/HealthPlayer.h"
 #include "platform/ui/FillImage.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {

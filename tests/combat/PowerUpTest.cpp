@@ -10,7 +10,7 @@
 #include "combat/PowerUpsHandler.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/time/GameClock.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {
@@ -197,10 +197,7 @@ TEST_F(PowerUpsHandlerTest, WithoutSpawnPointsItSaysSoOnceAndPlacesNothing) {
     AddHandler(0);
     Run(50.0f);
     EXPECT_FALSE(At("/PowerUp").ActiveSelf());
-    int lines = 0;
-    for (const auto& line : log_)
-        lines += line.find("at least one spawn point") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log_->CountWith({"at least one spawn point"}), 1);
 }
 
 class PickupAnimationTest : public PowerUpTest {

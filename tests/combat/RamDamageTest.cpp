@@ -9,7 +9,7 @@
 #include "combat/CarController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicalBody.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "combat/CarController.h"
 #include "combat/PlayerAutopilot.h"
 #include "combat/TargetChooser.h"
-#include "tests/combat/CombatFixture.h"
+#include "tests/support/CombatFixture.h"
 
 namespace wf::test {
 namespace {
@@ -102,7 +102,7 @@ TEST_F(TargetChoiceTest, OutsideTheBattleModesOneDrawInFiveGoesForAPlayerTaggedC
         EXPECT_EQ(choice->target, player ? &At("/Hero") : &At("/Point"));
         forPlayer += player ? 1 : 0;
     }
-    EXPECT_NEAR(forPlayer, draws / 5, 40);
+    EXPECT_NEAR(forPlayer, draws / 5.0, 40.0);
 
     At("/Hero").SetActive(false);  // only active objects are found by their tag
     int none = 0;

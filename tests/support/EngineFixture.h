@@ -4,35 +4,79 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/PlayerControls.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicalBody.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
-#include "state/CustomGameManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FillImage.h"
+#include "platform/ui/LineWidget.h"
+#include "platform/ui/ObjectSwitch.h"
+#include "platform/ui/TextWidget.h"
+#include "platform/ui/UiRect.h"
+#include "platform/vehicles/ArenaNavigation.h"
+#include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/EngineHum.h"
+#include "platform/vehicles/FollowCamera.h"
+#include "platform/visual/EffectEmitter.h"
+#include "platform/visual/MeshHolder.h"
+#include "platform/visual/SharedMaterial.h"
+#include "tests/support/LogCapture.h"
 
 namespace wf::test {
 
-/// An engine with a scene built in code, a fresh match setup and a captured log.
+/// An engine with a scene built in code and a captured log. It knows the engine's own
+/// components only, so that what the engine does is seen without the game; GameFixture adds
+/// the game.
 class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        CustomGameManager::ResetForNewProcess();
         engine_ = std::make_unique<Engine>(WF_ASSETS_DIR);
-        PrepareEngine(*engine_);
+        Prepare(*engine_);
         Service<Random>().Seed(7);
-        previousCapture_ =
-            Log::SetCapture([this](std::string_view line) { log_.emplace_back(line); });
+        log_.emplace();
         Log::SetQuiet(true);
     }
     void TearDown() override {
         engine_.reset();
-        Log::SetCapture(std::move(previousCapture_));
+        log_.reset();
         Log::SetQuiet(false);
+    }
+
+    /// Registers the components and wires the per-scene services, as a run would.
+    virtual void Prepare(Engine& engine) {
+        ComponentRegistry::Register<UiRect>();
+        ComponentRegistry::Register<TextWidget>();
+        ComponentRegistry::Register<FillImage>();
+        ComponentRegistry::Register<LineWidget>();
+        ComponentRegistry::Register<Button>();
+        ComponentRegistry::Register<ObjectSwitch>();
+        ComponentRegistry::Register<SoundSource>();
+        ComponentRegistry::Register<PhysicalBody>();
+        ComponentRegistry::Register<BoxCollider>();
+        ComponentRegistry::Register<DrivableCar>();
+        ComponentRegistry::Register<MeshHolder>();
+        ComponentRegistry::Register<EffectEmitter>();
+        ComponentRegistry::Register<SharedMaterial>();
+        ComponentRegistry::Register<FollowCamera>();
+        ComponentRegistry::Register<PlayerControls>();
+        ComponentRegistry::Register<EngineHum>();
+        engine.AddSceneSetup(
+            [](Scene& scene) { scene.SetPhysics(std::make_unique<PhysicsScene>()); });
+        engine.AddSceneOpened([](Scene& scene) {
+            if (PhysicsScene* physics = PhysicsScene::Of(scene)) ArenaNavigation::Of(*physics);
+        });
     }
 
     /// Opens a scene from a document; fails the test with the loader's message otherwise.
@@ -59,18 +103,11 @@ class EngineFixture : public ::testing::Test {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
         for (int i = 0; i < frames; ++i) engine_->Frame(1.0f / 60.0f);
     }
-    bool Logged(const std::string& needle) const {
-        for (const auto& line : log_) {
-            if (line.find(needle) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& needle) const { return log_->CountWith({needle}) > 0; }
 
     std::unique_ptr<Engine> engine_;
-    std::vector<std::string> log_;
-
-  private:
-    Log::Capture previousCapture_;
+    /// What the engine logged from its start to its end.
+    std::optional<LogCapture> log_;
 };
 
 }  // namespace wf::test

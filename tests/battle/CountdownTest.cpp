@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "battle/Countdown.h"
+#include "battle/DMManager.h"
+#include "tests/support/MatchFlowFixture.h"
+
+namespace wf::test {
+namespace {
+
+/// A Death Match manager whose end dialog is a plain object, and a hidden clock.
+class CountdownTest : public MatchFlowFixture {
+  protected:
+    void OpenClock(const std::string& mode, float matchTime, bool showManager = true) {
+        CustomGameManager::Instance().matchTime = matchTime;
+        Open({{"objects",
+               {{{"name", "DM"},
+                 {"active", false},
+                 {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
+                {{"name", "End"}, {"active", false}},
+                {{"name", "Clock"},
+                 {"active", false},
+                 {"components",
+                  {{{"type", "TextWidget"}}, {{"type", "Countdown"}, {"text", "."}}}}}}}});
+        if (showManager) At("/DM").SetActive(true);
+        // The manager writes its own mode into the setup when shown; the clock reads what is there
+        // then.
+        CustomGameManager::Instance().battleMode = mode;
+    }
+    void ShowClock() { At("/Clock").SetActive(true); }
+    Countdown& Clock() { return *At("/Clock").Get<Countdown>(); }
+    std::string Shown() { return TextAt("/Clock"); }
+    bool MatchEnded() { return At("/End").ActiveSelf(); }
+    void Frames(int count, float seconds) {
+        for (int i = 0; i < count; ++i) engine_->Frame(seconds);
+    }
+};
+
+TEST_F(CountdownTest, EndsTheMatchOnTheFirstFrameAfterTheMatchTimeHasPassed) {
+    OpenClock("DeathMatch", 100.0f);
+    ShowClock();
+    EXPECT_EQ(Shown(), "1:40");
+    EXPECT_FALSE(Clock().stop);
+    EXPECT_EQ(Countdown::instance.Get(), &Clock());
+    constexpr float kFrame = 0.125f;  // exact in binary, so 800 frames are exactly 100 s
+    Frames(800, kFrame);
+    EXPECT_FALSE(MatchEnded()) << "at exactly 100 s the clock reads 0 and has not gone below it";
+    EXPECT_FALSE(DMManager::Instance->IsGameOver());
+    EXPECT_TRUE(At("/Clock").ActiveSelf());
+    Frames(1, kFrame);
+    EXPECT_TRUE(MatchEnded());
+    EXPECT_TRUE(DMManager::Instance->IsGameOver());
+    EXPECT_TRUE(Clock().stop);
+    EXPECT_FALSE(At("/Clock").ActiveSelf()) << "the clock hides itself";
+    EXPECT_EQ(Shown(), "0:00") << "the display keeps the last value it wrote";
+}
+
+TEST_F(CountdownTest, ShowsTheTimeLeftRoundedWithSecondsCappedAt59) {
+    OpenClock("DeathMatch", 100.0f);
+    ShowClock();
+    struct Case {
+        float from;
+        const char* shown;
+    };
+    for (const Case c : {Case{100.0f, "1:40"}, Case{65.2f, "1:05"}, Case{59.7f, "0:59"},
+                         Case{0.3f, "0:00"}, Case{119.6f, "1:59"}, Case{600.0f, "10:00"}}) {
+        Clock().startTimer(c.from);  // no frame has run yet: the first step takes nothing off
+        EXPECT_EQ(Shown(), c.shown) << c.from;
+    }
+}
+
+TEST_F(CountdownTest, RefreshesFiveTimesASecondAndAddTimeShowsAtTheNextRefresh) {
+    OpenClock("DeathMatch", 100.0f);
+    ShowClock();
+    constexpr float kFrame = 0.0625f;
+    Frames(1, kFrame);
+    Clock().AddTime();
+    EXPECT_FLOAT_EQ(Clock().timeLeft, 109.9375f);
+    EXPECT_EQ(Shown(), "1:40") << "no refresh before 0.2 s";
+    Frames(2, kFrame);
+    EXPECT_EQ(Shown(), "1:40");
+    Frames(1, kFrame);  // 0.25 s: the first refresh after 0.2 s
+    EXPECT_EQ(Shown(), "1:50");
+}
+
+TEST_F(CountdownTest, APausedGameUsesNoMatchTime) {
+    OpenClock("DeathMatch", 2.0f);
+    ShowClock();
+    Run(1.0f);
+    engine_->Clock().SetTimeScale(0.0f);
+    const float left = Clock().timeLeft;
+    const std::string shown = Shown();
+    Run(30.0f);
+    EXPECT_FLOAT_EQ(Clock().timeLeft, left);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_FALSE(MatchEnded());
+    engine_->Clock().SetTimeScale(1.0f);
+    Run(0.9f);
+    EXPECT_FALSE(MatchEnded());
+    Run(0.2f);
+    EXPECT_TRUE(MatchEnded());
+}
+
+TEST_F(CountdownTest, AMatchTimeOfZeroOrLessEndsTheMatchInsideStartTimer) {
+    for (const float matchTime : {0.0f, -5.0f}) {
+        OpenClock("DeathMatch", matchTime);
+        engine_->Frame(
+            1.0f / 60.0f);  // the clock is shown in a frame of some length, as after a scene load
+        ShowClock();
+        EXPECT_TRUE(MatchEnded()) << matchTime << ": no further frame was needed";
+        EXPECT_TRUE(Clock().stop) << matchTime;
+        EXPECT_FALSE(At("/Clock").ActiveSelf()) << matchTime;
+    }
+}
+
+TEST_F(CountdownTest, StopsAndHidesWithoutEndingAMatchWhenTheModeHasNoManager) {
+    struct Case {
+        const char* mode;
+        bool showManager;
+        const char* logged;
+    };
+    for (const Case c :
+         {Case{"deathmatch", true, "names no match"}, Case{"CaptureTheFlag", true, "no CTFManager"},
+          Case{"DeathMatch", false, "no DMManager"}}) {
+        log_->Clear();
+        OpenClock(c.mode, 0.5f, c.showManager);
+        ShowClock();
+        Run(0.6f);
+        EXPECT_FALSE(MatchEnded()) << c.mode;
+        EXPECT_TRUE(Clock().stop) << c.mode;
+        EXPECT_FALSE(At("/Clock").ActiveSelf()) << c.mode;
+        EXPECT_TRUE(Logged(c.logged)) << c.mode;
+    }
+}
+
+TEST_F(CountdownTest, ShowingTheClockAgainRestartsFromTheMatchTime) {
+    OpenClock("DeathMatch", 0.5f);
+    ShowClock();
+    Run(0.6f);
+    ASSERT_TRUE(Clock().stop);
+    CustomGameManager::Instance().matchTime = 30.0f;
+    ShowClock();
+    EXPECT_FALSE(Clock().stop);
+    EXPECT_FLOAT_EQ(Clock().timeLeft, 30.0f - engine_->Clock().FrameTime());
+    EXPECT_EQ(Shown(), "0:30");
+}
+
+TEST_F(CountdownTest, ANonFiniteMatchTimeIsLoggedAndCannotKeepTheMatchGoingForever) {
+    OpenClock("DeathMatch", std::numeric_limits<float>::quiet_NaN());
+    engine_->Frame(1.0f / 60.0f);
+    ShowClock();
+    EXPECT_TRUE(Logged("Countdown cannot start from"));
+    EXPECT_TRUE(MatchEnded());
+}
+
+}  // namespace
+}  // namespace wf::test

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/ShadowMap.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+namespace wf {
+namespace {
+
+glm::vec3 LightNdc(const Mat4& light, const Vec3& world) {
+    const glm::vec4 clip = light * glm::vec4(world, 1.0f);
+    return glm::vec3(clip) / clip.w;
+}
+
+TEST(ShadowMap, CoversTheViewedSliceAndCastersTowardsTheSun) {
+    const CameraMatrices camera =
+        CameraMatrices::From(test::LookAt({5, 8, -20}, {0, 0, 10}), 16.0f / 9.0f);
+    const Vec3 sunward = glm::normalize(Vec3{0.4f, 1.0f, 0.3f});
+    const Mat4 light =
+        ShadowMap::LightMatrix(camera, -sunward, ShadowMap::kReach, ShadowMap::kSize);
+    const float reach = ShadowMap::kReach;
+    const float halfHeight = std::tan(camera.verticalFov * 0.5f);
+    for (float depth : {camera.nearPlane, reach * 0.5f, reach}) {
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vec3 corner = camera.position + camera.forward * depth +
+                                    camera.up * (sy * halfHeight * depth) +
+                                    camera.right * (sx * halfHeight * depth * camera.aspect);
+                const glm::vec3 ndc = LightNdc(light, corner);
+                EXPECT_LE(std::abs(ndc.x), 1.0f) << depth;
+                EXPECT_LE(std::abs(ndc.y), 1.0f) << depth;
+                EXPECT_LE(std::abs(ndc.z), 1.0f) << depth;
+                // a wall 20 m towards the sun from a viewed point still lands in the map
+                EXPECT_LE(std::abs(LightNdc(light, corner + sunward * 20.0f).z), 1.0f) << depth;
+            }
+        }
+    }
+    // nearer the sun means nearer in depth
+    const Vec3 target{0, 0, 10};
+    EXPECT_LT(LightNdc(light, target + sunward * 5.0f).z, LightNdc(light, target).z);
+}
+
+TEST(ShadowMap, SmallCameraMovesShiftTheMapByWholeTexels) {
+    const Vec3 sun{-0.4f, -1.0f, -0.3f};
+    const CameraMatrices a = CameraMatrices::From(test::LookAt({0, 6, -12}, {0, 0, 0}), 1.5f);
+    const CameraMatrices b =
+        CameraMatrices::From(test::LookAt({0.013f, 6, -11.991f}, {0.013f, 0, 0.009f}), 1.5f);
+    const Mat4 la = ShadowMap::LightMatrix(a, sun, ShadowMap::kReach, ShadowMap::kSize);
+    const Mat4 lb = ShadowMap::LightMatrix(b, sun, ShadowMap::kReach, ShadowMap::kSize);
+    // the same world point moves across the map by a whole number of texels
+    const float texels = ShadowMap::kSize * 0.5f;
+    for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{7, 1, 3}}) {
+        const glm::vec2 shift = (glm::vec2(LightNdc(lb, p)) - glm::vec2(LightNdc(la, p))) * texels;
+        EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f);
+        EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f);
+    }
+}
+
+TEST(ShadowMap, StraightDownOrZeroLightStillGivesAFiniteMatrix) {
+    const CameraMatrices camera = CameraMatrices::From(CameraView{}, 1.0f);
+    for (const Vec3& dir : {Vec3{0, -1, 0}, Vec3{0, 0, 0}}) {
+        const Mat4 light = ShadowMap::LightMatrix(camera, dir, ShadowMap::kReach, ShadowMap::kSize);
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) ASSERT_TRUE(std::isfinite(light[c][r]));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wf
