@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "platform/store/SaveFileAside.h"
+#include "tests/platform/store/UtcStampText.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
-#include "tests/platform/store/UtcStampText.h"
 
 namespace wf {
 namespace {

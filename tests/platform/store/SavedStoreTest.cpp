@@ -13,8 +13,8 @@
 #include "platform/store/SavedStore.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/platform/store/StoreSamples.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace wf {
 namespace {

@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "platform/store/SqliteStore.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/PathKinds.h"
 #include "tests/platform/store/StoreSamples.h"
-#include "tests/support/TempDir.h"
 #include "tests/platform/store/UtcStampText.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PathKinds.h"
+#include "tests/support/TempDir.h"
 
 namespace wf {
 namespace {
