@@ -278,7 +278,7 @@ bool WindowRunner::Run(std::string* error) {
     Session& s = *session_;
     s.shotTaken.assign(options_.screenshots.size(), false);
     s.startedAt = s.lastSeconds = s.window->Seconds();
-    while (s.running) s.engine->Frame(s.NextFrameSeconds());
+    while (s.running && !s.engine->QuitRequested()) s.engine->Frame(s.NextFrameSeconds());
     return WriteReports(error);
 }
 

@@ -76,6 +76,11 @@ class Engine {
     /// Fixed physics steps run since the engine started.
     long long PhysicsSteps() const { return physicsSteps_; }
 
+    /// Asks the application to end after this frame (the exit dialog's yes); the window run
+    /// stops there.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
   private:
     bool Open(int buildIndex, std::string* error);
     /// Builds a new scene with `build`, then replaces the open one with it.
@@ -107,6 +112,7 @@ class Engine {
     std::vector<std::function<void(Scene&)>> opened_;
     FrameHooks frameHooks_;
     long long physicsSteps_ = 0;
+    bool quitRequested_ = false;
 };
 
 }  // namespace wf
