@@ -218,7 +218,8 @@ TEST(CommandLine, RefusesOptionsOutOfRangeOrNotDecimal) {
         const char* args;
         const char* said;  ///< part of the message on stderr
     };
-    for (const char* command : {"sim", "play"}) {
+    // A window match that wrongly went ahead would end after a second instead of holding the test.
+    for (const char* command : {"sim", "play --quit-at 1"}) {
         for (const Case c :
              {Case{"--vehicle 5", "lists 5 vehicles"}, Case{"--vehicle 1000", "lists 5 vehicles"},
               Case{"--vehicle 0x1", "--vehicle"}, Case{"--time nan", "--time"},
