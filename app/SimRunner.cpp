@@ -1,5 +1,7 @@
 #include "app/SimRunner.h"
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 
@@ -33,6 +35,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 long long StallGuardFrames(float matchTime) {
     const double seconds = static_cast<double>(matchTime) * 1.01 + 30.0;
     return static_cast<long long>(std::ceil(seconds / kFrame));
+}
+
+/// "2", "5500.5": the fewest digits that read back as the same float.
+std::string Shortest(float value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return {text.data(), end};
 }
 
 /// Cars in the roster as --cars counts them: both teams with the player, or in Free For All
@@ -118,9 +127,9 @@ double SimRunner::RunFrames(Engine& engine) {
         // reports.
         if (dialog && dialog->RewardGiven()) break;
         if (frame == guard) {
-            failure_ = "the match did not end: its clock had not run out " + std::to_string(frame) +
-                       " frames (" + std::to_string(static_cast<long long>(frame * kFrame)) +
-                       " s) into a " + std::to_string(options_.time) + " s match";
+            failure_ = "the match did not end: no end dialog had paid out after " +
+                       std::to_string(frame) + " frames (" + Shortest(frame * kFrame) +
+                       " s) of a " + Shortest(options_.time) + " s match";
             break;
         }
         // Only the game's own frames are timed; the watch below is the runner's.

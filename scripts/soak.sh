@@ -33,6 +33,13 @@ if [[ $1 == rss ]]; then
   kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time")
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time")
   echo "sim $* : exit $rc, peak RSS $((kb / 1024)) MB ($kb kB), wall $wall"
+  python3 - "$work/out" <<'PY' || true
+import json, sys
+d = json.load(open(sys.argv[1]))
+wrecks = sum(d["destroyed"].values())
+print(f'  outcome {d["outcome"]}, {d["simSeconds"]:.2f} s of game, {wrecks} cars destroyed, '
+      f'{d["timing"]["wallSeconds"]:.2f} s inside the game\'s frames')
+PY
   exit "$rc"
 fi
 
@@ -47,17 +54,17 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 modes=(DeathMatch CaptureTheFlag FreeForAll)
-# Most matches are short so that many fit; one in twenty runs for minutes.
+# Most matches are short so that many fit; one in ten runs for up to half an hour of game time.
 draw_time() {
-  if ((RANDOM % 20 == 0)); then
-    echo $((60 + RANDOM % 541))
+  if ((RANDOM % 10 == 0)); then
+    echo $((120 + RANDOM % 1681))
   else
-    echo "$((1 + RANDOM % 40)).$((RANDOM % 10))"
+    echo "$((1 + RANDOM % 120)).$((RANDOM % 10))"
   fi
 }
 lines=()
 for ((i = 0; i < count; i++)); do
-  lines+=("--mode ${modes[RANDOM % 3]} --cars $((RANDOM % 17)) --vehicle $((RANDOM % 5)) --seed $((RANDOM * 32768 + RANDOM)) --time $(draw_time)")
+  lines+=("--mode ${modes[RANDOM % 3]} --cars $((RANDOM % 41)) --vehicle $((RANDOM % 5)) --seed $((RANDOM * 32768 + RANDOM)) --time $(draw_time)")
 done
 
 # One match: exit 0, an outcome in its summary and no sanitizer line; else its files stay.
