@@ -78,6 +78,7 @@ void Countdown::startTimer(float from) {
 }
 
 void Countdown::AddTime() {
+    TakeUpWrittenTime();
     left_ += 10.0;
     timeLeft = static_cast<float>(left_);
 }
@@ -85,14 +86,18 @@ void Countdown::AddTime() {
 void Countdown::Step() {
     if (stop) return;
     // A 32-bit float holds 10 h only to 4 ms: taking 1/60 s off it every frame rounds each time,
-    // and a long match ran minutes early or late. The count runs in double and timeLeft shows
-    // it; a value written straight into timeLeft is taken up.
-    if (timeLeft != static_cast<float>(left_)) left_ = timeLeft;
+    // and a long match ran minutes early or late. The count runs in double and timeLeft shows it.
+    TakeUpWrittenTime();
     left_ -= GetScene().Clock().FrameTime();
     timeLeft = static_cast<float>(left_);
     minutes = static_cast<float>(std::floor(left_ / 60.0));
     seconds = static_cast<float>(std::min(std::fmod(left_, 60.0), 59.0));
     if (minutes < 0.0f) RunOut();
+}
+
+void Countdown::TakeUpWrittenTime() {
+    // timeLeft is public: a value written straight into it since the last step counts.
+    if (timeLeft != static_cast<float>(left_)) left_ = timeLeft;
 }
 
 void Countdown::RunOut() {

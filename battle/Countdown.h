@@ -36,6 +36,7 @@ class Countdown : public Component {
 
   private:
     void Step();
+    void TakeUpWrittenTime();
     void RunOut();
     Routine Display();
 

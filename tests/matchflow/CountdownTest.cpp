@@ -106,6 +106,19 @@ TEST_F(CountdownTest, RefreshesFiveTimesASecondAndAddTimeShowsAtTheNextRefresh) 
     EXPECT_EQ(Shown(), "1:50");
 }
 
+TEST_F(CountdownTest, ATimeWrittenStraightIntoTimeLeftCountsForTheStepAndAddTime) {
+    OpenClock("DeathMatch", 100.0f);
+    ShowClock();
+    Clock().timeLeft = 2.0f;
+    Clock().AddTime();
+    EXPECT_FLOAT_EQ(Clock().timeLeft, 12.0f);
+    Clock().timeLeft = 0.5f;
+    Run(0.45f);
+    EXPECT_FALSE(MatchEnded());
+    Run(0.1f);
+    EXPECT_TRUE(MatchEnded()) << "the clock ran from the written 0.5 s, not from 100 s";
+}
+
 TEST_F(CountdownTest, APausedGameUsesNoMatchTime) {
     OpenClock("DeathMatch", 2.0f);
     ShowClock();
