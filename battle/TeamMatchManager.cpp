@@ -65,9 +65,9 @@ void TeamMatchManager::SpawnCar(int model, const Ref<SceneObject>& spawnPoint, c
 
 int TeamMatchManager::FitToSpawnPoints(int wanted, std::size_t points, const char* side) const {
     if (wanted <= static_cast<int>(points)) return wanted;
-    Log::Line(Owner().Path() + ": " + std::to_string(wanted) + " " + side +
-              " cars asked for but only " + std::to_string(points) + " spawn points; spawning " +
-              std::to_string(points));
+    Log::Warning(Owner().Path() + ": " + std::to_string(wanted) + " " + side +
+                 " cars asked for but only " + std::to_string(points) + " spawn points; spawning " +
+                 std::to_string(points));
     return static_cast<int>(points);
 }
 
