@@ -175,12 +175,14 @@ void FileBuild::ReadComponent(const nlohmann::json& j, SceneObject& o) {
     o.AddComponent(std::move(component), *info);
     built_.push_back({&o, &c, label_});
     current_ = &o;
-    for (const auto& [key, value] : j.items()) {
+    for (auto entry = j.begin(); entry != j.end(); ++entry) {
+        const std::string& key = entry.key();
         if (key == "type") continue;
         const FieldInfo* f = info->FindField(key);
         if (!f) Fail(&o, type + "." + key, "no such field on " + type);
         field_ = type + "." + key;
-        Field(o, field_, [&] { f->read(c, JsonFieldValue(value), *this); });
+        const JsonFieldValue value(entry.value());
+        Field(o, field_, [&] { f->read(c, value, *this); });
     }
     field_.clear();
 }
