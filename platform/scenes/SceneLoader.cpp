@@ -178,9 +178,10 @@ void FileBuild::ReadComponent(const nlohmann::json& j, SceneObject& o) {
     for (auto entry = j.begin(); entry != j.end(); ++entry) {
         const std::string& key = entry.key();
         if (key == "type") continue;
+        field_ = type;
+        field_.append(".").append(key);
         const FieldInfo* f = info->FindField(key);
-        if (!f) Fail(&o, type + "." + key, "no such field on " + type);
-        field_ = type + "." + key;
+        if (!f) Fail(&o, field_, "no such field on " + type);
         const JsonFieldValue value(entry.value());
         Field(o, field_, [&] { f->read(c, value, *this); });
     }

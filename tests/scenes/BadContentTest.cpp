@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Scene.h"
+#include "platform/scenes/SceneList.h"
 #include "platform/scenes/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
 
@@ -223,6 +224,14 @@ TEST_F(BadFileTest, AnErrorInAnIncludedFileNamesThatFile) {
     Write("Part.json", R"({"objects": [{"name": "B", "layer": 99}]})");
     const std::string error = LoadError("Scene.json");
     EXPECT_NE(error.find("Part.json: object /B: field layer"), std::string::npos) << error;
+}
+
+TEST_F(BadFileTest, AFolderInPlaceOfTheSceneListIsAMessage) {
+    std::filesystem::create_directories(dir_ / "scenes.json");
+    SceneList list;
+    std::string error;
+    EXPECT_FALSE(list.Read(dir_.string(), &error));
+    EXPECT_NE(error.find("scenes.json: is not a file"), std::string::npos) << error;
 }
 
 TEST_F(BadFileTest, TruncatedJsonIsNamed) {
