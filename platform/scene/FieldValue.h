@@ -14,6 +14,7 @@ class FieldValue {
     virtual ~FieldValue() = default;
 
     virtual bool IsNull() const = 0;
+    virtual bool IsText() const = 0;
     /// A whole number from `lo` to `hi` inclusive; fractions and numbers outside are errors.
     virtual long long Whole(long long lo, long long hi) const = 0;
     /// A finite number that a float can hold.

@@ -103,6 +103,7 @@ void FieldTraits<Ref<T>>::Read(const FieldValue& value, Ref<T>& v, FieldReader& 
         v.Reset();
         return;
     }
+    detail::Expect(value.IsText(), "an object path text (or null)");
     reader.ResolveObject(value.Text(), [&v](SceneObject& o) {
         if constexpr (std::is_same_v<T, SceneObject>) {
             v = &o;

@@ -18,6 +18,10 @@ bool JsonFieldValue::IsNull() const {
     return value_.is_null();
 }
 
+bool JsonFieldValue::IsText() const {
+    return value_.is_string();
+}
+
 long long JsonFieldValue::Whole(long long lo, long long hi) const {
     const std::string range =
         "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);

@@ -12,6 +12,7 @@ class JsonFieldValue : public FieldValue {
     explicit JsonFieldValue(const nlohmann::json& value) : value_(value) {}
 
     bool IsNull() const override;
+    bool IsText() const override;
     long long Whole(long long lo, long long hi) const override;
     float Number() const override;
     bool Flag() const override;
