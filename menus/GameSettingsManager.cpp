@@ -153,11 +153,13 @@ void GameSettingsManager::EnableLoadingScreen(const std::string& methodName) {
         return;
     }
     if (UiRect* cover = LoadingScreen.Get()) cover->Owner().SetActive(true);
+    coverRising_ = true;
     FadeCover(1.0f);
     After(kBehindCover, methodName);
 }
 
 void GameSettingsManager::UncoverThenHide() {
+    coverRising_ = false;
     FadeCover(0.0f);
     After(kBehindCover, "DisableLoadingScreen");
 }
@@ -176,6 +178,9 @@ void GameSettingsManager::DeActivateMonsterSelection() {
 }
 
 void GameSettingsManager::DisableLoadingScreen() {
+    // A switch asked for while the last one was still fading out: hiding the cover now would
+    // let the player watch the panels change under it.
+    if (coverRising_) return;
     if (UiRect* cover = Required(LoadingScreen, *this, "LoadingScreen"))
         cover->Owner().SetActive(false);
 }

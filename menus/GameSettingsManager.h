@@ -57,7 +57,7 @@ class GameSettingsManager : public Component {
     void DeActivateLoadingScreen();
     /// Behind the cover: from the showroom back to the battle-mode menu.
     void DeActivateMonsterSelection();
-    /// Hides the cover.
+    /// Hides the cover (the delayed call after a switch); a cover going up again meanwhile stays.
     void DisableLoadingScreen();
 
     static void Describe(ComponentInfoBuilder<GameSettingsManager>& d);
@@ -74,6 +74,9 @@ class GameSettingsManager : public Component {
     void FadeCover(float to);
     /// Fades the cover out and hides it once the fade is over.
     void UncoverThenHide();
+
+    /// True from EnableLoadingScreen until the cover starts to fade out again.
+    bool coverRising_ = false;
 };
 
 }  // namespace wf

@@ -243,6 +243,22 @@ TEST_F(GameSettingsManagerTest, TheCoverFadesInThenSwitchesToTheShowroomAndBackB
     EXPECT_FALSE(Shown("Cover"));
 }
 
+TEST_F(GameSettingsManagerTest, ASwitchAskedForWhileTheCoverFadesOutKeepsItUpUntilItIsDone) {
+    OpenMenu();
+    Settings().EnableLoadingScreen("DeActivateLoadingScreen");
+    Run(1.5f);
+    ASSERT_TRUE(Shown("Showroom"));
+    Settings().EnableLoadingScreen("DeActivateMonsterSelection");
+    Run(0.9f);
+    EXPECT_TRUE(Shown("Cover")) << "the first switch's hiding must not lift the second cover";
+    EXPECT_TRUE(Shown("Showroom"));
+    Run(0.3f);
+    EXPECT_TRUE(Shown("Modes"));
+    EXPECT_FALSE(Shown("Showroom"));
+    Run(1.2f);
+    EXPECT_FALSE(Shown("Cover"));
+}
+
 TEST_F(GameSettingsManagerTest, AnUnknownStepBehindTheCoverIsLoggedAndLeavesTheMenuUncovered) {
     OpenMenu();
     Settings().EnableLoadingScreen("DeActivateEverything");
