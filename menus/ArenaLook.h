@@ -9,13 +9,13 @@ namespace wf {
 
 /// How a career level's arena looks in one theme: the fog, the sunlight and the ground's colour.
 struct ArenaLook {
-    const char* mode;  ///< the saved "Mode" text that picks it: "SandStorm", "Frozen" or "MUD"
+    const char* mode = "";  ///< the saved "Mode" text that picks it: "SandStorm", "Frozen" or "MUD"
     Color fogColor;
-    SceneFogMode fogMode;
-    float fogStartDistance;  ///< metres; linear fog only
-    float fogEndDistance;    ///< metres: total (linear) or 95 % (exponential) fog
+    SceneFogMode fogMode = SceneFogMode::Linear;
+    float fogStartDistance = 0.0f;  ///< metres; linear fog only
+    float fogEndDistance = 0.0f;    ///< metres: total (linear) or 95 % (exponential) fog
     Color lightColor;
-    float ambient;  ///< 0..1
+    float ambient = 0.0f;  ///< 0..1
     Color groundColor;
 
     /// The look whose `mode` equals `mode` exactly, or nullptr.

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "career/VehicleSelection.h"
 #include "tests/support/MatchFlowFixture.h"
@@ -27,13 +26,6 @@ class CareerMenuFixture : public MatchFlowFixture {
 
     static nlohmann::json Object(const std::string& name, bool active = true) {
         return {{"name", name}, {"active", active}};
-    }
-    /// "Name0".."Name<count-1>", the paths of objects made by Object under `parent`.
-    static std::vector<std::string> Paths(const std::string& parent, const std::string& name,
-                                          int count) {
-        std::vector<std::string> paths;
-        for (int i = 0; i < count; ++i) paths.push_back(parent + "/" + name + std::to_string(i));
-        return paths;
     }
 };
 
