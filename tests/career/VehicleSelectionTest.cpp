@@ -6,6 +6,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/ScreenSettings.h"
+#include "state/CustomGameManager.h"
 #include "state/SavedKeys.h"
 #include "tests/career/CareerMenuFixture.h"
 #include "tests/support/TempDir.h"
@@ -154,6 +155,7 @@ TEST_F(VehicleSelectionTest, PurchaseTakesTheExactPriceAndAnythingLessBuysNothin
 
 TEST_F(VehicleSelectionTest, PlayOnALockedVehicleTriesToBuyItAndOnAnOwnedOneLeavesForLevels) {
     Store().SetInt("TotalEarning", 100);
+    CustomGameManager::Instance().playerCarIndex = 7;
     OpenGarage();
     Browse(2);
     Garage().Play();
@@ -172,6 +174,8 @@ TEST_F(VehicleSelectionTest, PlayOnALockedVehicleTriesToBuyItAndOnAnOwnedOneLeav
     Frame();
     EXPECT_EQ(SceneName(), "LevelSelection");
     EXPECT_EQ(VehicleSelection::CareerVehicle(Store()), 2);
+    EXPECT_EQ(CustomGameManager::Instance().playerCarIndex, 7) << "the battle vehicle is untouched";
+    EXPECT_FALSE(Store().Has("PlayerCar"));
 }
 
 TEST_F(VehicleSelectionTest, PlayReadsTheLockAfreshRatherThanTheLastFramesCopy) {
