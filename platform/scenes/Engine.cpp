@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenSettings.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/SceneFog.h"
+#include "platform/visual/SceneLight.h"
 
 namespace wf {
 
@@ -16,11 +17,15 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Borrow(*this);
     services_.Install<SavedStore>(std::make_unique<MemoryStore>());
     services_.Emplace<SceneFog>();
+    services_.Emplace<SceneLight>();
     services_.Emplace<ScreenSettings>();
     services_.Emplace<GameAudio>();
     services_.Emplace<Random>();
     services_.Emplace<PlayerVehicle>();
-    AddSceneSetup([](Scene& scene) { scene.Services().Get<SceneFog>() = SceneFog{}; });
+    AddSceneSetup([](Scene& scene) {
+        scene.Services().Get<SceneFog>() = SceneFog{};
+        scene.Services().Get<SceneLight>() = SceneLight{};
+    });
 }
 
 Engine::~Engine() {
