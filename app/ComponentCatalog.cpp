@@ -10,6 +10,7 @@ void RegisterComponents() {
     RegisterCombatComponents();
     RegisterPresentationComponents();
     RegisterCareerMenuComponents();
+    RegisterMenuComponents();
 }
 
 }  // namespace wf

@@ -8,5 +8,6 @@ void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
 void RegisterCareerMenuComponents();
+void RegisterMenuComponents();
 
 }  // namespace wf
