@@ -14,7 +14,7 @@ namespace wf {
 
 namespace {
 
-nlohmann::json ReadJsonFile(const std::string& path) {
+nlohmann::json ReadDiskFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw SceneLoadError(path + ": cannot be opened");
     try {
@@ -28,12 +28,13 @@ nlohmann::json ReadJsonFile(const std::string& path) {
 class FileBuild : public FieldReader {
   public:
     FileBuild(const SceneLoader& loader, Scene& scene, std::string label, SceneObject* templateRoot,
-              std::set<std::string>& loading)
+              std::set<std::string>& loading, const SceneFiles* readAhead)
         : loader_(loader),
           scene_(scene),
           label_(std::move(label)),
           templateRoot_(templateRoot),
-          loading_(loading) {}
+          loading_(loading),
+          readAhead_(readAhead) {}
 
     void BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* into = nullptr);
     void ResolveAll();
@@ -66,6 +67,7 @@ class FileBuild : public FieldReader {
     std::string label_;
     SceneObject* templateRoot_;
     std::set<std::string>& loading_;
+    const SceneFiles* readAhead_;
     std::vector<Pending> pending_;
     std::vector<std::pair<SceneObject*, Component*>> built_;
     SceneObject* current_ = nullptr;
@@ -180,10 +182,14 @@ SceneObject& FileBuild::Template(const std::string& name) {
     if (SceneObject* existing = scene_.FindTemplate(name)) return *existing;
     if (loading_.contains(name)) throw FieldError("template @" + name + " refers back to itself");
     const std::string file = loader_.AssetsDir() + "/templates/" + name + ".json";
-    const nlohmann::json j = ReadJsonFile(file);
+    const auto ahead = readAhead_ ? readAhead_->templates.find(name)
+                                  : std::map<std::string, nlohmann::json>::const_iterator{};
+    const bool wasRead = readAhead_ && ahead != readAhead_->templates.end();
+    nlohmann::json readNow;
+    const nlohmann::json& j = wasRead ? ahead->second : (readNow = loader_.ReadFile(file));
     loading_.insert(name);
     SceneObject& root = scene_.CreateTemplate(name);
-    FileBuild build(loader_, scene_, file, &root, loading_);
+    FileBuild build(loader_, scene_, file, &root, loading_, readAhead_);
     build.BuildObject(j, nullptr, &root);
     root.SetActive(j.value("active", true));
     build.ResolveAll();
@@ -228,18 +234,62 @@ void BuiltScene::Show() const {
     for (const auto& [root, active] : roots) root->SetActive(active);
 }
 
-BuiltScene SceneLoader::Build(Scene& scene, const std::string& file) const {
-    const std::string path = assetsDir_ + "/" + file;
-    return BuildJson(scene, ReadJsonFile(path), path);
+SceneLoader::SceneLoader(std::string assetsDir)
+    : assetsDir_(std::move(assetsDir)), reader_(&ReadDiskFile) {}
+
+SceneFiles SceneLoader::Read(const std::string& file) const {
+    SceneFiles files;
+    files.label = assetsDir_ + "/" + file;
+    files.document = ReadFile(files.label);
+    ReadAhead(files.document, files);
+    return files;
 }
 
-BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
-                                  const std::string& label) const {
+// Only what is well formed is read ahead: the build reports what is not, with its place.
+void SceneLoader::ReadAhead(const nlohmann::json& document, SceneFiles& files) const {
+    ReadTemplatesNamedIn(document, files);
+    if (!document.is_object() || !document.contains("include") ||
+        !document.at("include").is_array())
+        return;
+    for (const auto& file : document.at("include")) {
+        if (!file.is_string()) continue;
+        const std::string path = assetsDir_ + "/" + file.get<std::string>();
+        if (files.includes.contains(path)) continue;
+        const auto& part = files.includes[path] = ReadFile(path);
+        ReadTemplatesNamedIn(part, files);
+    }
+}
+
+// Any text "@Name" may name a template. One that names none is left for the build, which says
+// so only if a field really asks for it.
+void SceneLoader::ReadTemplatesNamedIn(const nlohmann::json& value, SceneFiles& files) const {
+    if (value.is_structured()) {
+        for (const auto& item : value) ReadTemplatesNamedIn(item, files);
+        return;
+    }
+    if (!value.is_string()) return;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (!text.starts_with('@') || text.size() < 2 || files.templates.contains(text.substr(1)))
+        return;
+    const std::string name = text.substr(1);
+    nlohmann::json parsed;
+    try {
+        parsed = ReadFile(assetsDir_ + "/templates/" + name + ".json");
+    } catch (const SceneLoadError&) {
+        return;
+    }
+    const auto& held = files.templates[name] = std::move(parsed);
+    ReadTemplatesNamedIn(held, files);
+}
+
+BuiltScene SceneLoader::Build(Scene& scene, const SceneFiles& files) const {
+    const nlohmann::json& document = files.document;
+    const std::string& label = files.label;
     if (!document.is_object() || !document.contains("objects") ||
         !document.at("objects").is_array())
         throw SceneLoadError(label + ": a scene file needs an \"objects\" list");
     std::set<std::string> loading;
-    FileBuild build(*this, scene, label, nullptr, loading);
+    FileBuild build(*this, scene, label, nullptr, loading, &files);
     BuiltScene built;
     auto buildObjects = [&](const nlohmann::json& doc) {
         for (const auto& j : doc.at("objects")) {
@@ -257,7 +307,10 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
             if (!file.is_string())
                 throw SceneLoadError(label + ": \"include\" must be a list of files");
             const std::string path = assetsDir_ + "/" + file.get<std::string>();
-            const nlohmann::json part = ReadJsonFile(path);
+            const auto ahead = files.includes.find(path);
+            nlohmann::json readNow;
+            const nlohmann::json& part =
+                ahead != files.includes.end() ? ahead->second : (readNow = ReadFile(path));
             if (!part.is_object() || !part.contains("objects") || !part.at("objects").is_array())
                 throw SceneLoadError(path + ": an included file needs an \"objects\" list");
             buildObjects(part);
@@ -267,11 +320,19 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
     return built;
 }
 
+BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
+                                  const std::string& label) const {
+    SceneFiles files;
+    files.label = label;
+    files.document = document;
+    return Build(scene, files);
+}
+
 SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name,
                                            const nlohmann::json& object) const {
     std::set<std::string> loading{name};
     SceneObject& root = scene.CreateTemplate(name);
-    FileBuild build(*this, scene, "template " + name, &root, loading);
+    FileBuild build(*this, scene, "template " + name, &root, loading, nullptr);
     build.BuildObject(object, nullptr, &root);
     root.SetActive(object.value("active", true));
     build.ResolveAll();
