@@ -75,9 +75,10 @@ bool Engine::Replace(const std::string& sceneName, int buildIndex,
     next->SetBuildIndex(buildIndex);
     for (const auto& setup : setups_) setup(*next);
     BuiltScene built;
+    // Building runs no hook, so whatever goes wrong in it leaves only the unshown scene to drop.
     try {
         built = build(*next);
-    } catch (const SceneLoadError& e) {
+    } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
     }
