@@ -29,6 +29,7 @@ struct BuiltScene {
 
 /// The parsed files of one scene: its document, the parts it includes and the templates they
 /// name, read ahead so that building the scene touches no file.
+// NOLINTNEXTLINE(bugprone-exception-escape): the JSON library's destructor may allocate.
 struct SceneFiles {
     std::string label;  ///< the scene file's path, for messages
     nlohmann::json document;
