@@ -7,6 +7,7 @@ void RegisterSpineComponents();
 void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
+void RegisterCareerMenuComponents();
 void RegisterSceneChainComponents();
 
 }  // namespace wf

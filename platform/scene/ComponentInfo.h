@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,9 +16,10 @@ namespace wf {
 /// One declared field of a component class: read from files, re-aimed after clones, dumped.
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    std::function<void(Component&, const FieldValue&, FieldReader&)> read;
     std::function<void(Component&, const RefRemap&)> remap;
-    std::function<nlohmann::json(const Component&)> write;
+    /// The field's value as JSON text ("null" for an empty reference).
+    std::function<std::string(const Component&)> write;
 };
 
 /// A public operation: what it takes, and how to run it with an argument that fits.
@@ -41,6 +41,8 @@ class ComponentInfo {
     /// Checks made once a loaded component's references are resolved (a button's binding names
     /// a real operation); returns a message, or "" when all is well.
     std::function<std::string(const Component&)> validate;
+    /// A scene may hold at most one component of this class; the loader refuses a second.
+    bool onePerScene = false;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const Operation* FindOperation(std::string_view operationName) const;
@@ -64,14 +66,17 @@ class ComponentInfoBuilder {
         };
     }
 
+    /// At most one of these in a scene (a match manager drives the whole match).
+    void OnePerScene() { info_.onePerScene = true; }
+
     /// Declares a field; `member` may belong to a base class of T.
     template <typename V, typename B>
     requires std::is_base_of_v<B, T>
     void Field(std::string fieldName, V B::*member) {
         FieldInfo f;
         f.name = std::move(fieldName);
-        f.read = [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-            FieldTraits<V>::Read(j, static_cast<T&>(c).*member, r);
+        f.read = [member](Component& c, const FieldValue& value, FieldReader& r) {
+            FieldTraits<V>::Read(value, static_cast<T&>(c).*member, r);
         };
         f.remap = [member](Component& c, const RefRemap& remap) {
             FieldTraits<V>::Remap(static_cast<T&>(c).*member, remap);

@@ -101,13 +101,13 @@ T* SceneObject::Get() const {
 namespace wf {
 
 template <typename T>
-void FieldTraits<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, FieldReader& reader) {
-    if (j.is_null()) {
+void FieldTraits<Ref<T>>::Read(const FieldValue& value, Ref<T>& v, FieldReader& reader) {
+    if (value.IsNull()) {
         v.Reset();
         return;
     }
-    detail::Expect(j.is_string(), "an object path text (or null)");
-    reader.ResolveObject(j.get<std::string>(), [&v](SceneObject& o) {
+    detail::Expect(value.IsText(), "an object path text (or null)");
+    reader.ResolveObject(value.Text(), [&v](SceneObject& o) {
         if constexpr (std::is_same_v<T, SceneObject>) {
             v = &o;
         } else {
@@ -119,13 +119,13 @@ void FieldTraits<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, FieldReader& 
 }
 
 template <typename T>
-nlohmann::json FieldTraits<Ref<T>>::Write(const Ref<T>& v) {
+std::string FieldTraits<Ref<T>>::Write(const Ref<T>& v) {
     T* target = v.Get();
-    if (!target) return nullptr;
+    if (!target) return FieldText::Null();
     if constexpr (std::is_same_v<T, SceneObject>) {
-        return target->Path();
+        return FieldText::Quoted(target->Path());
     } else {
-        return target->Owner().Path();
+        return FieldText::Quoted(target->Owner().Path());
     }
 }
 
