@@ -15,6 +15,7 @@
 
 namespace wf {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the JSON library's destructor may allocate.
 struct SceneFiles {
     std::string label;  ///< the scene file's path, for messages
     nlohmann::json document;
