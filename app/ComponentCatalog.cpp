@@ -11,6 +11,7 @@ void RegisterComponents() {
     RegisterPresentationComponents();
     RegisterCareerMenuComponents();
     RegisterMenuComponents();
+    RegisterSceneChainComponents();
 }
 
 }  // namespace wf

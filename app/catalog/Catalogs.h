@@ -9,5 +9,6 @@ void RegisterCombatComponents();
 void RegisterPresentationComponents();
 void RegisterCareerMenuComponents();
 void RegisterMenuComponents();
+void RegisterSceneChainComponents();
 
 }  // namespace wf
