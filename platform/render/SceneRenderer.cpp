@@ -219,7 +219,8 @@ void SceneRenderer::AddEffect(const EffectEmitter& emitter, const WorldPose& pos
         emitter.kind > static_cast<int>(EffectKind::Sparks))
         return;
     frame_.effects.push_back({static_cast<EffectKind>(emitter.kind), pose.position,
-                              StableId(emitter), static_cast<float>(now - emitter.StartedAt())});
+                              StableId(emitter), static_cast<float>(now - emitter.StartedAt()),
+                              EffectEmitter::Throw(emitter.kind, pose.rotation)});
     ++stats_.effects;
 }
 
