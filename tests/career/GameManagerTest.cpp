@@ -53,8 +53,9 @@ TEST_F(GameManagerTest, SavedLevelsOutsideTheTenRowsAreClampedAndSaidSo) {
     for (const Case c : {Case{0, 0, false}, Case{9, 9, false}, Case{10, 9, true},
                          Case{2147483647, 9, true}, Case{-4, 0, true}}) {
         log_->Clear();
-        std::vector<Row> rows;
-        for (int i = 0; i < 10; ++i) rows.push_back({i + 1, 99, 20.0f + static_cast<float>(i)});
+        std::vector<Row> rows(10);
+        for (int i = 0; i < 10; ++i)
+            rows[static_cast<std::size_t>(i)] = {i + 1, 99, 20.0f + static_cast<float>(i)};
         Store().SetInt("Level", c.saved);
         GameManager& manager = OpenLevel({.rows = rows, .spawnPoints = 10});
         EXPECT_EQ(manager.level, c.played) << c.saved;
