@@ -12,6 +12,7 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/LineWidget.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTree.h"
@@ -252,7 +253,8 @@ void SceneRenderer::AddInterface(const Scene& scene) {
 void SceneRenderer::AddWidget(const UiNode& node) {
     const auto* image = node.object.Get<FillImage>();
     const auto* text = node.object.Get<TextWidget>();
-    if (!image && !text) return;
+    const auto* slider = node.object.Get<Slider>();
+    if (!image && !text && !slider) return;
     UiDraw base = Element(UiKind::Rect, node.box, Color::White());
     base.opacity = std::clamp(node.opacity, 0.0f, 1.0f) * (node.inert ? kInertOpacity : 1.0f);
     // Where the object's own x and y axes land on the screen's plane: the turn of its y axis is
@@ -269,6 +271,13 @@ void SceneRenderer::AddWidget(const UiNode& node) {
         d.kind = UiKind::FilledImage;
         d.color = Shaded(image->color, node.inert);
         d.fill = image->fill;
+        frame_.ui.push_back(d);
+    }
+    if (slider) {
+        UiDraw d = base;
+        d.kind = UiKind::FilledImage;
+        d.color = Shaded(slider->color, node.inert);
+        d.fill = slider->Fill();
         frame_.ui.push_back(d);
     }
     if (text) {
