@@ -2,6 +2,7 @@
 #include "career/BubbleFast.h"
 #include "career/GameManager.h"
 #include "career/GameOver.h"
+#include "career/LevelCheckpoint.h"
 #include "career/LevelCompleteDialog.h"
 #include "career/LevelFailedDialog.h"
 #include "combat/EnemyHealth.h"
@@ -20,6 +21,7 @@ void RegisterCareerLevelComponents() {
     ComponentRegistry::Register<LevelFailedDialog>();
     ComponentRegistry::Register<GameOver>();
     ComponentRegistry::Register<BubbleFast>();
+    ComponentRegistry::Register<LevelCheckpoint>();
     ComponentRegistry::Register<Explosions>();
     ComponentRegistry::Register<WeaponCollector>();
     ComponentRegistry::Register<WeaponHanddler>();

@@ -206,3 +206,67 @@ TEST_F(GameManagerTest, AWonLevelDoesNotAlsoLoseWhenItsClockRunsOutBehindTheDial
 
 }  // namespace
 }  // namespace wf::test
+
+#include "combat/TargetChooser.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/LifecycleDriver.h"
+
+namespace wf::test {
+namespace {
+
+class LevelCheckpointTest : public CareerLevelFixture {
+  protected:
+    void OpenWithCapturePoint(Row row) {
+        nlohmann::json doc = Document({.rows = TenRows(row), .playerCar = true});
+        for (auto& object : doc["objects"])
+            if (object["name"] == "Career")
+                object["children"].push_back(
+                    {{"name", "Flag"}, {"components", {{{"type", "LevelCheckpoint"}}}}});
+        Open(doc);
+        Service<PlayerVehicle>().Register(At("/Mine"), {.controllable = true});
+        Run(1.0f / 60.0f);
+    }
+    void DriveIn(SceneObject& car) {
+        for (const auto& c : At("/Career/Flag").Components())
+            LifecycleDriver::DeliverTrigger(*c, TriggerContact{&car, &car});
+    }
+};
+
+TEST_F(LevelCheckpointTest, ThePlayersCarDrivingInPassesACheckpointTowardsTheGoal) {
+    OpenWithCapturePoint({3, 2, 60.0f});
+    DriveIn(*Enemies()[0]);
+    EXPECT_EQ(CustomGameManager::Instance().checkPoints, 0) << "an enemy passes nothing";
+    DriveIn(At("/Mine"));
+    Run(0.1f);
+    EXPECT_EQ(CustomGameManager::Instance().checkPoints, 1);
+    EXPECT_FALSE(GameManager::instance->Ended());
+    DriveIn(At("/Mine"));
+    Run(1.1f);
+    EXPECT_TRUE(Shown("/Career/Complete")) << "2 of 2 checkpoints";
+    EXPECT_EQ(TextAt("/Career/Complete/CP"), "CHECKPOINTS : 2");
+}
+
+TEST_F(LevelCheckpointTest, ALevelWithoutACheckpointGoalPutsTheCapturePointAway) {
+    OpenWithCapturePoint({3, 0, 60.0f});
+    EXPECT_FALSE(Shown("/Career/Flag"));
+    OpenWithCapturePoint({3, 1, 60.0f});
+    EXPECT_TRUE(Shown("/Career/Flag"));
+}
+
+TEST_F(CareerLevelFixture, TheLevelsEnemiesHuntThePlayerOrTheCapturePointWhateverTheLastBattle) {
+    CustomGameManager::Instance().battleMode = "CaptureTheFlag";  // left by a battle
+    CustomGameManager::Instance().career = true;
+    OpenLevel({.rows = std::vector<Row>(10, Row{2, 9, 60.0f}), .playerCar = true});
+    int toPlayer = 0;
+    for (int i = 0; i < 40; ++i) {
+        // No capture point in this level: the draws that go for one find none.
+        if (const auto choice = TargetChooser::Choose(*Enemies()[0])) {
+            EXPECT_EQ(choice->target, &At("/Mine"));
+            ++toPlayer;
+        }
+    }
+    EXPECT_GT(toPlayer, 0) << "a level runs no battle manager to ask";
+}
+
+}  // namespace
+}  // namespace wf::test
