@@ -165,3 +165,25 @@ TEST_F(GameOverTest, ThePulseBreathesTwoPercentInRealTimeAndStopsWhenHidden) {
 
 }  // namespace
 }  // namespace wf::test
+
+#include "platform/input/InputState.h"
+
+namespace wf::test {
+namespace {
+
+TEST_F(GameOverTest, TheBackKeyGoesBackToTheLevel) {
+    InputState input;
+    engine_->Services().Borrow(input);
+    OpenResult("Crash", 1);
+    Run(0.2f);
+    input.down[static_cast<std::size_t>(Key::Escape)] = true;  // held, not just pressed
+    Run(0.1f);
+    EXPECT_EQ(SceneName(), "Fixture");
+    input.pressed[static_cast<std::size_t>(Key::Escape)] = true;
+    engine_->Frame(1.0f / 60.0f);
+    engine_->Frame(1.0f / 60.0f);
+    EXPECT_EQ(SceneName(), "GamePlay");
+}
+
+}  // namespace
+}  // namespace wf::test
