@@ -9,6 +9,10 @@ void RegisterComponents() {
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
     RegisterPresentationComponents();
+    RegisterCareerLevelComponents();
+    RegisterCareerMenuComponents();
+    RegisterMenuComponents();
+    RegisterSceneChainComponents();
     RegisterBattleMenuComponents();
 }
 
