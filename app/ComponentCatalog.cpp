@@ -9,7 +9,11 @@ void RegisterComponents() {
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
     RegisterPresentationComponents();
+    RegisterCareerLevelComponents();
+    RegisterCareerMenuComponents();
     RegisterMenuComponents();
+    RegisterSceneChainComponents();
+    RegisterBattleMenuComponents();
 }
 
 }  // namespace wf

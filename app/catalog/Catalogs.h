@@ -7,6 +7,10 @@ void RegisterSpineComponents();
 void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
+void RegisterCareerLevelComponents();
+void RegisterCareerMenuComponents();
 void RegisterMenuComponents();
+void RegisterSceneChainComponents();
+void RegisterBattleMenuComponents();
 
 }  // namespace wf

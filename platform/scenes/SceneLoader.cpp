@@ -15,6 +15,14 @@
 
 namespace wf {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the JSON library's destructor may allocate.
+struct SceneFiles {
+    std::string label;  ///< the scene file's path, for messages
+    nlohmann::json document;
+    std::map<std::string, nlohmann::json> includes;   ///< by path
+    std::map<std::string, nlohmann::json> templates;  ///< by template name
+};
+
 namespace {
 
 // Showing, hiding, paths and teardown all walk the tree recursively; capping the nesting keeps
@@ -34,12 +42,21 @@ decltype(auto) AtLoaderEdge(const std::string& label, Step&& step) {
     }
 }
 
-/// What every file of one load shares: the templates being built (to catch cycles) and the
-/// holder of each one-per-scene component so far.
+/// What every file of one load shares: the templates being built (to catch cycles), the
+/// holder of each one-per-scene component so far, and the files read ahead, if any.
 struct LoadState {
     std::set<std::string> loading;
     std::map<const ComponentInfo*, std::string> singles;
+    const SceneFiles* readAhead = nullptr;
 };
+
+/// The file read ahead under `key`, or nullptr.
+const nlohmann::json* Ahead(const std::map<std::string, nlohmann::json>* files,
+                            const std::string& key) {
+    if (!files) return nullptr;
+    const auto it = files->find(key);
+    return it == files->end() ? nullptr : &it->second;
+}
 
 /// An object built from a file and the active flag the file asks for.
 struct BuiltObject {
@@ -245,7 +262,10 @@ SceneObject& FileBuild::Template(const std::string& name) {
     if (state_.loading.contains(name))
         throw FieldError("template @" + name + " refers back to itself");
     const std::string file = loader_.AssetsDir() + "/templates/" + name + ".json";
-    const nlohmann::json j = JsonFile::Read(file);
+    const nlohmann::json* ahead =
+        Ahead(state_.readAhead ? &state_.readAhead->templates : nullptr, name);
+    nlohmann::json readNow;
+    const nlohmann::json& j = ahead ? *ahead : (readNow = loader_.ReadFile(file));
     state_.loading.insert(name);
     SceneObject& root = scene_.CreateTemplate(name);
     FileBuild build(loader_, scene_, file, &root, state_);
@@ -315,17 +335,78 @@ void BuiltScene::Show() const {
     for (const auto& [root, active] : roots) root->SetActive(active);
 }
 
-BuiltScene SceneLoader::Build(Scene& scene, const std::string& file) const {
-    const std::string path = assetsDir_ + "/" + file;
-    return BuildJson(scene, JsonFile::Read(path), path);
+SceneLoader::SceneLoader(std::string assetsDir)
+    : assetsDir_(std::move(assetsDir)), reader_(&JsonFile::Read) {}
+
+nlohmann::json SceneLoader::ReadFile(const std::string& path) const {
+    return reader_(path);
+}
+
+std::shared_ptr<const SceneFiles> SceneLoader::Read(const std::string& file) const {
+    auto files = std::make_shared<SceneFiles>();
+    files->label = assetsDir_ + "/" + file;
+    files->document = ReadFile(files->label);
+    ReadAhead(files->document, *files);
+    return files;
+}
+
+// Only what is well formed is read ahead: the build reports the rest, with its place.
+void SceneLoader::ReadAhead(const nlohmann::json& document, SceneFiles& files) const {
+    ReadTemplatesNamedIn(document, files);
+    if (!document.is_object() || !document.contains("include") ||
+        !document.at("include").is_array())
+        return;
+    for (const auto& file : document.at("include")) {
+        if (!file.is_string()) continue;
+        const std::string path = assetsDir_ + "/" + file.get<std::string>();
+        if (files.includes.contains(path)) continue;
+        const nlohmann::json& part = files.includes[path] = ReadFile(path);
+        ReadTemplatesNamedIn(part, files);
+    }
+}
+
+// Any text "@Name" may name a template. One that names none is left for the build, which says
+// so only if a field really asks for it. The walk keeps its own stack: a file may nest deeply.
+void SceneLoader::ReadTemplatesNamedIn(const nlohmann::json& document, SceneFiles& files) const {
+    std::vector<const nlohmann::json*> walk{&document};
+    while (!walk.empty()) {
+        const nlohmann::json& value = *walk.back();
+        walk.pop_back();
+        if (value.is_structured()) {
+            for (const auto& item : value) walk.push_back(&item);
+            continue;
+        }
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() < 2 || !text.starts_with('@')) continue;
+        const std::string name = text.substr(1);
+        if (files.templates.contains(name)) continue;
+        nlohmann::json read;
+        try {
+            read = ReadFile(assetsDir_ + "/templates/" + name + ".json");
+        } catch (const SceneLoadError&) {
+            continue;
+        }
+        walk.push_back(&(files.templates[name] = std::move(read)));
+    }
+}
+
+BuiltScene SceneLoader::Build(Scene& scene, const SceneFiles& files) const {
+    return BuildFrom(scene, files.document, files.label, &files);
 }
 
 BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
                                   const std::string& label) const {
+    return BuildFrom(scene, document, label, nullptr);
+}
+
+BuiltScene SceneLoader::BuildFrom(Scene& scene, const nlohmann::json& document,
+                                  const std::string& label, const SceneFiles* readAhead) const {
     return AtLoaderEdge(label, [&] {
         const nlohmann::json& objects = ObjectsOf(document, label, "a scene file");
         const std::vector<std::string> includes = IncludesOf(document, label);
         LoadState state;
+        state.readAhead = readAhead;
         FileBuild build(*this, scene, label, nullptr, state);
         BuiltScene built;
         auto buildObjects = [&](const nlohmann::json& list) {
@@ -338,7 +419,9 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
         // Parts of a scene kept in files of their own (the interface, the arena) share its paths.
         for (const std::string& file : includes) {
             const std::string path = assetsDir_ + "/" + file;
-            const nlohmann::json part = JsonFile::Read(path);
+            const nlohmann::json* ahead = Ahead(readAhead ? &readAhead->includes : nullptr, path);
+            nlohmann::json readNow;
+            const nlohmann::json& part = ahead ? *ahead : (readNow = ReadFile(path));
             build.SetFile(path);
             buildObjects(ObjectsOf(part, path, "an included file"));
         }

@@ -19,17 +19,12 @@ class AdvertisingButtonsTest : public MatchFlowFixture {
   protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
-        saved_ = LinkOpener::Current();
-        LinkOpener::Current() = LinkOpener(
+        Service<LinkOpener>() = LinkOpener(
             [this](const std::vector<std::string>& argv) {
                 opened_.push_back(argv.back());
                 return true;
             },
             false);
-    }
-    void TearDown() override {
-        LinkOpener::Current() = saved_;
-        MatchFlowFixture::TearDown();
     }
 
     /// A button bound to the menu's exit "no", with `component` beside it on the same object.
@@ -46,7 +41,6 @@ class AdvertisingButtonsTest : public MatchFlowFixture {
         engine_->Frame(1.0f / 60.0f);
     }
 
-    LinkOpener saved_;
     std::vector<std::string> opened_;
 };
 
@@ -74,6 +68,14 @@ TEST_F(AdvertisingButtonsTest, TheButtonFieldIsTheButtonOnTheSameObject) {
     EXPECT_EQ(At("/Ad").Get<MoreGames>()->MoreAppsButton.Get(), At("/Ad").Get<Button>());
     OpenButton("RateUS");
     EXPECT_EQ(At("/Ad").Get<RateUS>()->RateUSButton.Get(), At("/Ad").Get<Button>());
+}
+
+TEST_F(AdvertisingButtonsTest, ACopyOfAWiredButtonOpensItsPageOncePerPress) {
+    OpenButton("RateUS");
+    SceneObject& copy = GetScene().Clone(At("/Ad"), Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine_->Frame(1.0f / 60.0f);
+    copy.Get<Button>()->Press();
+    EXPECT_EQ(opened_.size(), 1u) << "the copy wires its own press and inherits none";
 }
 
 TEST_F(AdvertisingButtonsTest, WithoutAButtonOnItsObjectItSaysSoAndCarriesOn) {
