@@ -128,7 +128,7 @@ void GameOver::HomeBtnFun() {
 }
 
 void GameOver::RateUs(const std::string& link) {
-    LinkOpener::Current().Open(link);
+    GetScene().Services().Get<LinkOpener>().Open(link);
 }
 
 void GameOver::Describe(ComponentInfoBuilder<GameOver>& d) {

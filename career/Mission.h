@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/scene/FieldTraits.h"
 
 namespace wf {
@@ -15,18 +17,24 @@ struct Mission {
 /// out keeps 0.
 template <>
 struct FieldTraits<Mission> {
-    static void Read(const nlohmann::json& j, Mission& v, FieldReader& reader) {
-        detail::Expect(j.is_object(), "a mission row {\"Enemy\", \"chasepoint\", \"matchtime\"}");
+    static void Read(const FieldValue& value, Mission& v, FieldReader& reader) {
+        static constexpr const char* kShape =
+            "a mission row {\"Enemy\", \"chasepoint\", \"matchtime\"}";
         v = Mission{};
-        if (j.contains("Enemy")) FieldTraits<int>::Read(j.at("Enemy"), v.Enemy, reader);
-        if (j.contains("chasepoint"))
-            FieldTraits<int>::Read(j.at("chasepoint"), v.chasepoint, reader);
-        if (j.contains("matchtime"))
-            FieldTraits<float>::Read(j.at("matchtime"), v.matchtime, reader);
+        value.WithMember("Enemy", kShape,
+                         [&](const FieldValue& m) { FieldTraits<int>::Read(m, v.Enemy, reader); });
+        value.WithMember("chasepoint", kShape, [&](const FieldValue& m) {
+            FieldTraits<int>::Read(m, v.chasepoint, reader);
+        });
+        value.WithMember("matchtime", kShape, [&](const FieldValue& m) {
+            FieldTraits<float>::Read(m, v.matchtime, reader);
+        });
     }
     static void Remap(Mission&, const RefRemap&) {}
-    static nlohmann::json Write(const Mission& v) {
-        return {{"Enemy", v.Enemy}, {"chasepoint", v.chasepoint}, {"matchtime", v.matchtime}};
+    static std::string Write(const Mission& v) {
+        return "{\"Enemy\": " + FieldText::Whole(v.Enemy) +
+               ", \"chasepoint\": " + FieldText::Whole(v.chasepoint) +
+               ", \"matchtime\": " + FieldText::Number(v.matchtime) + "}";
     }
 };
 
