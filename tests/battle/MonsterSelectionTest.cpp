@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {MonsterSelectionTest::Vehicle("TotalEarning", 10, 1)},
                     nlohmann::json::object(),
                     "saved key"},
-        BadShowroom{"NoSpecification",
+        BadShowroom{"VehicleWithoutStats",
                     {{{"name", "Bare"}}},
                     nlohmann::json::object(),
                     "carries no MonsterSpecification"},
