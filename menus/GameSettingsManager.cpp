@@ -10,6 +10,7 @@
 #include "platform/scene/RequiredRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scenes/Engine.h"
 #include "platform/store/SavedStore.h"
 #include "platform/ui/ScreenSettings.h"
 #include "platform/ui/UiTweens.h"
@@ -68,6 +69,7 @@ void GameSettingsManager::OnCreated() {
 
 void GameSettingsManager::OnFirstRun() {
     CustomGameManager::Instance().sceneName = "MainMenu";
+    FollowKeptMusic();
     CheckSettings();
     Log::Line("Music :" + std::to_string(Store().GetInt(keys::kMusic, 0)));
     Log::Line("Sound :" + std::to_string(Store().GetInt(keys::kSound, 0)));
@@ -90,6 +92,17 @@ bool GameSettingsManager::ApplyControls(int index) {
     if (known) PlayerControls::SetScheme(GetScene().Services().Get<ScreenSettings>(), index);
     LightOnly(controlsGlow, known ? index : -1);
     return known;
+}
+
+// The menu's music lives on from the first visit, and a menu opened again removes its own copy:
+// the music choice must drive the track that plays, not the copy that is going.
+void GameSettingsManager::FollowKeptMusic() {
+    const SoundSource* music = musicAudioSource.Get();
+    if (!music || !music->Owner().IsDestroying()) return;
+    const Engine* engine = GetScene().Services().Find<Engine>();
+    SceneObject* kept = engine ? engine->FindKept(music->Owner().name) : nullptr;
+    if (SoundSource* playing = kept ? kept->Get<SoundSource>() : nullptr)
+        musicAudioSource = playing;
 }
 
 void GameSettingsManager::CheckSettings() {

@@ -75,6 +75,9 @@ class GameSettingsManager : public Component {
     void FadeCover(float to);
     /// Fades the cover out and hides it once the fade is over.
     void UncoverThenHide();
+    /// Points musicAudioSource at the music kept from an earlier visit when this menu's own copy
+    /// is being removed.
+    void FollowKeptMusic();
 
     /// True from EnableLoadingScreen until the cover starts to fade out again.
     bool coverRising_ = false;

@@ -276,5 +276,35 @@ TEST_F(GameSettingsManagerTest, TheStepIsNamedByTheCallerAsBindingsAndOtherMenus
     EXPECT_TRUE(Shown("Showroom"));
 }
 
+// Back in the menu the music from the first visit plays on and this menu's copy removes itself:
+// the music choice must reach the track that plays.
+TEST_F(GameSettingsManagerTest, BackInTheMenuTheMusicChoiceDrivesTheMusicThatPlaysOn) {
+    const json menu = {
+        {"objects",
+         {{{"name", "Menu"},
+           {"components", {{{"type", "GameSettingsManager"}, {"musicAudioSource", "/MenuMusic"}}}}},
+          {{"name", "MenuMusic"},
+           {"components",
+            {{{"type", "MenuMusic"}},
+             {{"type", "SoundSource"},
+              {"clip", "music"},
+              {"loop", true},
+              {"playOnShow", true}}}}}}}};
+    Open(menu);
+    Run(0.1f);
+    SceneObject* music = engine_->FindKept("MenuMusic");
+    ASSERT_NE(music, nullptr);
+    Open({{"objects", {{{"name", "Arena"}}}}});
+    Run(0.1f);
+    Open(menu);
+    Run(0.1f);
+    ASSERT_EQ(engine_->FindKept("MenuMusic"), music) << "the first music plays on";
+    Settings().SetMusic(1);
+    EXPECT_FALSE(music->ActiveSelf()) << "music off silences the track that plays";
+    Settings().SetMusic(0);
+    EXPECT_TRUE(music->ActiveSelf());
+    EXPECT_TRUE(music->Get<SoundSource>()->IsPlaying());
+}
+
 }  // namespace
 }  // namespace wf::test
