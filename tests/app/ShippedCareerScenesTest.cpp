@@ -140,6 +140,9 @@ TEST_F(ShippedCareerScenesTest, TheGarageShowsTheLevelsTenCarsWithPricesRisingFr
         shown.push_back(display->name);
     }
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 10u);
+    // Nothing shows a car until the player browses, so the free one has to stand there already.
+    for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(garage->vehicleList[k]->ActiveSelf(), k == 0) << shown[k];
 
     // The garage shows, in its order, the cars the level scene spawns for it.
     ASSERT_TRUE(OpenCareerLevel(0));
