@@ -149,6 +149,26 @@ TEST_F(CountdownTest, AMatchTimeOfZeroOrLessEndsTheMatchInsideStartTimer) {
     }
 }
 
+TEST_F(CountdownTest, AMatchTimeOfZeroOrLessEndsTheMatchAsTheFirstSceneOpens) {
+    // Before the first frame the clock has taken no time off, so the step alone would leave 0 s
+    // on it and the match would run a frame it has no time for.
+    for (const float matchTime : {0.0f, -5.0f}) {
+        CustomGameManager::ResetForNewProcess();
+        CustomGameManager::Instance().battleMode = "DeathMatch";
+        CustomGameManager::Instance().matchTime = matchTime;
+        Open({{"objects",
+               {{{"name", "DM"}, {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
+                {{"name", "End"}, {"active", false}},
+                {{"name", "Clock"},
+                 {"components",
+                  {{{"type", "TextWidget"}}, {{"type", "Countdown"}, {"text", "."}}}}}}}});
+        ASSERT_EQ(engine_->Clock().FrameTime(), 0.0f) << "no frame has run yet";
+        EXPECT_TRUE(MatchEnded()) << matchTime;
+        EXPECT_TRUE(Clock().stop) << matchTime;
+        EXPECT_FALSE(At("/Clock").ActiveSelf()) << matchTime;
+    }
+}
+
 TEST_F(CountdownTest, StopsAndHidesWithoutEndingAMatchWhenTheModeHasNoManager) {
     struct Case {
         const char* mode;
