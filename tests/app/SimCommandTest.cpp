@@ -260,6 +260,26 @@ TEST(CommandLine, RefusesOptionsOutOfRangeOrNotDecimal) {
     }
 }
 
+TEST_F(SimCommandTest, OptionsNotGivenAreTheMatchSetupAsARunStartsIt) {
+    struct Case {
+        const char* args;
+        const char* mode;
+        int cars;
+        float time;
+        int vehicle;
+    };
+    for (const Case c : {Case{"", "CaptureTheFlag", 6, 100.0f, 2},
+                         Case{"--mode FreeForAll --time 3", "FreeForAll", 6, 3.0f, 2},
+                         Case{"--cars 4 --vehicle 0", "CaptureTheFlag", 4, 100.0f, 0}}) {
+        const json s = Sim(c.args);
+        EXPECT_EQ(s["mode"], c.mode) << c.args;
+        EXPECT_EQ(s["carsAsked"], c.cars) << c.args;
+        EXPECT_FLOAT_EQ(s["matchTime"].get<float>(), c.time) << c.args;
+        EXPECT_EQ(s["vehicle"], c.vehicle) << c.args;
+        EXPECT_FALSE(s["outcome"].is_null()) << c.args << ": the match was played to its end";
+    }
+}
+
 TEST_F(SimCommandTest, TakesTheEdgesOfEachRange) {
     const json s = Sim("--seed 18446744073709551615 --vehicle 4 --time 36000e-4");
     EXPECT_EQ(s["seed"], 18446744073709551615ull);
