@@ -9,6 +9,7 @@ void RegisterComponents() {
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
     RegisterPresentationComponents();
+    RegisterMenuComponents();
 }
 
 }  // namespace wf

@@ -87,7 +87,6 @@ struct WindowRunner::Session {
     bool controlsSought = false;
     bool running = true;
     double lastSeconds = 0.0;
-    bool shadows = true;
     std::vector<bool> shotTaken;
     // What the stats file reports.
     long long frames = 0;
@@ -121,7 +120,7 @@ struct WindowRunner::Session {
         const SavedStore& store = engine->Services().Get<SavedStore>();
         PlayerControls::SetScheme(engine->Services().Get<ScreenSettings>(),
                                   store.GetInt(keys::kControls));
-        shadows = store.GetInt(keys::kShadows) == 0;
+        engine->Services().Get<ScreenSettings>().shadows = store.GetInt(keys::kShadows) == 0;
     }
 
     PlayerControls* Controls() {
@@ -143,7 +142,7 @@ struct WindowRunner::Session {
 
     void Draw() {
         SceneViewOptions view;
-        view.shadows = shadows;
+        view.shadows = engine->Services().Get<ScreenSettings>().shadows;
         if (const Button* focused = pointer.Focused()) view.focused = &focused->Owner();
         renderer->Draw(picture.Build(*engine, window->Size(), view));
         window->Present();

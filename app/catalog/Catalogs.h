@@ -7,5 +7,6 @@ void RegisterSpineComponents();
 void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
+void RegisterMenuComponents();
 
 }  // namespace wf

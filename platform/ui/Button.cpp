@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <memory>
+
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -47,6 +49,21 @@ std::string Button::CheckBinding() const {
 
 bool Button::Press() {
     if (!interactable) return false;
+    const bool ran = RunBinding();
+    // A copy, by index: an action may add another, which would move the one being run.
+    for (std::size_t i = 0; pressActions_ && i < pressActions_->size(); ++i) {
+        const std::function<void()> action = (*pressActions_.Get())[i];
+        action();
+    }
+    return ran;
+}
+
+void Button::AddPressAction(std::function<void()> action) {
+    if (!pressActions_) pressActions_.Reset(std::make_unique<std::vector<std::function<void()>>>());
+    pressActions_->push_back(std::move(action));
+}
+
+bool Button::RunBinding() {
     Component* bound = Bound();
     if (!bound) {
         // The target may have been destroyed since the scene loaded.

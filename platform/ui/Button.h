@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Unshared.h"
 
 namespace wf {
 
@@ -27,6 +30,9 @@ class Button : public Component {
     /// What a tap or click does (the input layer calls it). False when the button is not
     /// interactable or the binding cannot run (logged).
     bool Press();
+    /// Adds `action` to every later press, after the binding: for a component that wires its
+    /// own button in code. Not copied to a clone (the clone's component wires it again).
+    void AddPressAction(std::function<void()> action);
 
     /// "" when the binding names a component and operation that exist, else what is wrong.
     std::string CheckBinding() const;
@@ -37,6 +43,9 @@ class Button : public Component {
     Component* Bound() const;
     OperationArg Argument() const;
     std::string Binding() const;
+    bool RunBinding();
+
+    Unshared<std::vector<std::function<void()>>> pressActions_;
 };
 
 }  // namespace wf
