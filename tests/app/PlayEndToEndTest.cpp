@@ -203,6 +203,24 @@ TEST_F(PlayEndToEndTest, TheEndDialogsButtonsLeaveOrPlayTheMatchAgain) {
         << "its clock runs from the match time again: " << clock;
 }
 
+TEST_F(PlayEndToEndTest, AMatchWithoutOptionsIsTheMatchSetupARunStartsWith) {
+    const int code =
+        Play("--assets " + std::string(WF_ASSETS_DIR) + " --save " + (dir_ / "save.db").string() +
+             " --quit-at 0.5 --stats " + (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    ASSERT_EQ(stats["scenes"].size(), 1u) << stats["scenes"].dump();
+    const json& opened = stats["scenes"][0];
+    EXPECT_EQ(opened["name"], "GamePlay");
+    EXPECT_EQ(opened["realSeconds"], 0.0) << "the match is the run's first scene";
+    EXPECT_EQ(opened["battleMode"], "CaptureTheFlag");
+    EXPECT_EQ(opened["totalPlayers"], 6);
+    EXPECT_EQ(opened["matchTime"], 100.0);
+    EXPECT_EQ(opened["playerCarIndex"], 2);
+}
+
 TEST_F(PlayEndToEndTest, AMalformedScriptStopsTheRunWithOneClearMessage) {
     const fs::path script = dir_ / "bad.jsonl";
     std::ofstream(script) << "{\"at\": 1, \"down\": \"Up\"}\n{\"at\": 2, \"down\": \"Jump\"}\n";
