@@ -10,6 +10,7 @@ void RegisterComponents() {
     RegisterCombatComponents();
     RegisterPresentationComponents();
     RegisterMenuComponents();
+    RegisterSceneChainComponents();
 }
 
 }  // namespace wf

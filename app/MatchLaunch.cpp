@@ -47,12 +47,7 @@ bool MatchLaunch::OpenMatch(Engine& engine, std::string* error) {
 }
 
 bool MatchLaunch::OpenFirstScene(Engine& engine, std::string* error) {
-    const SceneList::Entry* first = engine.Scenes().At(0);
-    if (!first) {
-        if (error) *error = "the scene list holds no scene to start with";
-        return false;
-    }
-    return engine.OpenNow(first->name, error);
+    return engine.OpenFirst(error);
 }
 
 bool MatchLaunch::OpenStart(Engine& engine, std::string* error) const {

@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
@@ -179,6 +180,7 @@ bool SimRunner::Run(std::string* error) {
     const std::unique_ptr<Engine> launched = MatchLaunch(options_).WithAutopilot().Prepare(error);
     if (!launched) return false;
     Engine& engine = *launched;
+    engine.Services().Get<LinkOpener>().SetHeadless(true);
     const SavedStore& store = engine.Services().Get<SavedStore>();
     const long long takeDownsBefore = store.GetInt(keys::kTakeDown);
     const long long cashBefore = store.GetInt(keys::kTotalEarning);

@@ -274,6 +274,7 @@ bool WindowRunner::OpenGame(std::string* error) {
     Engine& engine = *s.engine;
     ServiceTable& services = engine.Services();
     engine.SetFrameHooks({[&s] { s.PollInput(); }, [&s, this] { s.Render(options_); }});
+    engine.SetWaitForLoads(false);  // the loading cover animates while a scene is read
     services.Get<GameAudio>().SetOutput(s.audio.get());
     services.Get<ScreenSettings>().mobileControls =
         options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();

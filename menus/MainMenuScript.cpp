@@ -41,12 +41,12 @@ void MainMenuScript::Play() {
 
 void MainMenuScript::MoreApps() {
     Record("MainMenu", "More");
-    Advertising::ShowMoreGames();
+    Advertising::ShowMoreGames(GetScene().Services());
 }
 
 void MainMenuScript::RateUs() {
     Record("MainMenu", "RateUS");
-    Advertising::ShowRateUs();
+    Advertising::ShowRateUs(GetScene().Services());
 }
 
 void MainMenuScript::PrivacyPolicy() {

@@ -1,12 +1,14 @@
 #include "menus/MoreGames.h"
 
 #include "menus/OwnButton.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Advertising.h"
 
 namespace wf {
 
 void MoreGames::OnFirstRun() {
-    MoreAppsButton = AddToOwnButton(*this, [] { Advertising::ShowMoreGames(); });
+    MoreAppsButton =
+        AddToOwnButton(*this, [this] { Advertising::ShowMoreGames(GetScene().Services()); });
 }
 
 void MoreGames::Describe(ComponentInfoBuilder<MoreGames>& d) {

@@ -8,5 +8,6 @@ void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
 void RegisterMenuComponents();
+void RegisterSceneChainComponents();
 
 }  // namespace wf

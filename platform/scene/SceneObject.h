@@ -56,6 +56,8 @@ class SceneObject : public Tracked {
     bool IsDestroying() const { return destroying_; }
     /// A template held by the scene, never live.
     bool IsTemplate() const { return isTemplate_; }
+    /// Lives on, with its children, when another scene replaces this one (Scene::KeepAcrossLoads).
+    bool KeptAcrossLoads() const { return keptAcrossLoads_; }
 
   private:
     friend class Scene;
@@ -72,6 +74,7 @@ class SceneObject : public Tracked {
     bool activeInHierarchy_ = true;  // kept up to date by every change of flag or parent
     bool destroying_ = false;
     bool isTemplate_ = false;
+    bool keptAcrossLoads_ = false;
 };
 
 }  // namespace wf

@@ -51,12 +51,13 @@ struct BuiltObject {
 class FileBuild : public FieldReader {
   public:
     FileBuild(const SceneLoader& loader, Scene& scene, std::string label, SceneObject* templateRoot,
-              LoadState& state)
+              LoadState& state, const SceneFiles* readAhead)
         : loader_(loader),
           scene_(scene),
           label_(std::move(label)),
           templateRoot_(templateRoot),
-          state_(state) {}
+          state_(state),
+          readAhead_(readAhead) {}
 
     /// `level` counts the object and its parents within this file (a root is level 1).
     BuiltObject BuildObject(const nlohmann::json& j, SceneObject* parent,
@@ -113,6 +114,7 @@ class FileBuild : public FieldReader {
     std::string label_;
     SceneObject* templateRoot_;
     LoadState& state_;
+    const SceneFiles* readAhead_;
     std::vector<Pending> pending_;
     std::vector<Built> built_;
     SceneObject* current_ = nullptr;
@@ -245,10 +247,14 @@ SceneObject& FileBuild::Template(const std::string& name) {
     if (state_.loading.contains(name))
         throw FieldError("template @" + name + " refers back to itself");
     const std::string file = loader_.AssetsDir() + "/templates/" + name + ".json";
-    const nlohmann::json j = JsonFile::Read(file);
+    const auto ahead = readAhead_ ? readAhead_->templates.find(name)
+                                  : std::map<std::string, nlohmann::json>::const_iterator{};
+    const bool wasRead = readAhead_ && ahead != readAhead_->templates.end();
+    nlohmann::json readNow;
+    const nlohmann::json& j = wasRead ? ahead->second : (readNow = loader_.ReadFile(file));
     state_.loading.insert(name);
     SceneObject& root = scene_.CreateTemplate(name);
-    FileBuild build(loader_, scene_, file, &root, state_);
+    FileBuild build(loader_, scene_, file, &root, state_, readAhead_);
     root.SetActive(build.BuildObject(j, nullptr, &root).active);
     build.ResolveAll();
     state_.loading.erase(name);
@@ -315,18 +321,61 @@ void BuiltScene::Show() const {
     for (const auto& [root, active] : roots) root->SetActive(active);
 }
 
-BuiltScene SceneLoader::Build(Scene& scene, const std::string& file) const {
-    const std::string path = assetsDir_ + "/" + file;
-    return BuildJson(scene, JsonFile::Read(path), path);
+SceneLoader::SceneLoader(std::string assetsDir)
+    : assetsDir_(std::move(assetsDir)), reader_(&JsonFile::Read) {}
+
+SceneFiles SceneLoader::Read(const std::string& file) const {
+    SceneFiles files;
+    files.label = assetsDir_ + "/" + file;
+    files.document = ReadFile(files.label);
+    ReadAhead(files.document, files);
+    return files;
 }
 
-BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
-                                  const std::string& label) const {
+// Only what is well formed is read ahead: the build reports what is not, with its place.
+void SceneLoader::ReadAhead(const nlohmann::json& document, SceneFiles& files) const {
+    ReadTemplatesNamedIn(document, files);
+    if (!document.is_object() || !document.contains("include") ||
+        !document.at("include").is_array())
+        return;
+    for (const auto& file : document.at("include")) {
+        if (!file.is_string()) continue;
+        const std::string path = assetsDir_ + "/" + file.get<std::string>();
+        if (files.includes.contains(path)) continue;
+        const auto& part = files.includes[path] = ReadFile(path);
+        ReadTemplatesNamedIn(part, files);
+    }
+}
+
+// Any text "@Name" may name a template. One that names none is left for the build, which says
+// so only if a field really asks for it.
+void SceneLoader::ReadTemplatesNamedIn(const nlohmann::json& value, SceneFiles& files) const {
+    if (value.is_structured()) {
+        for (const auto& item : value) ReadTemplatesNamedIn(item, files);
+        return;
+    }
+    if (!value.is_string()) return;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (!text.starts_with('@') || text.size() < 2 || files.templates.contains(text.substr(1)))
+        return;
+    const std::string name = text.substr(1);
+    nlohmann::json parsed;
+    try {
+        parsed = ReadFile(assetsDir_ + "/templates/" + name + ".json");
+    } catch (const SceneLoadError&) {
+        return;
+    }
+    const auto& held = files.templates[name] = std::move(parsed);
+    ReadTemplatesNamedIn(held, files);
+}
+
+BuiltScene SceneLoader::Build(Scene& scene, const SceneFiles& files) const {
+    const std::string& label = files.label;
     return AtLoaderEdge(label, [&] {
-        const nlohmann::json& objects = ObjectsOf(document, label, "a scene file");
-        const std::vector<std::string> includes = IncludesOf(document, label);
+        const nlohmann::json& objects = ObjectsOf(files.document, label, "a scene file");
+        const std::vector<std::string> includes = IncludesOf(files.document, label);
         LoadState state;
-        FileBuild build(*this, scene, label, nullptr, state);
+        FileBuild build(*this, scene, label, nullptr, state, &files);
         BuiltScene built;
         auto buildObjects = [&](const nlohmann::json& list) {
             for (const auto& j : list) {
@@ -338,13 +387,24 @@ BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
         // Parts of a scene kept in files of their own (the interface, the arena) share its paths.
         for (const std::string& file : includes) {
             const std::string path = assetsDir_ + "/" + file;
-            const nlohmann::json part = JsonFile::Read(path);
+            const auto ahead = files.includes.find(path);
+            nlohmann::json readNow;
+            const nlohmann::json& part =
+                ahead != files.includes.end() ? ahead->second : (readNow = ReadFile(path));
             build.SetFile(path);
             buildObjects(ObjectsOf(part, path, "an included file"));
         }
         build.ResolveAll();
         return built;
     });
+}
+
+BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
+                                  const std::string& label) const {
+    SceneFiles files;
+    files.label = label;
+    files.document = document;
+    return Build(scene, files);
 }
 
 SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name,
@@ -354,7 +414,7 @@ SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name
         LoadState state;
         state.loading.insert(name);
         SceneObject& root = scene.CreateTemplate(name);
-        FileBuild build(*this, scene, label, &root, state);
+        FileBuild build(*this, scene, label, &root, state, nullptr);
         root.SetActive(build.BuildObject(object, nullptr, &root).active);
         build.ResolveAll();
         return root;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,15 +28,31 @@ struct BuiltScene {
     void Show() const;
 };
 
+/// The parsed files of one scene: its document, the parts it includes and the templates they
+/// name, read ahead so that building the scene touches no file.
+// NOLINTNEXTLINE(bugprone-exception-escape): the JSON library's destructor may allocate.
+struct SceneFiles {
+    std::string label;  ///< the scene file's path, for messages
+    nlohmann::json document;
+    std::map<std::string, nlohmann::json> includes;   ///< by path under the assets folder
+    std::map<std::string, nlohmann::json> templates;  ///< by template name
+};
+
 /// Builds scenes and templates from the JSON files under the assets folder. Templates named
-/// "@Name" load on first use from templates/Name.json.
+/// "@Name" come from templates/Name.json.
 class SceneLoader {
   public:
-    explicit SceneLoader(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+    /// Reads and parses one file given by its full path; throws SceneLoadError naming it.
+    using FileReader = std::function<nlohmann::json(const std::string& path)>;
 
-    /// Fills `scene` from `file` (relative to the assets folder) without showing anything, so a
-    /// failed load can be thrown away before any hook ran. Throws SceneLoadError.
-    BuiltScene Build(Scene& scene, const std::string& file) const;
+    explicit SceneLoader(std::string assetsDir);
+
+    /// Reads a scene's files (relative to the assets folder) without building anything. Safe
+    /// on another thread: it touches no scene, only the files. Throws SceneLoadError.
+    SceneFiles Read(const std::string& file) const;
+    /// Fills `scene` from files read before, without showing anything, so a failed load can be
+    /// thrown away before any hook ran. Main thread only. Throws SceneLoadError.
+    BuiltScene Build(Scene& scene, const SceneFiles& files) const;
     /// Same from JSON already in memory; `label` names the source in messages.
     BuiltScene BuildJson(Scene& scene, const nlohmann::json& document,
                          const std::string& label) const;
@@ -47,9 +65,19 @@ class SceneLoader {
                                   const nlohmann::json& object) const;
 
     const std::string& AssetsDir() const { return assetsDir_; }
+    /// Replaces how files are read (tests hold a read back or fail it). Set it before any load
+    /// is under way: a background read calls it from its own thread.
+    void SetFileReader(FileReader reader) { reader_ = std::move(reader); }
+    /// Reads one file through the reader; throws SceneLoadError.
+    nlohmann::json ReadFile(const std::string& path) const { return reader_(path); }
 
   private:
+    /// The files a document's "include" list and "@Name" references lead to, read into `files`.
+    void ReadAhead(const nlohmann::json& document, SceneFiles& files) const;
+    void ReadTemplatesNamedIn(const nlohmann::json& value, SceneFiles& files) const;
+
     std::string assetsDir_;
+    FileReader reader_;
 };
 
 }  // namespace wf

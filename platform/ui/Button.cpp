@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -8,8 +9,14 @@
 namespace wf {
 
 namespace {
-bool KnownArgumentKind(const std::string& kind) {
-    return kind == "none" || kind == "int" || kind == "float" || kind == "text";
+constexpr ArgumentKind kKinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
+                                   ArgumentKind::Text, ArgumentKind::Object};
+
+std::optional<ArgumentKind> KindNamed(const std::string& word) {
+    for (const ArgumentKind kind : kKinds) {
+        if (KindName(kind) == word) return kind;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -26,6 +33,7 @@ OperationArg Button::Argument() const {
     if (argumentKind == "int") return intValue;
     if (argumentKind == "float") return floatValue;
     if (argumentKind == "text") return textValue;
+    if (argumentKind == "object") return objectValue;
     return {};
 }
 
@@ -39,11 +47,17 @@ std::string Button::CheckBinding() const {
     if (!target) return Binding() + ": the button has no target object";
     const Component* bound = Bound();
     if (!bound) return Binding() + ": the target carries no component \"" + component + "\"";
-    if (!bound->Info().FindOperation(operation))
-        return Binding() + ": " + component + " has no operation \"" + operation + "\"";
-    if (!KnownArgumentKind(argumentKind))
+    const Operation* op = bound->Info().FindOperation(operation);
+    if (!op) return Binding() + ": " + component + " has no operation \"" + operation + "\"";
+    const std::optional<ArgumentKind> kind = KindNamed(argumentKind);
+    if (!kind)
         return Binding() + ": argumentKind \"" + argumentKind +
-               "\" is none of none, int, float, text";
+               "\" is none of none, int, float, text, object";
+    if (!ArgumentFits(*kind, op->parameter))
+        return Binding() + ": the argument is " + argumentKind + " but " + operation + " takes " +
+               std::string(KindName(op->parameter));
+    if (*kind == ArgumentKind::Object && !objectValue)
+        return Binding() + ": argumentKind object needs an objectValue path";
     return "";
 }
 
@@ -83,6 +97,7 @@ void Button::Describe(ComponentInfoBuilder<Button>& d) {
     d.Field("intValue", &Button::intValue);
     d.Field("floatValue", &Button::floatValue);
     d.Field("textValue", &Button::textValue);
+    d.Field("objectValue", &Button::objectValue);
     d.Field("interactable", &Button::interactable);
     d.Validate(&Button::CheckBinding);
 }

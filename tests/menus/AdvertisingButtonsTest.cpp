@@ -19,17 +19,12 @@ class AdvertisingButtonsTest : public MatchFlowFixture {
   protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
-        saved_ = LinkOpener::Current();
-        LinkOpener::Current() = LinkOpener(
+        Service<LinkOpener>() = LinkOpener(
             [this](const std::vector<std::string>& argv) {
                 opened_.push_back(argv.back());
                 return true;
             },
             false);
-    }
-    void TearDown() override {
-        LinkOpener::Current() = saved_;
-        MatchFlowFixture::TearDown();
     }
 
     /// A button bound to the menu's exit "no", with `component` beside it on the same object.
@@ -46,7 +41,6 @@ class AdvertisingButtonsTest : public MatchFlowFixture {
         engine_->Frame(1.0f / 60.0f);
     }
 
-    LinkOpener saved_;
     std::vector<std::string> opened_;
 };
 

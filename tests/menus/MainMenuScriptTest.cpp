@@ -20,8 +20,7 @@ class MainMenuScriptTest : public MatchFlowFixture {
   protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
-        saved_ = LinkOpener::Current();
-        LinkOpener::Current() = LinkOpener(
+        Service<LinkOpener>() = LinkOpener(
             [this](const std::vector<std::string>& argv) {
                 opened_.push_back(argv.back());
                 return true;
@@ -32,10 +31,6 @@ class MainMenuScriptTest : public MatchFlowFixture {
                                       WF_ASSETS_DIR)
                 .string();
         engine_->Scenes().Add({"vehicleSelection", blank});
-    }
-    void TearDown() override {
-        LinkOpener::Current() = saved_;
-        MatchFlowFixture::TearDown();
     }
 
     static json Panel(const std::string& name, bool active) {
@@ -77,7 +72,6 @@ class MainMenuScriptTest : public MatchFlowFixture {
     MainMenuScript& Menu() { return *At("/Menu").Get<MainMenuScript>(); }
     bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
 
-    LinkOpener saved_;
     std::vector<std::string> opened_;
 };
 
