@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,10 +98,12 @@ class PlayEndToEndTest : public ::testing::Test {
         if (!std::getenv("WF_KEEP_SCREENSHOTS")) fs::remove_all(dir_);
     }
     /// Runs `wreckfield play` with these arguments; the exit code, with its output in log_.
-    int Play(const std::string& args) {
+    int Play(const std::string& args) { return Run("play " + args); }
+    /// Runs the binary with these arguments; the exit code, with its output in log_.
+    int Run(const std::string& args) {
         const fs::path log = dir_ / "play.log";
         const std::string command =
-            Launcher() + WF_BINARY + " play " + args + " > " + log.string() + " 2>&1";
+            Launcher() + WF_BINARY + " " + args + " > " + log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         log_ = ReadText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -176,31 +181,40 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
     EXPECT_TRUE(widgets["/HUD/PauseButton"]["interactable"].get<bool>());
 }
 
-TEST_F(PlayEndToEndTest, TheEndDialogsButtonsLeaveOrPlayTheMatchAgain) {
-    const fs::path script = dir_ / "end.jsonl";
-    std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/Home"}
-{"at": 4.0, "click": "/HUD/DMEndDialog/Panel/Restart"}
-)";
-    const int code = Play(
-        "--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) + " --save " +
-        (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 5 --dump-ui " +
-        (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
-    ASSERT_EQ(code, 0) << log_;
-    EXPECT_TRUE(Logged("Scene \"MainMenu\" is not in the scene list"))
-        << "home asks for the menu, which is not there yet";
-    const json stats = json::parse(ReadText(dir_ / "stats.json"));
-    EXPECT_EQ(stats["scenesOpened"], 2) << "restart opened the match again";
-    const json ui = json::parse(ReadText(dir_ / "ui.json"));
-    std::map<std::string, json> widgets;
-    for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
-    EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>())
-        << "the new match has no end dialog up";
-    // Restarted at about 4 s with a 2 s match, so about one second is left at 5 s.
-    const std::string clock = widgets["/HUD/Clock"]["text"];
-    EXPECT_TRUE(clock == "0:01" || clock == "0:02")
-        << "its clock runs from the match time again: " << clock;
+TEST_F(PlayEndToEndTest, TheEndDialogsButtonsGoHomeToTheMainMenuOrPlayTheMatchAgain) {
+    struct Case {
+        const char* button;
+        const char* then;  ///< the scene the press opened
+    };
+    for (const Case c : {Case{"Home", "MainMenu"}, Case{"Restart", "GamePlay"}}) {
+        const fs::path script = dir_ / "end.jsonl";
+        std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/)" << c.button
+                              << "\"}\n";
+        const int code =
+            Play("--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) +
+                 " --save " + (dir_ / "save.db").string() + " --script " + script.string() +
+                 " --quit-at 5 --dump-ui " + (dir_ / "ui.json").string() + " --stats " +
+                 (dir_ / "stats.json").string());
+        if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+            GTEST_SKIP() << "no display can be opened here:\n" << log_;
+        ASSERT_EQ(code, 0) << c.button << "\n" << log_;
+        const json stats = json::parse(ReadText(dir_ / "stats.json"));
+        ASSERT_EQ(stats["scenes"].size(), 2u) << c.button << ": " << stats["scenes"].dump();
+        EXPECT_EQ(stats["scenes"][0]["name"], "GamePlay");
+        EXPECT_EQ(stats["scenes"][1]["name"], c.then) << c.button;
+        EXPECT_GT(stats["scenes"][1]["realSeconds"].get<double>(), 3.5) << c.button;
+        const json ui = json::parse(ReadText(dir_ / "ui.json"));
+        EXPECT_EQ(ui["scene"], c.then) << c.button;
+        if (std::string(c.button) != "Restart") continue;
+        std::map<std::string, json> widgets;
+        for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
+        EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>())
+            << "the new match has no end dialog up";
+        // Restarted at about 4 s with a 2 s match, so about one second is left at 5 s.
+        const std::string clock = widgets["/HUD/Clock"]["text"];
+        EXPECT_TRUE(clock == "0:01" || clock == "0:02")
+            << "its clock runs from the match time again: " << clock;
+    }
 }
 
 TEST_F(PlayEndToEndTest, AMatchWithoutOptionsIsTheMatchSetupARunStartsWith) {
@@ -227,6 +241,143 @@ TEST_F(PlayEndToEndTest, AMalformedScriptStopsTheRunWithOneClearMessage) {
     EXPECT_EQ(Play("--script " + script.string() + " --save " + (dir_ / "save.db").string()), 1);
     EXPECT_TRUE(Logged("bad.jsonl:2: key \"Jump\" is none of")) << log_;
     EXPECT_FALSE(Logged("Window:")) << "no window is opened for a script that cannot run";
+}
+
+/// The price of the showroom's second vehicle, the first that is not free, as the menu ships it.
+int SecondVehiclesPrice() {
+    const json showroom =
+        json::parse(ReadText(fs::path(WF_ASSETS_DIR) / "scenes/MainMenu.showroom.json"));
+    std::vector<int> prices;
+    std::function<void(const json&)> visit = [&](const json& object) {
+        for (const json& c : object.value("components", json::array())) {
+            if (c["type"] == "MonsterSpecification") prices.push_back(c["price"].get<int>());
+        }
+        for (const json& child : object.value("children", json::array())) visit(child);
+    };
+    for (const json& object : showroom["objects"]) visit(object);
+    return prices.size() > 1 ? prices[1] : 0;
+}
+
+/// A script line that clicks the button bound to `operation` (labelled `label`, if given) that
+/// many seconds after `scene` opened.
+std::string ClickBound(const std::string& scene, double after, const std::string& operation,
+                       const std::string& label = "") {
+    json target = {{"bound", operation}};
+    if (!label.empty()) target["text"] = label;
+    return json{{"scene", scene}, {"after", after}, {"click", target}}.dump() + "\n";
+}
+
+/// Texts of the interface dump by object path.
+std::map<std::string, json> Widgets(const json& dump) {
+    std::map<std::string, json> widgets;
+    for (const json& w : dump["widgets"]) widgets[w["path"]] = w;
+    return widgets;
+}
+
+/// Every "TotalEarning +N" the saved store wrote, in order.
+std::vector<long long> CashAdded(const std::string& log) {
+    std::vector<long long> added;
+    const std::regex line(R"(Saved store: TotalEarning \+(\d+) written)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+         ++it)
+        added.push_back(std::stoll((*it)[1]));
+    return added;
+}
+
+// From a fresh save through the menus into a Free For All and home again, clicking only buttons
+// named by what they do; then a second run on the same save finds the vehicle bought.
+TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBought) {
+    const int price = SecondVehiclesPrice();
+    ASSERT_GT(price, 0) << "the showroom's second vehicle is for sale";
+    const int offers = (price + 999) / 1000;  // each offer of the cash dialog adds 1000
+    const double buyAt = 10.0, each = 0.5;
+    const double playAt = buyAt + each * offers + 1.0;
+    std::ostringstream road;
+    road << ClickBound("MainMenu", 2.5, "EnableMenu", "BATTLE")
+         << ClickBound("MainMenu", 4.0, "PlayFreeForAll");
+    for (int i = 0; i < 5; ++i) road << ClickBound("MainMenu", 5.0 + 0.3 * i, "DecreaseTime");
+    road << ClickBound("MainMenu", 7.0, "Next", "NEXT") << ClickBound("MainMenu", 9.0, "Next", ">");
+    for (int i = 0; i < offers; ++i) {
+        road << ClickBound("MainMenu", buyAt + each * i, "BuyCar")
+             << ClickBound("MainMenu", buyAt + each * i + each / 2, "WatchVideoAd");
+    }
+    road << ClickBound("MainMenu", buyAt + each * offers, "BuyCar")
+         << ClickBound("MainMenu", playAt, "LoadDeathMatch")
+         << ClickBound("GamePlay", 64.0, "Home");
+    const fs::path script = dir_ / "road.jsonl";
+    std::ofstream(script) << road.str();
+
+    // Game seconds run with the menus' real ones (nothing pauses on this road), and the match
+    // opens within a second of the play button.
+    const std::vector<std::pair<double, std::string>> pages = {
+        {2.0, "menu"},
+        {3.8, "modes"},
+        {6.8, "freeForAllPanel"},
+        {9.8, "showroom"},
+        {10.2, "noCash"},
+        {buyAt + each * offers + 0.5, "bought"},
+        {playAt + 15, "match"},
+        {playAt + 63, "endDialog"},
+        {playAt + 72, "menuAgain"}};
+    std::string shots;
+    for (const auto& [at, name] : pages)
+        shots += " --screenshot-at " + std::to_string(at) + " " + (dir_ / (name + ".png")).string();
+    const std::string save = (dir_ / "save.db").string();
+    const int code =
+        Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
+            script.string() + shots + " --quit-at " + std::to_string(playAt + 75) + " --stats " +
+            (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    EXPECT_FALSE(Logged("event skipped")) << "every click found its button:\n" << log_;
+
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    const json& scenes = stats["scenes"];
+    ASSERT_EQ(scenes.size(), 3u) << scenes.dump();
+    EXPECT_EQ(scenes[0]["name"], "MainMenu");
+    EXPECT_EQ(scenes[1]["name"], "GamePlay");
+    EXPECT_EQ(scenes[1]["battleMode"], "FreeForAll");
+    EXPECT_EQ(scenes[1]["totalPlayers"], 4) << "the panel's own count, untouched";
+    EXPECT_EQ(scenes[1]["matchTime"], 60.0) << "the panel's shortest time";
+    EXPECT_EQ(scenes[1]["playerCarIndex"], 1) << "the vehicle just bought";
+    EXPECT_EQ(scenes[2]["name"], "MainMenu");
+    EXPECT_LT(scenes[1]["realSeconds"].get<double>(), playAt + 1.0);
+    ASSERT_EQ(stats["screenshots"].size(), pages.size());
+    for (const json& shot : stats["screenshots"]) {
+        EXPECT_TRUE(shot["written"].get<bool>()) << shot.dump();
+        const Picture picture = Decode(shot["file"].get<std::string>());
+        EXPECT_EQ(picture.width, 1280) << shot["file"];
+        EXPECT_GT(picture.DistinctColours(), 100u) << shot["file"] << " looks blank";
+    }
+
+    const std::vector<long long> added = CashAdded(log_);
+    ASSERT_EQ(added.size(), static_cast<std::size_t>(offers) + 1)
+        << "each offer, then the match's reward:\n"
+        << log_;
+    const long long afterPurchase = 1000LL * offers - price;
+    const long long reward = added.back();
+    EXPECT_GT(reward, 0);
+
+    // The same save, a new run: the showroom stands on the vehicle saved as the player's car.
+    // Stepping back and on again shows the second vehicle whichever it stood on.
+    std::ofstream(script) << ClickBound("MainMenu", 2.5, "EnableMenu", "BATTLE")
+                          << ClickBound("MainMenu", 4.0, "PlayFreeForAll")
+                          << ClickBound("MainMenu", 6.0, "Next", "NEXT")
+                          << ClickBound("MainMenu", 8.0, "Last", "<")
+                          << ClickBound("MainMenu", 9.0, "Next", ">");
+    ASSERT_EQ(Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
+                  script.string() + " --quit-at 11 --dump-ui " + (dir_ / "ui.json").string()),
+              0)
+        << log_;
+    EXPECT_FALSE(Logged("event skipped")) << log_;
+    std::map<std::string, json> widgets = Widgets(json::parse(ReadText(dir_ / "ui.json")));
+    EXPECT_EQ(widgets["/MonsterSelection/BuyPanel/Price"]["text"], "OWNED");
+    EXPECT_FALSE(widgets["/MonsterSelection/BuyPanel/Buy"]["active"].get<bool>());
+    EXPECT_TRUE(widgets["/MonsterSelection/BuyPanel/Play"]["interactable"].get<bool>());
+    EXPECT_EQ(widgets["/MonsterSelection/TopBar/Cash/Amount"]["text"],
+              std::to_string(afterPurchase + reward))
+        << "the cash left after the purchase and the match's reward";
 }
 
 }  // namespace
