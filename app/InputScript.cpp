@@ -111,7 +111,7 @@ void ReadTarget(const Json& j, std::string& widget, std::optional<Vec2>& point, 
 bool Labelled(const SceneObject& object, const std::string& text) {
     if (!object.ActiveInHierarchy()) return false;
     if (const auto* widget = object.Get<TextWidget>(); widget && widget->text == text) return true;
-    const auto children = object.Children();
+    const auto& children = object.Children();
     return std::any_of(children.begin(), children.end(),
                        [&text](const SceneObject* child) { return Labelled(*child, text); });
 }
