@@ -88,10 +88,9 @@ void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     AddSaveAndAssets(cmd, o);
 }
 
-/// Finds the assets and checks the player's vehicle against the showroom they hold; the exit
-/// code when the match cannot go ahead (2: the vehicle is not in the showroom).
-std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
-    o.assetsDir = LocateAssets(o.assetsDir, argv0);
+/// Checks the player's vehicle against the showroom the assets hold; the exit code when the match
+/// cannot go ahead (2: the vehicle is not in the showroom).
+std::optional<int> CheckVehicle(const SimOptions& o) {
     std::string error;
     const std::optional<int> length = Showroom::Length(o.assetsDir, &error);
     if (!length) {
@@ -105,6 +104,12 @@ std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
         return 2;
     }
     return std::nullopt;
+}
+
+/// Finds the assets and checks the player's vehicle; the exit code when the match cannot go ahead.
+std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
+    o.assetsDir = LocateAssets(o.assetsDir, argv0);
+    return CheckVehicle(o);
 }
 
 void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
@@ -125,7 +130,11 @@ void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
 }
 
 int RunPlay(PlayOptions options, const char* argv0) {
-    if (const std::optional<int> refused = PrepareMatch(options.match, argv0)) return *refused;
+    // From the main menu the showroom itself offers the vehicles: nothing to check beforehand.
+    if (options.atFirstScene)
+        options.match.assetsDir = LocateAssets(options.match.assetsDir, argv0);
+    else if (const std::optional<int> refused = PrepareMatch(options.match, argv0))
+        return *refused;
     WindowRunner runner(std::move(options));
     std::string error;
     if (runner.Run(&error)) return 0;

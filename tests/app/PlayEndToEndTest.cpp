@@ -284,6 +284,45 @@ std::vector<long long> CashAdded(const std::string& log) {
     return added;
 }
 
+TEST_F(PlayEndToEndTest, PlainWreckfieldOpensTheFirstSceneOfTheListAndItsScriptWaitsForIt) {
+    // A game whose list starts with a scene of its own, so that the first scene and nothing else
+    // is what opens.
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes.json")
+        << R"({"scenes": [{"name": "Hall", "file": "scenes/Hall.json"},
+                          {"name": "GamePlay", "file": "scenes/GamePlay.json"}]})";
+    std::ofstream(assets / "scenes/Hall.json") << R"({"objects": [{"name": "Sign", "components": [
+        {"type": "UiRect", "size": [400, 100]}, {"type": "TextWidget", "text": "HALL"}]}]})";
+    const fs::path script = dir_ / "hall.jsonl";
+    std::ofstream(script) << ClickBound("Hall", 0.3, "YesExit")
+                          << ClickBound("GamePlay", 0.0, "Home") << ClickBound("Hall", 0.5, "Home");
+    const int code =
+        Run("--assets " + assets.string() + " --save " + (dir_ / "save.db").string() +
+            " --script " + script.string() + " --quit-at 1 --stats " +
+            (dir_ / "stats.json").string() + " --dump-ui " + (dir_ / "ui.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    ASSERT_EQ(stats["scenes"].size(), 1u) << stats["scenes"].dump();
+    const json& opened = stats["scenes"][0];
+    EXPECT_EQ(opened["name"], "Hall");
+    EXPECT_EQ(opened["battleMode"], "CaptureTheFlag") << "nothing chose a match";
+    EXPECT_EQ(opened["totalPlayers"], 6);
+    EXPECT_EQ(opened["matchTime"], 100.0);
+    EXPECT_EQ(opened["playerCarIndex"], 2);
+    EXPECT_EQ(json::parse(ReadText(dir_ / "ui.json"))["scene"], "Hall");
+    EXPECT_TRUE(
+        Logged("hall.jsonl:1: no shown button that a press would reach is bound to YesExit "
+               "in scene Hall"))
+        << "the first event waited for the hall and looked for its button there:\n"
+        << log_;
+    EXPECT_FALSE(Logged("bound to Home in scene Hall"))
+        << "the Hall event waits behind the one for a scene that never opens:\n"
+        << log_;
+}
+
 // From a fresh save through the menus into a Free For All and home again, clicking only buttons
 // named by what they do; then a second run on the same save finds the vehicle bought.
 TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBought) {
