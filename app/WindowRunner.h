@@ -15,8 +15,8 @@ class Scene;
 /// Plays the game in a window in real time, from the main menu or straight into a match: the engine
 /// runs one frame per drawn frame (frame times clamped to 0.1 s), and the window fills that frame's
 /// input phase (its input, plus a script when given, goes to the interface and to the player's car)
-/// and its render phase. Ends when the window is closed or at the
-/// --quit-at time, then writes the interface dump and the stats file when asked for.
+/// and its render phase. Ends when the window is closed or at the --quit-at time, then writes the
+/// interface dump and the stats file when asked for.
 class WindowRunner {
   public:
     explicit WindowRunner(PlayOptions options);
