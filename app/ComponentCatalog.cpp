@@ -10,6 +10,7 @@ void RegisterComponents() {
     RegisterCombatComponents();
     RegisterPresentationComponents();
     RegisterMenuComponents();
+    RegisterCareerMenuComponents();
     RegisterSceneChainComponents();
 }
 

@@ -8,6 +8,7 @@ void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
 void RegisterMenuComponents();
+void RegisterCareerMenuComponents();
 void RegisterSceneChainComponents();
 
 }  // namespace wf

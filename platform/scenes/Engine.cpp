@@ -11,6 +11,7 @@
 #include "platform/ui/ScreenSettings.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/SceneFog.h"
+#include "platform/visual/SceneLight.h"
 
 namespace wf {
 
@@ -18,12 +19,16 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Borrow(*this);
     services_.Install<SavedStore>(std::make_unique<MemoryStore>());
     services_.Emplace<SceneFog>();
+    services_.Emplace<SceneLight>();
     services_.Emplace<ScreenSettings>();
     services_.Emplace<GameAudio>();
     services_.Emplace<Random>();
     services_.Emplace<PlayerVehicle>();
     services_.Emplace<LinkOpener>();
-    AddSceneSetup([](Scene& scene) { scene.Services().Get<SceneFog>() = SceneFog{}; });
+    AddSceneSetup([](Scene& scene) {
+        scene.Services().Get<SceneFog>() = SceneFog{};
+        scene.Services().Get<SceneLight>() = SceneLight{};
+    });
 }
 
 Engine::~Engine() {
@@ -50,7 +55,7 @@ bool Engine::Open(int buildIndex, std::string* error) {
         if (error) *error = "no scene with build index " + std::to_string(buildIndex);
         return false;
     }
-    SceneFiles files;
+    std::shared_ptr<const SceneFiles> files;
     try {
         files = loader_.Read(entry->file);
     } catch (const SceneLoadError& e) {
@@ -58,7 +63,7 @@ bool Engine::Open(int buildIndex, std::string* error) {
         return false;
     }
     return Replace(
-        entry->name, buildIndex, [&](Scene& s) { return loader_.Build(s, files); }, error);
+        entry->name, buildIndex, [&](Scene& s) { return loader_.Build(s, *files); }, error);
 }
 
 bool Engine::OpenDocument(const std::string& sceneName, const nlohmann::json& document,
@@ -243,7 +248,7 @@ void Engine::RemoveDestroyed() {
 }
 
 void Engine::SwitchSceneIfAsked() {
-    std::erase_if(superseded_, [](const std::future<SceneFiles>& f) {
+    std::erase_if(superseded_, [](const FilesRead& f) {
         return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     if (!pending_) return;
@@ -257,10 +262,10 @@ void Engine::SwitchSceneIfAsked() {
         "the scene list no longer has build index " + std::to_string(load.buildIndex);
     bool opened = false;
     try {
-        const SceneFiles files = load.files.get();
+        const std::shared_ptr<const SceneFiles> files = load.files.get();
         opened = entry && Replace(
                               entry->name, load.buildIndex,
-                              [&](Scene& s) { return loader_.Build(s, files); }, &error);
+                              [&](Scene& s) { return loader_.Build(s, *files); }, &error);
     } catch (const SceneLoadError& e) {
         error = e.what();
     }

@@ -108,10 +108,11 @@ class Engine {
     bool QuitRequested() const { return quitRequested_; }
 
   private:
+    using FilesRead = std::future<std::shared_ptr<const SceneFiles>>;
     struct PendingLoad {
         int buildIndex = 0;
         bool background = false;
-        std::future<SceneFiles> files;
+        FilesRead files;
     };
 
     bool Open(int buildIndex, std::string* error);
@@ -149,7 +150,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     // After the loader: a read under way uses it, and a future waits for its read as it goes.
     std::optional<PendingLoad> pending_;
-    std::vector<std::future<SceneFiles>> superseded_;
+    std::vector<FilesRead> superseded_;
     bool waitForLoads_ = true;
     bool coverShown_ = false;
     std::vector<std::function<void(Scene&)>> setups_;

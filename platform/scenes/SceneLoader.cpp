@@ -15,6 +15,14 @@
 
 namespace wf {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the JSON library's destructor may allocate.
+struct SceneFiles {
+    std::string label;  ///< the scene file's path, for messages
+    nlohmann::json document;
+    std::map<std::string, nlohmann::json> includes;   ///< by path
+    std::map<std::string, nlohmann::json> templates;  ///< by template name
+};
+
 namespace {
 
 // Showing, hiding, paths and teardown all walk the tree recursively; capping the nesting keeps
@@ -34,12 +42,21 @@ decltype(auto) AtLoaderEdge(const std::string& label, Step&& step) {
     }
 }
 
-/// What every file of one load shares: the templates being built (to catch cycles) and the
-/// holder of each one-per-scene component so far.
+/// What every file of one load shares: the templates being built (to catch cycles), the
+/// holder of each one-per-scene component so far, and the files read ahead, if any.
 struct LoadState {
     std::set<std::string> loading;
     std::map<const ComponentInfo*, std::string> singles;
+    const SceneFiles* readAhead = nullptr;
 };
+
+/// The file read ahead under `key`, or nullptr.
+const nlohmann::json* Ahead(const std::map<std::string, nlohmann::json>* files,
+                            const std::string& key) {
+    if (!files) return nullptr;
+    const auto it = files->find(key);
+    return it == files->end() ? nullptr : &it->second;
+}
 
 /// An object built from a file and the active flag the file asks for.
 struct BuiltObject {
@@ -51,13 +68,12 @@ struct BuiltObject {
 class FileBuild : public FieldReader {
   public:
     FileBuild(const SceneLoader& loader, Scene& scene, std::string label, SceneObject* templateRoot,
-              LoadState& state, const SceneFiles* readAhead)
+              LoadState& state)
         : loader_(loader),
           scene_(scene),
           label_(std::move(label)),
           templateRoot_(templateRoot),
-          state_(state),
-          readAhead_(readAhead) {}
+          state_(state) {}
 
     /// `level` counts the object and its parents within this file (a root is level 1).
     BuiltObject BuildObject(const nlohmann::json& j, SceneObject* parent,
@@ -114,7 +130,6 @@ class FileBuild : public FieldReader {
     std::string label_;
     SceneObject* templateRoot_;
     LoadState& state_;
-    const SceneFiles* readAhead_;
     std::vector<Pending> pending_;
     std::vector<Built> built_;
     SceneObject* current_ = nullptr;
@@ -247,14 +262,13 @@ SceneObject& FileBuild::Template(const std::string& name) {
     if (state_.loading.contains(name))
         throw FieldError("template @" + name + " refers back to itself");
     const std::string file = loader_.AssetsDir() + "/templates/" + name + ".json";
-    const auto ahead = readAhead_ ? readAhead_->templates.find(name)
-                                  : std::map<std::string, nlohmann::json>::const_iterator{};
-    const bool wasRead = readAhead_ && ahead != readAhead_->templates.end();
+    const nlohmann::json* ahead =
+        Ahead(state_.readAhead ? &state_.readAhead->templates : nullptr, name);
     nlohmann::json readNow;
-    const nlohmann::json& j = wasRead ? ahead->second : (readNow = loader_.ReadFile(file));
+    const nlohmann::json& j = ahead ? *ahead : (readNow = loader_.ReadFile(file));
     state_.loading.insert(name);
     SceneObject& root = scene_.CreateTemplate(name);
-    FileBuild build(loader_, scene_, file, &root, state_, readAhead_);
+    FileBuild build(loader_, scene_, file, &root, state_);
     root.SetActive(build.BuildObject(j, nullptr, &root).active);
     build.ResolveAll();
     state_.loading.erase(name);
@@ -324,15 +338,19 @@ void BuiltScene::Show() const {
 SceneLoader::SceneLoader(std::string assetsDir)
     : assetsDir_(std::move(assetsDir)), reader_(&JsonFile::Read) {}
 
-SceneFiles SceneLoader::Read(const std::string& file) const {
-    SceneFiles files;
-    files.label = assetsDir_ + "/" + file;
-    files.document = ReadFile(files.label);
-    ReadAhead(files.document, files);
+nlohmann::json SceneLoader::ReadFile(const std::string& path) const {
+    return reader_(path);
+}
+
+std::shared_ptr<const SceneFiles> SceneLoader::Read(const std::string& file) const {
+    auto files = std::make_shared<SceneFiles>();
+    files->label = assetsDir_ + "/" + file;
+    files->document = ReadFile(files->label);
+    ReadAhead(files->document, *files);
     return files;
 }
 
-// Only what is well formed is read ahead: the build reports what is not, with its place.
+// Only what is well formed is read ahead: the build reports the rest, with its place.
 void SceneLoader::ReadAhead(const nlohmann::json& document, SceneFiles& files) const {
     ReadTemplatesNamedIn(document, files);
     if (!document.is_object() || !document.contains("include") ||
@@ -342,40 +360,54 @@ void SceneLoader::ReadAhead(const nlohmann::json& document, SceneFiles& files) c
         if (!file.is_string()) continue;
         const std::string path = assetsDir_ + "/" + file.get<std::string>();
         if (files.includes.contains(path)) continue;
-        const auto& part = files.includes[path] = ReadFile(path);
+        const nlohmann::json& part = files.includes[path] = ReadFile(path);
         ReadTemplatesNamedIn(part, files);
     }
 }
 
 // Any text "@Name" may name a template. One that names none is left for the build, which says
-// so only if a field really asks for it.
-void SceneLoader::ReadTemplatesNamedIn(const nlohmann::json& value, SceneFiles& files) const {
-    if (value.is_structured()) {
-        for (const auto& item : value) ReadTemplatesNamedIn(item, files);
-        return;
+// so only if a field really asks for it. The walk keeps its own stack: a file may nest deeply.
+void SceneLoader::ReadTemplatesNamedIn(const nlohmann::json& document, SceneFiles& files) const {
+    std::vector<const nlohmann::json*> walk{&document};
+    while (!walk.empty()) {
+        const nlohmann::json& value = *walk.back();
+        walk.pop_back();
+        if (value.is_structured()) {
+            for (const auto& item : value) walk.push_back(&item);
+            continue;
+        }
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() < 2 || !text.starts_with('@')) continue;
+        const std::string name = text.substr(1);
+        if (files.templates.contains(name)) continue;
+        nlohmann::json read;
+        try {
+            read = ReadFile(assetsDir_ + "/templates/" + name + ".json");
+        } catch (const SceneLoadError&) {
+            continue;
+        }
+        walk.push_back(&(files.templates[name] = std::move(read)));
     }
-    if (!value.is_string()) return;
-    const std::string& text = value.get_ref<const std::string&>();
-    if (!text.starts_with('@') || text.size() < 2 || files.templates.contains(text.substr(1)))
-        return;
-    const std::string name = text.substr(1);
-    nlohmann::json parsed;
-    try {
-        parsed = ReadFile(assetsDir_ + "/templates/" + name + ".json");
-    } catch (const SceneLoadError&) {
-        return;
-    }
-    const auto& held = files.templates[name] = std::move(parsed);
-    ReadTemplatesNamedIn(held, files);
 }
 
 BuiltScene SceneLoader::Build(Scene& scene, const SceneFiles& files) const {
-    const std::string& label = files.label;
+    return BuildFrom(scene, files.document, files.label, &files);
+}
+
+BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
+                                  const std::string& label) const {
+    return BuildFrom(scene, document, label, nullptr);
+}
+
+BuiltScene SceneLoader::BuildFrom(Scene& scene, const nlohmann::json& document,
+                                  const std::string& label, const SceneFiles* readAhead) const {
     return AtLoaderEdge(label, [&] {
-        const nlohmann::json& objects = ObjectsOf(files.document, label, "a scene file");
-        const std::vector<std::string> includes = IncludesOf(files.document, label);
+        const nlohmann::json& objects = ObjectsOf(document, label, "a scene file");
+        const std::vector<std::string> includes = IncludesOf(document, label);
         LoadState state;
-        FileBuild build(*this, scene, label, nullptr, state, &files);
+        state.readAhead = readAhead;
+        FileBuild build(*this, scene, label, nullptr, state);
         BuiltScene built;
         auto buildObjects = [&](const nlohmann::json& list) {
             for (const auto& j : list) {
@@ -387,24 +419,15 @@ BuiltScene SceneLoader::Build(Scene& scene, const SceneFiles& files) const {
         // Parts of a scene kept in files of their own (the interface, the arena) share its paths.
         for (const std::string& file : includes) {
             const std::string path = assetsDir_ + "/" + file;
-            const auto ahead = files.includes.find(path);
+            const nlohmann::json* ahead = Ahead(readAhead ? &readAhead->includes : nullptr, path);
             nlohmann::json readNow;
-            const nlohmann::json& part =
-                ahead != files.includes.end() ? ahead->second : (readNow = ReadFile(path));
+            const nlohmann::json& part = ahead ? *ahead : (readNow = ReadFile(path));
             build.SetFile(path);
             buildObjects(ObjectsOf(part, path, "an included file"));
         }
         build.ResolveAll();
         return built;
     });
-}
-
-BuiltScene SceneLoader::BuildJson(Scene& scene, const nlohmann::json& document,
-                                  const std::string& label) const {
-    SceneFiles files;
-    files.label = label;
-    files.document = document;
-    return Build(scene, files);
 }
 
 SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name,
@@ -414,7 +437,7 @@ SceneObject& SceneLoader::LoadTemplateJson(Scene& scene, const std::string& name
         LoadState state;
         state.loading.insert(name);
         SceneObject& root = scene.CreateTemplate(name);
-        FileBuild build(*this, scene, label, &root, state, nullptr);
+        FileBuild build(*this, scene, label, &root, state);
         root.SetActive(build.BuildObject(object, nullptr, &root).active);
         build.ResolveAll();
         return root;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,15 +27,9 @@ struct BuiltScene {
     void Show() const;
 };
 
-/// The parsed files of one scene: its document, the parts it includes and the templates they
-/// name, read ahead so that building the scene touches no file.
-// NOLINTNEXTLINE(bugprone-exception-escape): the JSON library's destructor may allocate.
-struct SceneFiles {
-    std::string label;  ///< the scene file's path, for messages
-    nlohmann::json document;
-    std::map<std::string, nlohmann::json> includes;   ///< by path under the assets folder
-    std::map<std::string, nlohmann::json> templates;  ///< by template name
-};
+/// A scene's files read and parsed ahead of its building: its document, the parts it includes
+/// and the templates they name, so that building it touches no file. Made by SceneLoader::Read.
+struct SceneFiles;
 
 /// Builds scenes and templates from the JSON files under the assets folder. Templates named
 /// "@Name" come from templates/Name.json.
@@ -47,12 +40,16 @@ class SceneLoader {
 
     explicit SceneLoader(std::string assetsDir);
 
-    /// Reads a scene's files (relative to the assets folder) without building anything. Safe
-    /// on another thread: it touches no scene, only the files. Throws SceneLoadError.
-    SceneFiles Read(const std::string& file) const;
-    /// Fills `scene` from files read before, without showing anything, so a failed load can be
+    /// Reads a scene's files (`file` relative to the assets folder) without building anything.
+    /// Safe on another thread: it touches no scene, only the files. Throws SceneLoadError.
+    std::shared_ptr<const SceneFiles> Read(const std::string& file) const;
+    /// Fills `scene` from files read before without showing anything, so a failed load can be
     /// thrown away before any hook ran. Main thread only. Throws SceneLoadError.
     BuiltScene Build(Scene& scene, const SceneFiles& files) const;
+    /// Reads and builds at once, on the calling thread (tools and tests).
+    BuiltScene Build(Scene& scene, const std::string& file) const {
+        return Build(scene, *Read(file));
+    }
     /// Same from JSON already in memory; `label` names the source in messages.
     BuiltScene BuildJson(Scene& scene, const nlohmann::json& document,
                          const std::string& label) const;
@@ -68,13 +65,15 @@ class SceneLoader {
     /// Replaces how files are read (tests hold a read back or fail it). Set it before any load
     /// is under way: a background read calls it from its own thread.
     void SetFileReader(FileReader reader) { reader_ = std::move(reader); }
-    /// Reads one file through the reader; throws SceneLoadError.
-    nlohmann::json ReadFile(const std::string& path) const { return reader_(path); }
+    /// One file read through the reader; throws SceneLoadError.
+    nlohmann::json ReadFile(const std::string& path) const;
 
   private:
-    /// The files a document's "include" list and "@Name" references lead to, read into `files`.
+    BuiltScene BuildFrom(Scene& scene, const nlohmann::json& document, const std::string& label,
+                         const SceneFiles* readAhead) const;
+    /// Reads into `files` the parts a document includes and the templates its texts name.
     void ReadAhead(const nlohmann::json& document, SceneFiles& files) const;
-    void ReadTemplatesNamedIn(const nlohmann::json& value, SceneFiles& files) const;
+    void ReadTemplatesNamedIn(const nlohmann::json& document, SceneFiles& files) const;
 
     std::string assetsDir_;
     FileReader reader_;

@@ -181,7 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
                              });
                          });
                      },
-                     {"GamePlay.json: object /", "field DMManager: a second DMManager"}}),
+                     {"GamePlay.json: object /", "field DMManager: a second DMManager"}},
+        BrokenAssets{"FloorTenMillionKilometresAcross",
+                     [](const fs::path& a) {
+                         EditJson(a, "scenes/GamePlay.arena.json", [](json& j) {
+                             ForEachObject(j["objects"], [](json& o) {
+                                 if (!o.contains("components")) return;
+                                 for (json& c : o["components"]) {
+                                     if (c["type"] == "BoxCollider" &&
+                                         c.value("navigation", 0) == 1)
+                                         c["size"] = {1e10, 1.0, 1e10};
+                                 }
+                             });
+                         });
+                     },
+                     {"GamePlay.arena.json: object /", "field BoxCollider", "beyond 100000 m"}}),
     [](const ::testing::TestParamInfo<BrokenAssets>& c) { return std::string(c.param.name); });
 
 }  // namespace

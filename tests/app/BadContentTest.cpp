@@ -179,7 +179,7 @@ class BadFileTest : public GameFixture {
         Scene scene("Bad", engine_->Clock());
         SceneLoader loader(dir_.string());
         try {
-            loader.Build(scene, loader.Read(file));
+            loader.Build(scene, file);
         } catch (const SceneLoadError& e) {
             return e.what();
         }
