@@ -51,7 +51,8 @@ class GameSettingsManager : public Component {
     /// Button: writes the scene's values back to "Graphics", "Controls", "Sound" and "Music".
     void CancelSettings();
     /// Shows the cover and fades it in over 1 s; 1.1 s later runs this component's operation
-    /// named `methodName` (the setup panels' Next, the showroom's Back).
+    /// named `methodName` (the setup panels' Next, the showroom's Back). A name this component
+    /// does not have is logged at once and nothing is covered.
     void EnableLoadingScreen(const std::string& methodName);
     /// Behind the cover: from the menus to the showroom.
     void DeActivateLoadingScreen();

@@ -70,6 +70,14 @@ TEST_F(AdvertisingButtonsTest, TheButtonFieldIsTheButtonOnTheSameObject) {
     EXPECT_EQ(At("/Ad").Get<RateUS>()->RateUSButton.Get(), At("/Ad").Get<Button>());
 }
 
+TEST_F(AdvertisingButtonsTest, ACopyOfAWiredButtonOpensItsPageOncePerPress) {
+    OpenButton("RateUS");
+    SceneObject& copy = GetScene().Clone(At("/Ad"), Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine_->Frame(1.0f / 60.0f);
+    copy.Get<Button>()->Press();
+    EXPECT_EQ(opened_.size(), 1u) << "the copy wires its own press and inherits none";
+}
+
 TEST_F(AdvertisingButtonsTest, WithoutAButtonOnItsObjectItSaysSoAndCarriesOn) {
     OpenButton("RateUS", false);
     EXPECT_TRUE(Logged("/Ad: RateUS has no button on its object"));

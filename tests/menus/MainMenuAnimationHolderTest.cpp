@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,7 +67,7 @@ class MainMenuAnimationHolderTest : public MatchFlowFixture {
         }
     }
     void Frames(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Frame();
+        for (long i = 0; i < std::lround(seconds * 60.0f); ++i) Frame();
     }
     std::optional<double> Started(const std::string& name) const {
         const auto it = started_.find(name);
