@@ -136,8 +136,11 @@ struct WindowRunner::Session {
         return controls.Get();
     }
 
-    bool MenusUp() const {
-        return engine->Clock().TimeScale() < kHeldScale || ShownEndDialog(OpenScene()) != nullptr;
+    /// True when the keys and the pad move through buttons: a dialog holds the game, or the
+    /// scene has nothing to drive (the menus), where a pad has no other way to reach a button.
+    bool MenusUp() {
+        return engine->Clock().TimeScale() < kHeldScale || ShownEndDialog(OpenScene()) != nullptr ||
+               Controls() == nullptr;
     }
 
     void Draw() {

@@ -53,11 +53,13 @@ Button* TopButton(const std::vector<HitTarget>& targets, Vec2 point) {
     return nullptr;
 }
 
-/// Pressable buttons that nothing covers, in drawing order.
-std::vector<Button*> FocusOrder(const std::vector<HitTarget>& targets) {
+/// Pressable buttons that nothing covers, in drawing order. A button still sliding in from
+/// off the window is not there yet to be focused.
+std::vector<Button*> FocusOrder(const std::vector<HitTarget>& targets, const UiBox& screen) {
     std::vector<Button*> order;
     for (const HitTarget& t : targets) {
-        if (!t.ownsButton || !Pressable(t.button) || TopButton(targets, t.box.Centre()) != t.button)
+        if (!t.ownsButton || !Pressable(t.button) || !screen.Contains(t.box.Centre()) ||
+            TopButton(targets, t.box.Centre()) != t.button)
             continue;
         if (std::find(order.begin(), order.end(), t.button) == order.end())
             order.push_back(t.button);
@@ -173,12 +175,15 @@ void UiPointer::HandleFocus(const Scene& scene, const InputState& input, const U
     const int step = FocusStep(input, menus);
     const bool confirm =
         input.Pressed(Key::Enter) || input.pad.pressed[static_cast<std::size_t>(PadButton::A)];
-    if (!entering && step == 0 && !confirm) return;
+    // In menus a held focus is checked every frame: a page that opens over it, or hides it,
+    // hands the focus to the page now on top instead of leaving it where nobody can see it.
+    const bool held = menus && focus_;
+    if (!entering && step == 0 && !confirm && !held) return;
     const std::vector<HitTarget> targets = HitTargets(scene, layout);
-    const std::vector<Button*> order = FocusOrder(targets);
+    const std::vector<Button*> order = FocusOrder(targets, layout.Screen());
     const bool focusValid = std::find(order.begin(), order.end(), focus_.Get()) != order.end();
     const Vec2 centre = layout.Screen().Centre();
-    if (entering && !focusValid) {
+    if ((entering || held) && !focusValid) {
         focus_ = NearestTo(centre, targets, order);
         return;
     }

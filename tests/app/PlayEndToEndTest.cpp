@@ -235,6 +235,39 @@ TEST_F(PlayEndToEndTest, AMatchWithoutOptionsIsTheMatchSetupARunStartsWith) {
     EXPECT_EQ(opened["playerCarIndex"], 2);
 }
 
+TEST_F(PlayEndToEndTest, TheEndDialogsButtonsPlayAgainOrGoHomeAndTheMenuLeadsBackToAMatch) {
+    // Restart once a 2 s match is over, home once the second is, then through the menu's battle
+    // pages to the showroom's play button, all by clicks where the widgets are drawn.
+    const fs::path script = dir_ / "end.jsonl";
+    std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/Restart"}
+{"at": 7.0, "click": "/HUD/DMEndDialog/Panel/Home"}
+{"at": 9.5, "click": "/Menu/Columns/BattleSlot/Battle"}
+{"at": 10.0, "click": "/ModeSelection/DeathMatchButton"}
+{"at": 10.6, "click": "/ModeSelection/DeathMatchPanel/Next"}
+{"at": 13.0, "click": "/MonsterSelection/BuyPanel/Play"}
+)";
+    const int code = Play(
+        "--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) + " --save " +
+        (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 16 --dump-ui " +
+        (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    EXPECT_FALSE(Logged("event skipped")) << "every click found its widget:\n" << log_;
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    EXPECT_EQ(stats["scenesOpened"], 4) << "match, restart, menu, match";
+    EXPECT_EQ(stats["scene"], "GamePlay");
+    const json ui = json::parse(ReadText(dir_ / "ui.json"));
+    std::map<std::string, json> widgets;
+    for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
+    EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>())
+        << "the new match has no end dialog up";
+    // The menu's Death Match panel starts at 100 s; about three of them have gone by 16 s.
+    const std::string clock = widgets["/HUD/Clock"]["text"];
+    EXPECT_TRUE(clock >= "1:30" && clock <= "1:40")
+        << "the panel's time reached the match: " << clock;
+}
+
 TEST_F(PlayEndToEndTest, AMalformedScriptStopsTheRunWithOneClearMessage) {
     const fs::path script = dir_ / "bad.jsonl";
     std::ofstream(script) << "{\"at\": 1, \"down\": \"Up\"}\n{\"at\": 2, \"down\": \"Jump\"}\n";

@@ -211,6 +211,36 @@ TEST_F(UiPointerTest, CoveredButtonsTakeNoFocus) {
     }
 }
 
+TEST_F(UiPointerTest, InMenusAFocusThatAPageCoversOrHidesMovesToWhatIsOnTop) {
+    OpenMenu({{{"name", "Dialog"},
+               {"active", false},
+               {"components", {FullScreen(), Image(0.9f)}},
+               {"children", {ButtonObject("Ok", {640, 600}, {100, 50})}}}});
+    Frame([](InputState&) {}, true);
+    ASSERT_EQ(FocusedName(), "B");
+    At("/Dialog").SetActive(true);
+    Frame([](InputState&) {}, true);
+    EXPECT_EQ(FocusedName(), "Ok") << "not left on B under the dialog";
+    At("/Dialog").SetActive(false);
+    Frame([](InputState&) {}, true);
+    EXPECT_EQ(FocusedName(), "B") << "the hidden Ok hands it back";
+}
+
+TEST_F(UiPointerTest, AButtonOffTheWindowTakesNoFocus) {
+    // Nearer the centre than A, but above the window (a menu button before it slides in).
+    Open({{"objects",
+           {CounterObject(),
+            {{"name", "Menu"},
+             {"components", {FullScreen()}},
+             {"children",
+              {ButtonObject("A", {200, 100}, {100, 50}),
+               ButtonObject("Above", {640, -60}, {100, 50})}}}}}});
+    Frame([](InputState&) {}, true);
+    EXPECT_EQ(FocusedName(), "A");
+    Stroke(Key::Tab, true);
+    EXPECT_EQ(FocusedName(), "A");
+}
+
 TEST_F(UiPointerTest, AButtonThatCannotBePressedIgnoresEveryInputAndTheFocusSkipsIt) {
     // The locked button sits at the centre, where entering menus looks first.
     Open({{"objects",
