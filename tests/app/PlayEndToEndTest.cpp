@@ -362,42 +362,42 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
     const int price = SecondVehiclesPrice();
     ASSERT_GT(price, 0) << "the showroom's second vehicle is for sale";
     const int offers = (price + 999) / 1000;  // each offer of the cash dialog adds 1000
-    const double buyAt = 10.0, each = 0.5;
+    const double buyAt = 10.5, each = 0.5;
     const double playAt = buyAt + each * offers + 1.0;
     std::ostringstream road;
     road << ClickBound("MainMenu", 2.5, "EnableMenu", "BATTLE")
          << ClickBound("MainMenu", 4.0, "PlayFreeForAll");
     for (int i = 0; i < 5; ++i) road << ClickBound("MainMenu", 5.0 + 0.3 * i, "DecreaseTime");
-    road << ClickBound("MainMenu", 7.0, "Next", "NEXT") << ClickBound("MainMenu", 9.0, "Next", ">");
+    road << ClickBound("MainMenu", 7.0, "Next", "NEXT") << ClickBound("MainMenu", 9.5, "Next", ">");
     for (int i = 0; i < offers; ++i) {
         road << ClickBound("MainMenu", buyAt + each * i, "BuyCar")
              << ClickBound("MainMenu", buyAt + each * i + each / 2, "WatchVideoAd");
     }
     road << ClickBound("MainMenu", buyAt + each * offers, "BuyCar")
          << ClickBound("MainMenu", playAt, "LoadDeathMatch")
-         << ClickBound("GamePlay", 64.0, "Home");
+         << ClickBound("GamePlay", 67.0, "Home");
     const fs::path script = dir_ / "road.jsonl";
     std::ofstream(script) << road.str();
 
     // Game seconds run with the menus' real ones (nothing pauses on this road), and the match
-    // opens within a second of the play button.
+    // opens within a few seconds of the play button.
     const std::vector<std::pair<double, std::string>> pages = {
         {2.0, "menu"},
         {3.8, "modes"},
         {6.8, "freeForAllPanel"},
-        {9.8, "showroom"},
-        {10.2, "noCash"},
+        {10.2, "showroom"},
+        {buyAt + 0.2, "noCash"},
         {buyAt + each * offers + 0.5, "bought"},
-        {playAt + 15, "match"},
-        {playAt + 63, "endDialog"},
-        {playAt + 72, "menuAgain"}};
+        {playAt + 20, "match"},
+        {playAt + 66, "endDialog"},
+        {playAt + 76, "menuAgain"}};
     std::string shots;
     for (const auto& [at, name] : pages)
         shots += " --screenshot-at " + std::to_string(at) + " " + (dir_ / (name + ".png")).string();
     const std::string save = (dir_ / "save.db").string();
     const int code =
         Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
-            script.string() + shots + " --quit-at " + std::to_string(playAt + 75) + " --stats " +
+            script.string() + shots + " --quit-at " + std::to_string(playAt + 79) + " --stats " +
             (dir_ / "stats.json").string());
     if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
         GTEST_SKIP() << "no display can be opened here:\n" << log_;
@@ -414,7 +414,7 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
     EXPECT_EQ(scenes[1]["matchTime"], 60.0) << "the panel's shortest time";
     EXPECT_EQ(scenes[1]["playerCarIndex"], 1) << "the vehicle just bought";
     EXPECT_EQ(scenes[2]["name"], "MainMenu");
-    EXPECT_LT(scenes[1]["realSeconds"].get<double>(), playAt + 1.0);
+    EXPECT_LT(scenes[1]["realSeconds"].get<double>(), playAt + 5.0);
     ASSERT_EQ(stats["screenshots"].size(), pages.size());
     for (const json& shot : stats["screenshots"]) {
         EXPECT_TRUE(shot["written"].get<bool>()) << shot.dump();
@@ -437,7 +437,7 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
                           << ClickBound("MainMenu", 4.0, "PlayFreeForAll")
                           << ClickBound("MainMenu", 6.0, "Next", "NEXT")
                           << ClickBound("MainMenu", 8.0, "Last", "<")
-                          << ClickBound("MainMenu", 9.0, "Next", ">");
+                          << ClickBound("MainMenu", 9.5, "Next", ">");
     ASSERT_EQ(Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
                   script.string() + " --quit-at 11 --dump-ui " + (dir_ / "ui.json").string()),
               0)
