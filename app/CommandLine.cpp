@@ -1,10 +1,14 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "app/AssetsLocator.h"
 #include "app/PlayOptions.h"
+#include "app/Showroom.h"
 #include "app/SimRunner.h"
 #include "app/WindowRunner.h"
 #include "platform/core/Log.h"
@@ -27,18 +31,74 @@ CLI::Validator SaveFileCheck() {
         "FILE");
 }
 
+/// A whole decimal number from `lo` to `hi`, rewritten in plain digits. The option's own
+/// conversion would read "010" as octal and "0x10" as hexadecimal, and wrap "-1" and numbers past
+/// 2^64-1 into range, so the text is checked before it gets there.
+CLI::Validator Decimal(std::uint64_t lo, std::uint64_t hi) {
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    return {[lo, hi, range](std::string& text) -> std::string {
+                std::uint64_t value = 0;
+                const char* end = text.data() + text.size();
+                const auto [stop, trouble] = std::from_chars(text.data(), end, value);
+                if (text.empty() || trouble == std::errc::invalid_argument || stop != end)
+                    return "'" + text + "' is not a whole decimal number";
+                if (trouble == std::errc::result_out_of_range || value < lo || value > hi)
+                    return text + " is outside " + range;
+                text = std::to_string(value);
+                return {};
+            },
+            "DECIMAL in " + range};
+}
+
+/// Seconds of match time: a finite decimal number above 0 (after rounding to the clock's 32-bit
+/// float) and at most kMaxMatchSeconds.
+CLI::Validator MatchSeconds() {
+    const std::string range = "above 0 up to " + std::to_string(static_cast<int>(kMaxMatchSeconds));
+    return {[range](const std::string& text) -> std::string {
+                double value = 0.0;
+                const char* end = text.data() + text.size();
+                const auto [stop, trouble] = std::from_chars(text.data(), end, value);
+                if (text.empty() || trouble != std::errc{} || stop != end || !std::isfinite(value))
+                    return "'" + text + "' is not a decimal number of seconds";
+                if (!(static_cast<float>(value) > 0.0f) || value > kMaxMatchSeconds)
+                    return text + " s is not " + range;
+                return {};
+            },
+            "SECONDS " + range};
+}
+
 void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     cmd.add_option("--mode", o.mode, "Battle mode")
         ->check(CLI::IsMember({"DeathMatch", "CaptureTheFlag", "FreeForAll"}));
     cmd.add_option("--cars", o.cars, "Cars: both teams with the player (FreeForAll: opponents)")
-        ->check(CLI::Range(0, 128));
-    cmd.add_option("--time", o.time, "Match time in seconds")->check(CLI::Range(0.0f, 36000.0f));
-    cmd.add_option("--vehicle", o.vehicle, "The player's vehicle index")
-        ->check(CLI::Range(0, 1000));
-    cmd.add_option("--seed", o.seed, "Random seed");
+        ->transform(Decimal(0, 128));
+    cmd.add_option("--time", o.time, "Match time in seconds")->check(MatchSeconds());
+    cmd.add_option("--vehicle", o.vehicle, "The player's vehicle index in the showroom list")
+        ->transform(Decimal(0, 1000));
+    cmd.add_option("--seed", o.seed, "Random seed")
+        ->transform(Decimal(0, std::numeric_limits<std::uint64_t>::max()));
     cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)")
         ->check(SaveFileCheck());
     cmd.add_option("--assets", o.assetsDir, "Assets folder");
+}
+
+/// Finds the assets and checks the player's vehicle against the showroom they hold; the exit
+/// code when the match cannot go ahead (2: the vehicle is not in the showroom).
+std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
+    o.assetsDir = LocateAssets(o.assetsDir, argv0);
+    std::string error;
+    const std::optional<int> length = Showroom::Length(o.assetsDir, &error);
+    if (!length) {
+        Log::Line("wreckfield: " + error);
+        return 1;
+    }
+    if (o.vehicle >= *length) {
+        Log::Line("wreckfield: --vehicle " + std::to_string(o.vehicle) +
+                  " is not in the showroom, which lists " + std::to_string(*length) +
+                  " vehicles (0 to " + std::to_string(*length - 1) + ")");
+        return 2;
+    }
+    return std::nullopt;
 }
 
 void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
@@ -59,7 +119,7 @@ void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
 }
 
 int RunPlay(PlayOptions options, const char* argv0) {
-    options.match.assetsDir = LocateAssets(options.match.assetsDir, argv0);
+    if (const std::optional<int> refused = PrepareMatch(options.match, argv0)) return *refused;
     WindowRunner runner(std::move(options));
     std::string error;
     if (runner.Run(&error)) return 0;
@@ -68,7 +128,7 @@ int RunPlay(PlayOptions options, const char* argv0) {
 }
 
 int RunSim(SimOptions options, const char* argv0) {
-    options.assetsDir = LocateAssets(options.assetsDir, argv0);
+    if (const std::optional<int> refused = PrepareMatch(options, argv0)) return *refused;
     if (options.json) Log::SetQuiet(true);
     SimRunner runner(options);
     std::string error;
@@ -77,11 +137,16 @@ int RunSim(SimOptions options, const char* argv0) {
         Log::Line("wreckfield: " + error);
         return 1;
     }
-    const auto& summary = runner.Summary();
-    if (options.json) {
-        std::cout << summary.dump() << '\n';
-    } else {
-        std::cout << summary.dump(2) << '\n';
+    nlohmann::json summary = runner.Summary();
+    summary["warnings"] = Log::Warnings();
+    std::cout << (options.json ? summary.dump() : summary.dump(2)) << '\n';
+    // A match that ended with nobody winning or losing has nothing to report as a success.
+    if (!runner.Failure().empty() || summary["outcome"].is_null()) {
+        Log::SetQuiet(false);
+        Log::Line("wreckfield: " + (runner.Failure().empty()
+                                        ? std::string("the match ended without an outcome")
+                                        : runner.Failure()));
+        return 1;
     }
     return 0;
 }

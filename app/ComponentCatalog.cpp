@@ -9,6 +9,9 @@ void RegisterComponents() {
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
     RegisterPresentationComponents();
+    RegisterCareerMenuComponents();
+    RegisterMenuComponents();
+    RegisterSceneChainComponents();
     RegisterBattleMenuComponents();
 }
 

@@ -1,6 +1,9 @@
 #include "app/SimRunner.h"
 
+#include <array>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
@@ -13,8 +16,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
+#include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
 #include "state/SavedKeys.h"
 
@@ -22,6 +27,31 @@ namespace wf {
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// Frames after which a match whose clock has not run out is given up: the match time, a
+/// hundredth more and half a minute for the end dialog. Counted in frames, not game time, so
+/// that a paused game cannot hold the run forever.
+long long StallGuardFrames(float matchTime) {
+    const double seconds = static_cast<double>(matchTime) * 1.01 + 30.0;
+    return static_cast<long long>(std::ceil(seconds / kFrame));
+}
+
+/// "2", "5500.5": the fewest digits that read back as the same float.
+std::string Shortest(float value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return {text.data(), end};
+}
+
+/// Cars in the roster as --cars counts them: both teams with the player, or in Free For All
+/// the player's opponents.
+int CarsAsCounted(const nlohmann::json& roster, const std::string& mode) {
+    int cars = 0;
+    for (const auto& car : roster) {
+        if (mode != modes::kFreeForAll || !car["player"].get<bool>()) ++cars;
+    }
+    return cars;
+}
 
 void CollectCars(SceneObject& o, const std::vector<std::string>& models,
                  std::vector<SceneObject*>& out) {
@@ -79,10 +109,7 @@ nlohmann::json SimRunner::Roster(Engine& engine) const {
 }
 
 double SimRunner::RunFrames(Engine& engine) {
-    // The clock ends the match; the run goes on until the end dialog has paid out. A scene that
-    // never ends its match (no clock, no manager) is stopped a little after its time instead.
-    constexpr double kGrace = 10.0;
-    StuckWatch stuck;
+    StuckWatch stuck(engine.Services().Get<PlayerVehicle>());
     const std::vector<MatchEndDialog*> found = EndDialogsIn(*engine.ActiveScene());
     const std::vector<Ref<MatchEndDialog>> dialogs(found.begin(), found.end());
     const auto shown = [&dialogs]() -> const MatchEndDialog* {
@@ -91,17 +118,26 @@ double SimRunner::RunFrames(Engine& engine) {
         }
         return nullptr;
     };
+    const long long guard = StallGuardFrames(options_.time);
     double seconds = 0.0;
-    for (;;) {
+    for (long long frame = 0;; ++frame) {
         const MatchEndDialog* dialog = shown();
-        // The reward is given 0.85 s after the match ended: the run has all it reports.
+        // The clock ends the match and the reward is given 0.85 s later: the run has all it
+        // reports.
         if (dialog && dialog->RewardGiven()) break;
-        if (engine.Clock().Time() >= options_.time + kGrace) break;
+        if (frame == guard) {
+            failure_ = "the match did not end: no end dialog had paid out after " +
+                       std::to_string(frame) + " frames (" + Shortest(frame * kFrame) +
+                       " s) of a " + Shortest(options_.time) + " s match";
+            break;
+        }
         // Only the game's own frames are timed; the watch below is the runner's.
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(kFrame);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!shown()) stuck.Sample(*engine.ActiveScene(), engine.Clock().Time());
+        // The spawner starts the match in the first frame.
+        if (frame == 0) carsSpawned_ = CarsAsCounted(Roster(engine), options_.mode);
+        if (!shown()) stuck.Sample(engine.Clock().Time());
     }
     longestStuck_ = stuck.LongestSeconds();
     return seconds;
@@ -113,7 +149,8 @@ void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBe
     TeamMatchManager* manager = ModeManager::Running();
     summary_ = OutcomeReport(*engine.ActiveScene(), cashBefore);
     summary_["mode"] = options_.mode;
-    summary_["cars"] = options_.cars;
+    summary_["cars"] = carsSpawned_;
+    summary_["carsAsked"] = options_.cars;
     summary_["matchTime"] = options_.time;
     summary_["vehicle"] = options_.vehicle;
     summary_["seed"] = options_.seed;
@@ -143,6 +180,7 @@ bool SimRunner::Run(std::string* error) {
     const std::unique_ptr<Engine> launched = MatchLaunch(options_).WithAutopilot().Prepare(error);
     if (!launched) return false;
     Engine& engine = *launched;
+    engine.Services().Get<LinkOpener>().SetHeadless(true);
     const SavedStore& store = engine.Services().Get<SavedStore>();
     const long long takeDownsBefore = store.GetInt(keys::kTakeDown);
     const long long cashBefore = store.GetInt(keys::kTotalEarning);

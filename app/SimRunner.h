@@ -17,9 +17,12 @@ class SimRunner {
     /// Runs the match; false with a message when it could not start.
     bool Run(std::string* error);
     const nlohmann::json& Summary() const { return summary_; }
+    /// Why the match did not end (its clock never ran out); empty when it did.
+    const std::string& Failure() const { return failure_; }
 
   private:
-    /// Runs to the end of the match; returns the wall seconds spent in the engine's frames.
+    /// Runs to the end of the match, or until the stall guard gives up on it (Failure() says
+    /// so); returns the wall seconds spent in the engine's frames.
     double RunFrames(Engine& engine);
     void Report(Engine& engine, double wallSeconds, long long takeDownsBefore,
                 long long cashBefore);
@@ -28,6 +31,8 @@ class SimRunner {
     SimOptions options_;
     nlohmann::json summary_;
     double longestStuck_ = 0.0;
+    int carsSpawned_ = 0;  ///< counted as --cars counts them, once the match has started
+    std::string failure_;
 };
 
 }  // namespace wf

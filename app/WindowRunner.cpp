@@ -86,7 +86,6 @@ struct WindowRunner::Session {
     bool controlsSought = false;
     bool running = true;
     double lastSeconds = 0.0;
-    bool shadows = true;
     std::vector<bool> shotTaken;
     // What the stats file reports.
     long long frames = 0;
@@ -109,7 +108,7 @@ struct WindowRunner::Session {
         const SavedStore& store = engine->Services().Get<SavedStore>();
         PlayerControls::SetScheme(engine->Services().Get<ScreenSettings>(),
                                   store.GetInt(keys::kControls));
-        shadows = store.GetInt(keys::kShadows) == 0;
+        engine->Services().Get<ScreenSettings>().shadows = store.GetInt(keys::kShadows) == 0;
     }
 
     PlayerControls* Controls() {
@@ -131,7 +130,7 @@ struct WindowRunner::Session {
 
     void Draw() {
         SceneViewOptions view;
-        view.shadows = shadows;
+        view.shadows = engine->Services().Get<ScreenSettings>().shadows;
         if (const Button* focused = pointer.Focused()) view.focused = &focused->Owner();
         renderer->Draw(picture.Build(*engine, window->Size(), view));
         window->Present();
@@ -255,6 +254,7 @@ bool WindowRunner::OpenMatch(std::string* error) {
     Engine& engine = *s.engine;
     ServiceTable& services = engine.Services();
     engine.SetFrameHooks({[&s] { s.PollInput(); }, [&s, this] { s.Render(options_); }});
+    engine.SetWaitForLoads(false);  // the loading cover animates while a scene is read
     services.Get<GameAudio>().SetOutput(s.audio.get());
     services.Get<ScreenSettings>().mobileControls =
         options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();

@@ -69,6 +69,7 @@ void Countdown::startTimer(float from) {
     }
     Required(text, *this, "text");
     timeLeft = from;
+    left_ = from;
     stop = false;
     Step();
     // A second start while running must not leave two displays refreshing.
@@ -77,15 +78,26 @@ void Countdown::startTimer(float from) {
 }
 
 void Countdown::AddTime() {
-    timeLeft += 10.0f;
+    TakeUpWrittenTime();
+    left_ += 10.0;
+    timeLeft = static_cast<float>(left_);
 }
 
 void Countdown::Step() {
     if (stop) return;
-    timeLeft -= GetScene().Clock().FrameTime();
-    minutes = std::floor(timeLeft / 60.0f);
-    seconds = std::min(std::fmod(timeLeft, 60.0f), 59.0f);
+    // A 32-bit float holds 10 h only to 4 ms: taking 1/60 s off it every frame rounds each time,
+    // and a long match ran minutes early or late. The count runs in double and timeLeft shows it.
+    TakeUpWrittenTime();
+    left_ -= GetScene().Clock().FrameTime();
+    timeLeft = static_cast<float>(left_);
+    minutes = static_cast<float>(std::floor(left_ / 60.0));
+    seconds = static_cast<float>(std::min(std::fmod(left_, 60.0), 59.0));
     if (minutes < 0.0f) RunOut();
+}
+
+void Countdown::TakeUpWrittenTime() {
+    // timeLeft is public: a value written straight into it since the last step counts.
+    if (timeLeft != static_cast<float>(left_)) left_ = timeLeft;
 }
 
 void Countdown::RunOut() {

@@ -36,11 +36,14 @@ class Countdown : public Component {
 
   private:
     void Step();
+    void TakeUpWrittenTime();
     void RunOut();
     Routine Display();
 
     float minutes = 0.0f;
     float seconds = 0.0f;  ///< at most 59, so the rounded display never reads 60
+    /// The count itself, in double: timeLeft is its 32-bit view.
+    double left_ = 300.0;
 };
 
 }  // namespace wf

@@ -17,17 +17,17 @@ void FFAManager::OnCreated() {
 void FFAManager::OnShown() {
     ShowTitle();
     if (matchStatus) matchStatus->SetActive(true);
-    SpawnEnemyCars();
+    SpawnOpponents();
 }
 
 int FFAManager::EnemyTemplateIndex() {
     return GetScene().Services().Get<Random>().Range(0, static_cast<int>(cars.size()));
 }
 
-void FFAManager::SpawnEnemyCars() {
+void FFAManager::SpawnOpponents() {
     const int wanted = CustomGameManager::Instance().totalPlayers;
     if (wanted <= 0) return;
-    const int n = FitToSpawnPoints(wanted, enemyTeamSpawnPosition.size(), "opponent");
+    const int n = FitToSpawnPoints(wanted, enemyTeamSpawnPosition.size());
     for (int i = 0; i < n; ++i) {
         SpawnCar(EnemyTemplateIndex(), enemyTeamSpawnPosition[static_cast<std::size_t>(i)],
                  tags::kEnemyCars, enemyTeamObj);

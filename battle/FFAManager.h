@@ -18,7 +18,8 @@ class FFAManager : public TeamMatchManager {
     void OnShown() override;
     const char* ModeText() const override;
     const char* Title() const override;
-    void SpawnEnemyCars() override;
+    /// Every asked-for opponent that has a spawn point.
+    void SpawnOpponents();
     /// Every opponent is a fresh draw from all models, the player's included.
     int EnemyTemplateIndex() override;
 };

@@ -1,5 +1,7 @@
 #include "battle/TeamMatchManager.h"
 
+#include <algorithm>
+
 #include "combat/CarSpawner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -13,8 +15,9 @@ void TeamMatchManager::Begin() {
     ShowTitle();
     if (matchStatus) matchStatus->SetActive(true);
     GetUniqueRandomNumber();
-    SpawnEnemyCars();
-    SpawnMyTeamCars();
+    const Lineup lineup = FitTeams(CustomGameManager::Instance().totalPlayers);
+    SpawnEnemyCars(lineup.enemies);
+    SpawnMyTeamCars(lineup.mates);
 }
 
 void TeamMatchManager::ShowTitle() {
@@ -63,28 +66,37 @@ void TeamMatchManager::SpawnCar(int model, const Ref<SceneObject>& spawnPoint, c
     if (SceneObject* parent = team.Get()) car.SetParent(parent, true);
 }
 
-int TeamMatchManager::FitToSpawnPoints(int wanted, std::size_t points, const char* side) const {
+void TeamMatchManager::WarnCapped(int wanted, int capped) const {
+    Log::Warning(Owner().Path() + ": " + std::to_string(wanted) +
+                 " cars asked for; cars capped at " + std::to_string(capped) + " (spawn points)");
+}
+
+int TeamMatchManager::FitToSpawnPoints(int wanted, std::size_t points) const {
     if (wanted <= static_cast<int>(points)) return wanted;
-    Log::Line(Owner().Path() + ": " + std::to_string(wanted) + " " + side +
-              " cars asked for but only " + std::to_string(points) + " spawn points; spawning " +
-              std::to_string(points));
+    WarnCapped(wanted, static_cast<int>(points));
     return static_cast<int>(points);
 }
 
-void TeamMatchManager::SpawnEnemyCars() {
-    const int n = CustomGameManager::Instance().totalPlayers;
-    if (n < 2) return;
-    const int count = FitToSpawnPoints(n / 2, enemyTeamSpawnPosition.size(), "enemy");
+TeamMatchManager::Lineup TeamMatchManager::FitTeams(int wanted) const {
+    const int enemies = wanted >= 2 ? wanted / 2 : 0;
+    const int mates = wanted >= 4 ? wanted / 2 - 1 : 0;
+    Lineup lineup;
+    lineup.enemies = std::min(enemies, static_cast<int>(enemyTeamSpawnPosition.size()));
+    lineup.mates = std::min(mates, static_cast<int>(myTeamSpawnPosition.size()));
+    if (lineup.enemies < enemies || lineup.mates < mates) {
+        WarnCapped(wanted, lineup.enemies + lineup.mates + 1);
+    }
+    return lineup;
+}
+
+void TeamMatchManager::SpawnEnemyCars(int count) {
     for (int i = 0; i < count; ++i) {
         SpawnCar(EnemyRandNumber, enemyTeamSpawnPosition[static_cast<std::size_t>(i)],
                  tags::kEnemyCars, enemyTeamObj);
     }
 }
 
-void TeamMatchManager::SpawnMyTeamCars() {
-    const int n = CustomGameManager::Instance().totalPlayers;
-    if (n < 4) return;
-    const int count = FitToSpawnPoints(n / 2 - 1, myTeamSpawnPosition.size(), "team-mate");
+void TeamMatchManager::SpawnMyTeamCars(int count) {
     const int model = CustomGameManager::Instance().playerCarIndex;
     for (int j = 0; j < count; ++j) {
         SpawnCar(model, myTeamSpawnPosition[static_cast<std::size_t>(j)], tags::kMyCars, myTeamObj);

@@ -66,13 +66,22 @@ class TeamMatchManager : public Component {
     virtual int EnemyTemplateIndex();
 
     void GetUniqueRandomNumber();
-    virtual void SpawnEnemyCars();
-    void SpawnMyTeamCars();
+    /// Spawns `count` cars at the enemy spawn points; `count` is within them.
+    void SpawnEnemyCars(int count);
+    void SpawnMyTeamCars(int count);
     /// Clones cars[model] at the spawn point, tags it and puts it under the team object.
     void SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag,
                   const Ref<SceneObject>& team);
-    /// How many cars fit: `wanted`, or fewer (logged) when the scene has fewer spawn points.
-    int FitToSpawnPoints(int wanted, std::size_t points, const char* side) const;
+    /// The cars a match of `wanted` in all (player included) puts on each side, each side cut
+    /// to its spawn points. A cut is warned about once, with the car count that remains.
+    struct Lineup {
+        int enemies = 0;
+        int mates = 0;
+    };
+    Lineup FitTeams(int wanted) const;
+    /// `wanted`, or the spawn points there are when fewer (warned about).
+    int FitToSpawnPoints(int wanted, std::size_t points) const;
+    void WarnCapped(int wanted, int capped) const;
     void Pop(TextWidget& text, const Vec3& target);
     void ShowTitle();
 
@@ -82,6 +91,7 @@ class TeamMatchManager : public Component {
 
 template <typename T>
 void TeamMatchManager::DescribeShared(ComponentInfoBuilder<T>& d) {
+    d.OnePerScene();
     d.Field("totalPlayers", &TeamMatchManager::totalPlayers);
     d.Field("cars", &TeamMatchManager::cars);
     d.Field("enemyTeamSpawnPosition", &TeamMatchManager::enemyTeamSpawnPosition);

@@ -1,5 +1,6 @@
 #include "menus/FogController.h"
 
+#include "menus/ArenaLook.h"
 #include "platform/scene/Scene.h"
 
 namespace wf {
@@ -15,6 +16,15 @@ void FogController::SetFog() {
     fog.mode = fogMode;
     fog.startDistance = fogStartDistance;
     fog.endDistance = fogEndDistance;
+}
+
+void FogController::UseLook(const ArenaLook& look) {
+    isFogActive = true;
+    fogColor = look.fogColor;
+    fogMode = look.fogMode;
+    fogStartDistance = look.fogStartDistance;
+    fogEndDistance = look.fogEndDistance;
+    SetFog();
 }
 
 std::string FogController::CheckMode() const {

@@ -9,6 +9,8 @@
 
 namespace wf {
 
+struct ArenaLook;
+
 /// Sits in an arena or level scene and puts that scene's fog in force from the values the
 /// scene gives it, when it first runs.
 class FogController : public Component {
@@ -22,6 +24,9 @@ class FogController : public Component {
 
     /// Writes the five values into the open scene's fog, on or off included.
     void SetFog();
+    /// Takes an arena theme's fog as its own values (fog on) and puts them in force, so the
+    /// theme stays in force if SetFog runs again.
+    void UseLook(const ArenaLook& look);
 
     static void Describe(ComponentInfoBuilder<FogController>& d);
 

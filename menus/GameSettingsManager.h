@@ -11,6 +11,7 @@
 
 namespace wf {
 
+class SavedStore;
 class SceneObject;
 
 /// The main menu's settings panel (controls, sound, music, shadows: each choice saved and
@@ -28,12 +29,12 @@ class GameSettingsManager : public Component {
     Ref<SceneObject> menu;                       ///< the main menu's own panel
     Ref<SceneObject> modeSelection;              ///< the battle-mode menu
     Ref<SceneObject> monsterSelection;           ///< the battle showroom
-    Ref<SoundSource> soundAudioSource;  ///< the menu's sound; its object follows "Sound"
-    Ref<SoundSource> musicAudioSource;  ///< the menu music; its object follows "Music"
-    int gfxValue = 0;       ///< written back to "Graphics" by CancelSettings
-    int controlsValue = 0;  ///< saved "Controls" when created; written back by CancelSettings
-    int soundsValue = 0;    ///< written back to "Sound" by CancelSettings
-    int musicValue = 0;     ///< written back to "Music" by CancelSettings
+    Ref<SoundSource> soundAudioSource;           ///< the menu's sound; its object follows "Sound"
+    Ref<SoundSource> musicAudioSource;           ///< the menu music; its object follows "Music"
+    int gfxValue = 0;                            ///< written back to "Graphics" by CancelSettings
+    int controlsValue = 0;        ///< saved "Controls" when created; written back by CancelSettings
+    int soundsValue = 0;          ///< written back to "Sound" by CancelSettings
+    int musicValue = 0;           ///< written back to "Music" by CancelSettings
     int tempValueofGraphics = 0;  ///< cleared when it first runs; nothing reads it
     Ref<UiRect> LoadingScreen;    ///< the full-screen loading cover
 
@@ -50,13 +51,14 @@ class GameSettingsManager : public Component {
     /// Button: writes the scene's values back to "Graphics", "Controls", "Sound" and "Music".
     void CancelSettings();
     /// Shows the cover and fades it in over 1 s; 1.1 s later runs this component's operation
-    /// named `methodName` (the setup panels' Next, the showroom's Back).
+    /// named `methodName` (the setup panels' Next, the showroom's Back). A name this component
+    /// does not have is logged at once and nothing is covered.
     void EnableLoadingScreen(const std::string& methodName);
     /// Behind the cover: from the menus to the showroom.
     void DeActivateLoadingScreen();
     /// Behind the cover: from the showroom back to the battle-mode menu.
     void DeActivateMonsterSelection();
-    /// Hides the cover.
+    /// Hides the cover (the delayed call after a switch); a cover going up again meanwhile stays.
     void DisableLoadingScreen();
 
     static void Describe(ComponentInfoBuilder<GameSettingsManager>& d);
@@ -65,6 +67,17 @@ class GameSettingsManager : public Component {
     void OnCreated() override;
     void OnFirstRun() override;
     void OnDestroyed() override;
+
+  private:
+    SavedStore& Store() const;
+    /// Sets scheme `index` and lights its marker; false (nothing set, none lit) outside 0..3.
+    bool ApplyControls(int index);
+    void FadeCover(float to);
+    /// Fades the cover out and hides it once the fade is over.
+    void UncoverThenHide();
+
+    /// True from EnableLoadingScreen until the cover starts to fade out again.
+    bool coverRising_ = false;
 };
 
 }  // namespace wf

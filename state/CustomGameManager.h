@@ -19,6 +19,9 @@ class CustomGameManager {
     std::string battleMode = "CaptureTheFlag";
     int playerCarIndex = 2;
     std::string sceneName = "MainMenu";
+    /// True when the next "GamePlay" is a career level (set by level selection's play), false
+    /// for a battle (cleared by the battle showroom when it starts one).
+    bool career = false;
 
     /// The one record, created with the values above on first call.
     static CustomGameManager& Instance();

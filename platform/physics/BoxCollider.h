@@ -24,6 +24,10 @@ class BoxCollider : public Component {
     static void Describe(ComponentInfoBuilder<BoxCollider>& d);
 
   protected:
+    /// Refuses a box whose world size or place lies beyond kFarthest: the physics and the
+    /// drivers' navigation grid are sized from the boxes, and no arena comes near it.
+    std::string CheckExtent() const;
+
     void OnShown() override;
     void OnHidden() override;
 };

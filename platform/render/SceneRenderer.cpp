@@ -21,6 +21,7 @@
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
 #include "platform/visual/SceneFog.h"
+#include "platform/visual/SceneLight.h"
 #include "platform/visual/SharedMaterial.h"
 
 namespace wf {
@@ -91,6 +92,9 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
     layout_ = UiLayout(pixels);
     player_ = engine.Services().Get<PlayerVehicle>().Current();
     frame_.light.shadows = options.shadows;
+    const SceneLight& light = engine.Services().Get<SceneLight>();
+    frame_.light.color = light.color;
+    frame_.light.ambient = light.ambient;
     if (const Scene* scene = engine.ActiveScene()) {
         AddCamera(*scene);
         view_ =

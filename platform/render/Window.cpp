@@ -126,6 +126,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return nullptr;
     }
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    // A match is watched more than it is typed at: the screen must not blank or lock mid-race,
+    // even where the environment lets SDL leave the screen saver on.
+    SDL_DisableScreenSaver();
     impl->fullscreen = options.fullscreen;
     impl->startCounter = SDL_GetPerformanceCounter();
     impl->input = std::make_unique<SdlInput>();

@@ -20,7 +20,8 @@ struct WindowOptions {
 };
 
 /// The game's one window with its OpenGL 3.3 context, made current on the calling thread.
-/// Without a display it runs on SDL's offscreen driver, which still draws through EGL.
+/// Without a display it runs on SDL's offscreen driver, which still draws through EGL. While it
+/// is open the screen stays awake: no screen saver, blanking or lock.
 class Window {
   public:
     /// Null on failure, with the reason in *error (when given) and in the log.

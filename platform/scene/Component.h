@@ -16,8 +16,20 @@ class Routine;
 struct Contact;
 struct TriggerContact;
 
-/// Argument of a named operation: none, a whole number, a float or a text (button bindings).
-using OperationArg = std::variant<std::monostate, int, float, std::string>;
+/// Argument of a named operation (button bindings, named calls): none, a whole number, a
+/// float, a text or a scene object. The alternatives are in ArgumentKind order.
+using OperationArg = std::variant<std::monostate, int, float, std::string, Ref<SceneObject>>;
+
+/// What an operation takes, and what an argument is.
+enum class ArgumentKind { None, Int, Float, Text, Object };
+
+inline ArgumentKind KindOf(const OperationArg& arg) {
+    return static_cast<ArgumentKind>(arg.index());
+}
+/// The word scene files use for a kind ("none", "int", "float", "text", "object").
+std::string_view KindName(ArgumentKind kind);
+/// An argument fits an operation of its own kind; a whole number also fits one taking a float.
+bool ArgumentFits(ArgumentKind argument, ArgumentKind parameter);
 
 /// Behaviour attached to a scene object. The engine calls the hooks in the order written down
 /// in Lifecycle.h; a component never calls its own hooks.
@@ -37,7 +49,8 @@ class Component : public Tracked {
     /// After `seconds` of scaled game time, run this component's operation `name`. Dropped if
     /// the component is destroyed first; an unknown name is logged when due and skipped.
     void After(float seconds, std::string_view name);
-    /// Runs a registered operation by name now; false (and a log line) if unknown.
+    /// Runs a registered operation by name now; false (and a log line) if it is unknown, if
+    /// `arg` does not fit it, or if its scene object argument is gone.
     bool Call(std::string_view name, const OperationArg& arg = {});
     /// Starts a timed routine owned by this component; it ends when the object is hidden.
     void StartRoutine(Routine routine);

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,12 +16,17 @@ namespace wf {
 /// One declared field of a component class: read from files, re-aimed after clones, dumped.
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    std::function<void(Component&, const FieldValue&, FieldReader&)> read;
     std::function<void(Component&, const RefRemap&)> remap;
-    std::function<nlohmann::json(const Component&)> write;
+    /// The field's value as JSON text ("null" for an empty reference).
+    std::function<std::string(const Component&)> write;
 };
 
-using Operation = std::function<void(Component&, const OperationArg&)>;
+/// A public operation: what it takes, and how to run it with an argument that fits.
+struct Operation {
+    ArgumentKind parameter = ArgumentKind::None;
+    std::function<void(Component&, const OperationArg&)> run;
+};
 
 /// What the engine knows about a component class: its name, how to make and copy one, its
 /// fields and its public operations by name. One description serves the scene loader,
@@ -37,6 +41,8 @@ class ComponentInfo {
     /// Checks made once a loaded component's references are resolved (a button's binding names
     /// a real operation); returns a message, or "" when all is well.
     std::function<std::string(const Component&)> validate;
+    /// A scene may hold at most one component of this class; the loader refuses a second.
+    bool onePerScene = false;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const Operation* FindOperation(std::string_view operationName) const;
@@ -60,14 +66,17 @@ class ComponentInfoBuilder {
         };
     }
 
+    /// At most one of these in a scene (a match manager drives the whole match).
+    void OnePerScene() { info_.onePerScene = true; }
+
     /// Declares a field; `member` may belong to a base class of T.
     template <typename V, typename B>
     requires std::is_base_of_v<B, T>
     void Field(std::string fieldName, V B::*member) {
         FieldInfo f;
         f.name = std::move(fieldName);
-        f.read = [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-            FieldTraits<V>::Read(j, static_cast<T&>(c).*member, r);
+        f.read = [member](Component& c, const FieldValue& value, FieldReader& r) {
+            FieldTraits<V>::Read(value, static_cast<T&>(c).*member, r);
         };
         f.remap = [member](Component& c, const RefRemap& remap) {
             FieldTraits<V>::Remap(static_cast<T&>(c).*member, remap);
@@ -78,44 +87,50 @@ class ComponentInfoBuilder {
         info_.fields.push_back(std::move(f));
     }
 
-    template <typename B>
-    requires std::is_base_of_v<B, T>
-    void Operation(std::string opName, void (B::*fn)()) {
-        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg&) {
-            (static_cast<T&>(c).*fn)();
+    /// Registers a public operation taking nothing, an int, a float, a text or a scene object.
+    template <typename B, typename... P>
+    requires std::is_base_of_v<B, T> &&
+        (sizeof...(P) <= 1) void Operation(std::string opName, void (B::*fn)(P...)) {
+        wf::Operation op;
+        op.parameter = ParameterKind<P...>();
+        op.run = [fn](Component& c, const OperationArg& a) {
+            (static_cast<T&>(c).*fn)(ArgAs<P>(a)...);
         };
-    }
-    template <typename B>
-    requires std::is_base_of_v<B, T>
-    void Operation(std::string opName, void (B::*fn)(int)) {
-        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
-            (static_cast<T&>(c).*fn)(ArgAs<int>(a));
-        };
-    }
-    template <typename B>
-    requires std::is_base_of_v<B, T>
-    void Operation(std::string opName, void (B::*fn)(float)) {
-        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
-            (static_cast<T&>(c).*fn)(ArgAs<float>(a));
-        };
-    }
-    template <typename B>
-    requires std::is_base_of_v<B, T>
-    void Operation(std::string opName, void (B::*fn)(const std::string&)) {
-        info_.operations[std::move(opName)] = [fn](Component& c, const OperationArg& a) {
-            (static_cast<T&>(c).*fn)(ArgAs<std::string>(a));
-        };
+        info_.operations[std::move(opName)] = std::move(op);
     }
 
   private:
-    template <typename A>
-    static A ArgAs(const OperationArg& a) {
-        if (const auto* v = std::get_if<A>(&a)) return *v;
-        if constexpr (std::is_arithmetic_v<A>) {
-            if (const auto* i = std::get_if<int>(&a)) return static_cast<A>(*i);
-            if (const auto* f = std::get_if<float>(&a)) return static_cast<A>(*f);
+    template <typename... P>
+    static constexpr ArgumentKind ParameterKind() {
+        if constexpr (sizeof...(P) == 0) {
+            return ArgumentKind::None;
+        } else {
+            return KindFor<P...>();
         }
-        return A{};
+    }
+    template <typename P>
+    static constexpr ArgumentKind KindFor() {
+        using A = std::remove_cvref_t<P>;
+        static_assert(std::is_same_v<A, int> || std::is_same_v<A, float> ||
+                          std::is_same_v<A, std::string> || std::is_same_v<A, SceneObject>,
+                      "an operation takes nothing, an int, a float, a text or a SceneObject&");
+        if constexpr (std::is_same_v<A, int>) return ArgumentKind::Int;
+        if constexpr (std::is_same_v<A, float>) return ArgumentKind::Float;
+        if constexpr (std::is_same_v<A, std::string>) return ArgumentKind::Text;
+        return ArgumentKind::Object;
+    }
+    // Component::Call has checked that the argument fits, so each case holds what it reads.
+    template <typename P>
+    static decltype(auto) ArgAs(const OperationArg& a) {
+        using A = std::remove_cvref_t<P>;
+        if constexpr (std::is_same_v<A, SceneObject>) {
+            return *std::get<Ref<SceneObject>>(a);
+        } else if constexpr (std::is_same_v<A, float>) {
+            const auto* i = std::get_if<int>(&a);
+            return i ? static_cast<float>(*i) : std::get<float>(a);
+        } else {
+            return std::get<A>(a);
+        }
     }
     ComponentInfo& info_;
 };

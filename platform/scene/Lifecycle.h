@@ -25,6 +25,10 @@
 //
 // Delayed named calls survive hiding (they run on a hidden object) but not destruction.
 //
+// A load that replaces a scene hides and destroys its objects, except those kept across loads
+// (Scene::KeepAcrossLoads): they get neither hook then, and their frames, routines and delayed
+// calls go on in the next scene's frames, ahead of that scene's own components.
+//
 // Where these fall in a frame: the comment above Engine::Frame (platform/scenes/Engine.cpp)
 // numbers every phase of a frame in order. First runs and frames are its phase 3, physics steps
 // phase 2, late frames phase 6, and hiding and destruction of doomed objects phase 9, after the

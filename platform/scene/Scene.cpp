@@ -120,6 +120,24 @@ void Scene::Destroy(SceneObject& object) {
     for (SceneObject* child : object.children_) Destroy(*child);
 }
 
+void Scene::KeepAcrossLoads(SceneObject& object) {
+    if (object.isTemplate_ || object.destroying_) return;
+    if (object.parent_) object.SetParent(nullptr, true);
+    object.keptAcrossLoads_ = true;
+}
+
+bool Scene::UnloadAllButKept() {
+    const auto notKept = [](const SceneObject* r) { return !r->keptAcrossLoads_; };
+    // Teardown hooks may make new objects; they go too.
+    while (std::any_of(roots_.begin(), roots_.end(), notKept)) {
+        std::vector<SceneObject*> doomed;
+        std::copy_if(roots_.begin(), roots_.end(), std::back_inserter(doomed), notKept);
+        for (SceneObject* r : doomed) Destroy(*r);
+        RemoveDestroyed();
+    }
+    return !roots_.empty();
+}
+
 SceneObject* Scene::FindByName(const std::string& objectName) const {
     for (const auto& o : objects_) {
         if (!o->isTemplate_ && !o->destroying_ && o->name == objectName && o->ActiveInHierarchy())

@@ -61,6 +61,15 @@ class Scene {
 
     /// Marks for destruction at the end of the frame (with its children).
     void Destroy(SceneObject& object);
+    /// Lets `object` and its children live on when another scene replaces this one: they keep
+    /// their components and state and go on getting frames. A child is made a top-level object
+    /// first (keeping its world pose), since its parent goes with the scene. The object stays in
+    /// this scene, which the engine keeps beside the open one while anything kept is left in it;
+    /// destroying the object ends it for good.
+    void KeepAcrossLoads(SceneObject& object);
+    /// Hides and destroys everything but the kept objects (this scene is being replaced); true
+    /// when something kept is left.
+    bool UnloadAllButKept();
 
     /// First object active in the hierarchy with this name, or nullptr.
     SceneObject* FindByName(const std::string& objectName) const;

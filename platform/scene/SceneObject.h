@@ -56,6 +56,8 @@ class SceneObject : public Tracked {
     bool IsDestroying() const { return destroying_; }
     /// A template held by the scene, never live.
     bool IsTemplate() const { return isTemplate_; }
+    /// Lives on, with its children, when another scene replaces this one (Scene::KeepAcrossLoads).
+    bool KeptAcrossLoads() const { return keptAcrossLoads_; }
 
   private:
     friend class Scene;
@@ -72,6 +74,7 @@ class SceneObject : public Tracked {
     bool activeInHierarchy_ = true;  // kept up to date by every change of flag or parent
     bool destroying_ = false;
     bool isTemplate_ = false;
+    bool keptAcrossLoads_ = false;
 };
 
 }  // namespace wf
@@ -98,13 +101,13 @@ T* SceneObject::Get() const {
 namespace wf {
 
 template <typename T>
-void FieldTraits<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, FieldReader& reader) {
-    if (j.is_null()) {
+void FieldTraits<Ref<T>>::Read(const FieldValue& value, Ref<T>& v, FieldReader& reader) {
+    if (value.IsNull()) {
         v.Reset();
         return;
     }
-    detail::Expect(j.is_string(), "an object path text (or null)");
-    reader.ResolveObject(j.get<std::string>(), [&v](SceneObject& o) {
+    detail::Expect(value.IsText(), "an object path text (or null)");
+    reader.ResolveObject(value.Text(), [&v](SceneObject& o) {
         if constexpr (std::is_same_v<T, SceneObject>) {
             v = &o;
         } else {
@@ -116,13 +119,13 @@ void FieldTraits<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, FieldReader& 
 }
 
 template <typename T>
-nlohmann::json FieldTraits<Ref<T>>::Write(const Ref<T>& v) {
+std::string FieldTraits<Ref<T>>::Write(const Ref<T>& v) {
     T* target = v.Get();
-    if (!target) return nullptr;
+    if (!target) return FieldText::Null();
     if constexpr (std::is_same_v<T, SceneObject>) {
-        return target->Path();
+        return FieldText::Quoted(target->Path());
     } else {
-        return target->Owner().Path();
+        return FieldText::Quoted(target->Owner().Path());
     }
 }
 

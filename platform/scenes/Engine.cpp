@@ -5,10 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/ScreenSettings.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/SceneFog.h"
+#include "platform/visual/SceneLight.h"
 
 namespace wf {
 
@@ -16,15 +19,25 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Borrow(*this);
     services_.Install<SavedStore>(std::make_unique<MemoryStore>());
     services_.Emplace<SceneFog>();
+    services_.Emplace<SceneLight>();
     services_.Emplace<ScreenSettings>();
     services_.Emplace<GameAudio>();
     services_.Emplace<Random>();
     services_.Emplace<PlayerVehicle>();
-    AddSceneSetup([](Scene& scene) { scene.Services().Get<SceneFog>() = SceneFog{}; });
+    services_.Emplace<LinkOpener>();
+    AddSceneSetup([](Scene& scene) {
+        scene.Services().Get<SceneFog>() = SceneFog{};
+        scene.Services().Get<SceneLight>() = SceneLight{};
+    });
 }
 
 Engine::~Engine() {
     scene_.reset();
+    keptScenes_.clear();
+}
+
+bool Engine::OpenFirst(std::string* error) {
+    return Open(0, error);
 }
 
 bool Engine::OpenNow(const std::string& sceneName, std::string* error) {
@@ -42,9 +55,15 @@ bool Engine::Open(int buildIndex, std::string* error) {
         if (error) *error = "no scene with build index " + std::to_string(buildIndex);
         return false;
     }
-    const std::string file = entry->file;
+    std::shared_ptr<const SceneFiles> files;
+    try {
+        files = loader_.Read(entry->file);
+    } catch (const SceneLoadError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
     return Replace(
-        entry->name, buildIndex, [&](Scene& s) { return loader_.Build(s, file); }, error);
+        entry->name, buildIndex, [&](Scene& s) { return loader_.Build(s, *files); }, error);
 }
 
 bool Engine::OpenDocument(const std::string& sceneName, const nlohmann::json& document,
@@ -61,15 +80,17 @@ bool Engine::Replace(const std::string& sceneName, int buildIndex,
     next->SetBuildIndex(buildIndex);
     for (const auto& setup : setups_) setup(*next);
     BuiltScene built;
+    // Building runs no hook, so whatever goes wrong in it leaves only the unshown scene to drop.
     try {
         built = build(*next);
-    } catch (const SceneLoadError& e) {
+    } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
     }
     // The old scene goes before the new one is shown: its teardown hooks must not see the new
-    // scene, and the new components must find the class-wide instances free.
-    scene_.reset();
+    // scene, and the new components must find the class-wide instances free. What it keeps
+    // across loads stays up, never hidden, and is there for the new components to find.
+    if (scene_ && scene_->UnloadAllButKept()) keptScenes_.push_back(std::move(scene_));
     scene_ = std::move(next);
     built.Show();
     coverShown_ = false;
@@ -77,35 +98,75 @@ bool Engine::Replace(const std::string& sceneName, int buildIndex,
     return true;
 }
 
-void Engine::RequestLoad(const std::string& sceneName) {
+std::optional<int> Engine::ListedIndex(const std::string& sceneName) const {
     const std::optional<int> index = scenes_.IndexOf(sceneName);
-    if (!index) {
+    if (!index)
         Log::Line("Scene \"" + sceneName +
                   "\" is not in the scene list; staying in the current scene");
-        return;
-    }
-    pending_ = *index;
+    return index;
+}
+
+bool Engine::ListedIndex(int buildIndex) const {
+    if (scenes_.At(buildIndex)) return true;
+    Log::Line("No scene has build index " + std::to_string(buildIndex) +
+              "; staying in the current scene");
+    return false;
+}
+
+void Engine::StartLoad(int buildIndex, bool background) {
+    // A read already under way cannot be stopped; it finishes on its own and is dropped.
+    if (pending_) superseded_.push_back(std::move(pending_->files));
+    const std::string file = scenes_.At(buildIndex)->file;
+    pending_ =
+        PendingLoad{buildIndex, background,
+                    std::async(std::launch::async, [this, file] { return loader_.Read(file); })};
+}
+
+void Engine::RequestLoad(const std::string& sceneName) {
+    if (const std::optional<int> index = ListedIndex(sceneName)) StartLoad(*index, false);
 }
 
 void Engine::RequestLoad(int buildIndex) {
-    if (!scenes_.At(buildIndex)) {
-        Log::Line("No scene has build index " + std::to_string(buildIndex) +
-                  "; staying in the current scene");
-        return;
-    }
-    pending_ = buildIndex;
+    if (ListedIndex(buildIndex)) StartLoad(buildIndex, false);
+}
+
+void Engine::LoadInBackground(const std::string& sceneName) {
+    if (const std::optional<int> index = ListedIndex(sceneName)) StartLoad(*index, true);
+}
+
+void Engine::LoadInBackground(int buildIndex) {
+    if (ListedIndex(buildIndex)) StartLoad(buildIndex, true);
 }
 
 void Engine::LoadBehindCover(const std::string& sceneName) {
-    if (!scenes_.IndexOf(sceneName)) {
-        RequestLoad(sceneName);
-        return;
-    }
+    if (!ListedIndex(sceneName)) return;
     coverShown_ = true;
-    RequestLoad(sceneName);
+    LoadInBackground(sceneName);
 }
 
-// One frame, in this order (Lifecycle.h says which component hooks each phase calls):
+SceneObject* Engine::FindKept(const std::string& objectName) const {
+    const auto keptIn = [&objectName](const Scene& scene) -> SceneObject* {
+        for (SceneObject* root : scene.Roots()) {
+            if (root->KeptAcrossLoads() && !root->IsDestroying() && root->name == objectName)
+                return root;
+        }
+        return nullptr;
+    };
+    for (const auto& scene : keptScenes_) {
+        if (SceneObject* found = keptIn(*scene)) return found;
+    }
+    return scene_ ? keptIn(*scene_) : nullptr;
+}
+
+template <typename Visit>
+void Engine::ForEachLiveScene(Visit visit) {
+    for (const auto& scene : keptScenes_) visit(*scene);
+    if (scene_) visit(*scene_);
+}
+
+// One frame, in this order (Lifecycle.h says which component hooks each phase calls). Objects
+// kept across loads stay in the scene they were made in; in every phase below that scene's
+// objects have their turn before the open scene's, as they were made before them.
 //
 //  1. Input: the window's poll, its pointer presses (which run button operations) and its
 //     input script. Headless runs have no input phase: the autopilot is a component. The clock
@@ -125,8 +186,10 @@ void Engine::LoadBehindCover(const std::string& sceneName) {
 //  8. Sound: a silent output moves its voices on by this frame's real time, the clock a sound
 //     device plays by; a device moves them on by itself.
 //  9. End of frame: the objects marked for destruction go (their teardown hooks run, their
-//     delayed calls, routines and tweens go with them), then the scene switches if a load
-//     was asked for.
+//     delayed calls, routines and tweens go with them; an earlier scene left with nothing kept
+//     goes too), then the scene switches if a load was asked for and its files are read: a
+//     plain load (and, while the engine waits for loads, a background one) waits for them
+//     here, a background one otherwise switches at the end of a later frame.
 void Engine::Frame(float realSeconds) {
     PollInput();
     clock_.BeginFrame(realSeconds);
@@ -149,25 +212,25 @@ void Engine::StepPhysics() {
     if (!scene_) return;
     const int steps = clock_.TakeFixedSteps();
     for (int i = 0; i < steps; ++i) {
-        scene_->RunPhysicsStep(GameClock::kFixedStep);
+        ForEachLiveScene([](Scene& scene) { scene.RunPhysicsStep(GameClock::kFixedStep); });
         ++physicsSteps_;
     }
 }
 
 void Engine::RunComponentFrames() {
-    if (scene_) scene_->RunFrame();
+    ForEachLiveScene([](Scene& scene) { scene.RunFrame(); });
 }
 
 void Engine::RunScheduler() {
-    if (scene_) scene_->GetScheduler().Tick();
+    ForEachLiveScene([](Scene& scene) { scene.GetScheduler().Tick(); });
 }
 
 void Engine::AdvanceTweens() {
-    if (scene_) scene_->Tweens().Tick(clock_);
+    ForEachLiveScene([this](Scene& scene) { scene.Tweens().Tick(clock_); });
 }
 
 void Engine::RunLateFrame() {
-    if (scene_) scene_->RunLateFrame();
+    ForEachLiveScene([](Scene& scene) { scene.RunLateFrame(); });
 }
 
 void Engine::Render() {
@@ -180,15 +243,33 @@ void Engine::MoveSoundOn() {
 }
 
 void Engine::RemoveDestroyed() {
-    if (scene_) scene_->RemoveDestroyed();
+    ForEachLiveScene([](Scene& scene) { scene.RemoveDestroyed(); });
+    std::erase_if(keptScenes_, [](const std::unique_ptr<Scene>& s) { return s->Roots().empty(); });
 }
 
 void Engine::SwitchSceneIfAsked() {
+    std::erase_if(superseded_, [](const FilesRead& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     if (!pending_) return;
-    const int index = *pending_;
+    const bool waits = !pending_->background || waitForLoads_;
+    if (!waits && pending_->files.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    PendingLoad load = std::move(*pending_);
     pending_.reset();
-    std::string error;
-    if (!Open(index, &error)) {
+    const SceneList::Entry* entry = scenes_.At(load.buildIndex);
+    std::string error =
+        "the scene list no longer has build index " + std::to_string(load.buildIndex);
+    bool opened = false;
+    try {
+        const std::shared_ptr<const SceneFiles> files = load.files.get();
+        opened = entry && Replace(
+                              entry->name, load.buildIndex,
+                              [&](Scene& s) { return loader_.Build(s, *files); }, &error);
+    } catch (const SceneLoadError& e) {
+        error = e.what();
+    }
+    if (!opened) {
         Log::Line("Scene load failed: " + error);
         coverShown_ = false;
     }

@@ -1,19 +1,16 @@
 #include "platform/scenes/SceneList.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/scenes/JsonFile.h"
+#include "platform/scenes/SceneLoader.h"
 
 namespace wf {
 
 bool SceneList::Read(const std::string& assetsDir, std::string* error) {
     const std::string path = assetsDir + "/scenes.json";
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = path + ": cannot be opened";
-        return false;
-    }
     try {
-        const nlohmann::json j = nlohmann::json::parse(in);
+        const nlohmann::json j = JsonFile::Read(path);
         entries_.clear();
         aliases_.clear();
         for (const auto& s : j.at("scenes")) {
@@ -23,6 +20,9 @@ bool SceneList::Read(const std::string& assetsDir, std::string* error) {
             for (const auto& [alias, target] : j.at("aliases").items())
                 aliases_[alias] = target.get<std::string>();
         }
+    } catch (const SceneLoadError& e) {
+        if (error) *error = e.what();
+        return false;
     } catch (const nlohmann::json::exception& e) {
         if (error) *error = path + ": " + e.what();
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,15 +27,29 @@ struct BuiltScene {
     void Show() const;
 };
 
+/// A scene's files read and parsed ahead of its building: its document, the parts it includes
+/// and the templates they name, so that building it touches no file. Made by SceneLoader::Read.
+struct SceneFiles;
+
 /// Builds scenes and templates from the JSON files under the assets folder. Templates named
-/// "@Name" load on first use from templates/Name.json.
+/// "@Name" come from templates/Name.json.
 class SceneLoader {
   public:
-    explicit SceneLoader(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+    /// Reads and parses one file given by its full path; throws SceneLoadError naming it.
+    using FileReader = std::function<nlohmann::json(const std::string& path)>;
 
-    /// Fills `scene` from `file` (relative to the assets folder) without showing anything, so a
-    /// failed load can be thrown away before any hook ran. Throws SceneLoadError.
-    BuiltScene Build(Scene& scene, const std::string& file) const;
+    explicit SceneLoader(std::string assetsDir);
+
+    /// Reads a scene's files (`file` relative to the assets folder) without building anything.
+    /// Safe on another thread: it touches no scene, only the files. Throws SceneLoadError.
+    std::shared_ptr<const SceneFiles> Read(const std::string& file) const;
+    /// Fills `scene` from files read before without showing anything, so a failed load can be
+    /// thrown away before any hook ran. Main thread only. Throws SceneLoadError.
+    BuiltScene Build(Scene& scene, const SceneFiles& files) const;
+    /// Reads and builds at once, on the calling thread (tools and tests).
+    BuiltScene Build(Scene& scene, const std::string& file) const {
+        return Build(scene, *Read(file));
+    }
     /// Same from JSON already in memory; `label` names the source in messages.
     BuiltScene BuildJson(Scene& scene, const nlohmann::json& document,
                          const std::string& label) const;
@@ -46,9 +62,21 @@ class SceneLoader {
                                   const nlohmann::json& object) const;
 
     const std::string& AssetsDir() const { return assetsDir_; }
+    /// Replaces how files are read (tests hold a read back or fail it). Set it before any load
+    /// is under way: a background read calls it from its own thread.
+    void SetFileReader(FileReader reader) { reader_ = std::move(reader); }
+    /// One file read through the reader; throws SceneLoadError.
+    nlohmann::json ReadFile(const std::string& path) const;
 
   private:
+    BuiltScene BuildFrom(Scene& scene, const nlohmann::json& document, const std::string& label,
+                         const SceneFiles* readAhead) const;
+    /// Reads into `files` the parts a document includes and the templates its texts name.
+    void ReadAhead(const nlohmann::json& document, SceneFiles& files) const;
+    void ReadTemplatesNamedIn(const nlohmann::json& document, SceneFiles& files) const;
+
     std::string assetsDir_;
+    FileReader reader_;
 };
 
 }  // namespace wf

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/scene/ServiceTable.h"
 #include "platform/services/LinkOpener.h"
 
 namespace wf {
@@ -12,18 +13,18 @@ void Asked(const char* what) {
     Log::Line(std::string("Advertising: ") + what + " asked for; no advertising service");
 }
 
-void OpenPage(const char* what, std::string_view page) {
+void OpenPage(const ServiceTable& services, const char* what, std::string_view page) {
     Log::Line(std::string("Advertising: ") + what + " asked for; opening " + std::string(page));
-    LinkOpener::Current().Open(page);
+    services.Get<LinkOpener>().Open(page);
 }
 }  // namespace
 
-void Advertising::ShowRateUs() {
-    OpenPage("rate-us prompt", kRateUsPage);
+void Advertising::ShowRateUs(const ServiceTable& services) {
+    OpenPage(services, "rate-us prompt", kRateUsPage);
 }
 
-void Advertising::ShowMoreGames() {
-    OpenPage("more-games page", kMoreGamesPage);
+void Advertising::ShowMoreGames(const ServiceTable& services) {
+    OpenPage(services, "more-games page", kMoreGamesPage);
 }
 
 void Advertising::ShowRewardedVideo() {

@@ -186,9 +186,4 @@ bool LinkOpener::Spawn(const std::vector<std::string>& argv) {
     return true;
 }
 
-LinkOpener& LinkOpener::Current() {
-    static LinkOpener opener;
-    return opener;
-}
-
 }  // namespace wf

@@ -10,7 +10,8 @@ namespace wf {
 /// Opens web links in the desktop's browser by handing them to `xdg-open`. Only http and https
 /// links with a host go out; anything else is refused with a log line, since a link from a scene
 /// file must never become a local file, a script or a command line. A headless run opens
-/// nothing at all.
+/// nothing at all. The engine owns one among its services; the game's buttons and the
+/// advertising layer reach it there.
 class LinkOpener {
   public:
     /// Starts the program argv[0] (looked up on PATH) with argv as its arguments, without a
@@ -26,7 +27,8 @@ class LinkOpener {
     /// headless (silently) or when the link is refused or the opener cannot start (logged).
     bool Open(std::string_view url) const;
 
-    /// Headless runs say so here, so that no browser opens under a batch of matches.
+    /// Headless runs say so here (the sim run, on its engine's opener), so that no browser opens
+    /// under a batch of matches.
     void SetHeadless(bool headless) { headless_ = headless; }
     bool Headless() const { return headless_; }
 
@@ -35,9 +37,6 @@ class LinkOpener {
     /// The launcher the system opener uses: forks and execs argv detached, so the browser
     /// outlives no zombie of ours; false, with the reason logged, when argv[0] cannot run.
     static bool Spawn(const std::vector<std::string>& argv);
-
-    /// The opener the game's buttons and the advertising layer use.
-    static LinkOpener& Current();
 
   private:
     Launcher launch_;

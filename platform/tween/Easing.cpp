@@ -29,6 +29,10 @@ float OutElastic(float t) {
     constexpr float period = 2.0f * std::numbers::pi_v<float> / 3.0f;
     return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * period) + 1.0f;
 }
+float Spring(float t) {
+    const float rest = 1.0f - t;
+    return 1.0f - rest * rest * rest * std::cos(2.5f * std::numbers::pi_v<float> * t);
+}
 }  // namespace
 
 float ApplyEase(Ease ease, float t) {
@@ -59,8 +63,16 @@ float ApplyEase(Ease ease, float t) {
             return OutBounce(t);
         case Ease::OutElastic:
             return OutElastic(t);
+        case Ease::Spring:
+            return Spring(t);
     }
     return t;
+}
+
+float PunchCurve(float t) {
+    // The ends are exact: sin(4 pi) in floats is not quite 0.
+    if (t <= 0.0f || t >= 1.0f) return 0.0f;
+    return (1.0f - t) * std::sin(4.0f * std::numbers::pi_v<float> * t);
 }
 
 }  // namespace wf

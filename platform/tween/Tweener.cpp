@@ -110,4 +110,22 @@ int Tweener::ScaleTo(SceneObject& target, const Vec3& to, float seconds) {
     return Start(std::move(spec));
 }
 
+int Tweener::PunchScale(SceneObject& target, const Vec3& punch, float seconds,
+                        bool ignoreTimeScale) {
+    // The animated value is the progress itself; the scale is worked out from it, so the jolt
+    // always returns to where it started, whatever the curve does in between.
+    const Vec3 start = target.placement.localScale;
+    TweenSpec spec;
+    spec.target = &target;
+    spec.property = {[](SceneObject&) { return TweenValue(0.0f); },
+                     [start, punch](SceneObject& o, const TweenValue& v) {
+                         o.placement.localScale = start + punch * PunchCurve(v.x);
+                     }};
+    spec.to = TweenValue(1.0f, 0, 0, 0);
+    spec.duration = seconds;
+    spec.ease = Ease::Linear;
+    spec.ignoreTimeScale = ignoreTimeScale;
+    return Start(std::move(spec));
+}
+
 }  // namespace wf

@@ -60,6 +60,11 @@ class Tweener {
 
     /// Convenience: scale to `to` over `seconds` with the default easing.
     int ScaleTo(SceneObject& target, const Vec3& to, float seconds);
+    /// A springy jolt of `target`'s scale: its scale when this is called plus `punch` times
+    /// PunchCurve over `seconds`, ending exactly on that starting scale. On game time unless
+    /// `ignoreTimeScale`. Returns the id for Kill.
+    int PunchScale(SceneObject& target, const Vec3& punch, float seconds,
+                   bool ignoreTimeScale = false);
 
   private:
     struct Tween {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Unshared.h"
 
 namespace wf {
 
@@ -18,17 +21,22 @@ class Button : public Component {
     Ref<SceneObject> target;
     std::string component;              ///< registered type name of the component on `target`
     std::string operation;              ///< operation name registered by that component
-    std::string argumentKind = "none";  ///< "none", "int", "float" or "text"
+    std::string argumentKind = "none";  ///< "none", "int", "float", "text" or "object"
     int intValue = 0;                   ///< the argument when argumentKind is "int"
     float floatValue = 0.0f;            ///< the argument when argumentKind is "float"
     std::string textValue;              ///< the argument when argumentKind is "text"
+    Ref<SceneObject> objectValue;       ///< the argument when argumentKind is "object" (a path)
     bool interactable = true;           ///< false: presses do nothing
 
     /// What a tap or click does (the input layer calls it). False when the button is not
     /// interactable or the binding cannot run (logged).
     bool Press();
+    /// Adds `action` to every later press, after the binding: for a component that wires its
+    /// own button in code. Not copied to a clone (the clone's component wires it again).
+    void AddPressAction(std::function<void()> action);
 
-    /// "" when the binding names a component and operation that exist, else what is wrong.
+    /// "" when the binding names a component and operation that exist and its argument fits
+    /// that operation, else what is wrong.
     std::string CheckBinding() const;
 
     static void Describe(ComponentInfoBuilder<Button>& d);
@@ -37,6 +45,9 @@ class Button : public Component {
     Component* Bound() const;
     OperationArg Argument() const;
     std::string Binding() const;
+    bool RunBinding();
+
+    Unshared<std::vector<std::function<void()>>> pressActions_;
 };
 
 }  // namespace wf

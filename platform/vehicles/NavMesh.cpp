@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 #include <glm/gtx/compatibility.hpp>
@@ -164,6 +165,16 @@ void SetBounds(const NavBuildInput& in, rcConfig& cfg) {
     std::copy_n(&hi.x, 3, cfg.bmax);
 }
 
+// Cells a side counted in floating point, as Recast rounds them: a vast surface must fail the
+// size check rather than overflow an int into a size that passes it.
+float CellsAcross(const rcConfig& cfg, int axis) {
+    return std::floor((cfg.bmax[axis] - cfg.bmin[axis]) / cfg.cs + 0.5f);
+}
+
+bool GridFits(const rcConfig& cfg) {
+    return CellsAcross(cfg, 0) <= kMaxGridCells && CellsAcross(cfg, 2) <= kMaxGridCells;
+}
+
 rcConfig MakeConfig(const NavBuildInput& in) {
     rcConfig cfg{};
     cfg.cs = in.cellSize;
@@ -180,7 +191,7 @@ rcConfig MakeConfig(const NavBuildInput& in) {
     cfg.detailSampleDist = in.cellSize * 6.0f;
     cfg.detailSampleMaxError = in.cellHeight;
     SetBounds(in, cfg);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (GridFits(cfg)) rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
 }
 
@@ -188,9 +199,11 @@ std::string CheckGrid(const rcConfig& cfg) {
     if (cfg.bmax[0] - cfg.bmin[0] < cfg.cs || cfg.bmax[2] - cfg.bmin[2] < cfg.cs) {
         return "surfaces cover no area across";
     }
-    if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
-        return "surfaces span " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-               " cells, more than " + std::to_string(kMaxGridCells) + " a side: raise cellSize";
+    if (!GridFits(cfg)) {
+        char cells[64];
+        std::snprintf(cells, sizeof cells, "%.0f x %.0f", CellsAcross(cfg, 0), CellsAcross(cfg, 2));
+        return std::string("surfaces span ") + cells + " cells, more than " +
+               std::to_string(kMaxGridCells) + " a side: raise cellSize";
     }
     return {};
 }

@@ -37,7 +37,7 @@ class ShippedGamePlayTest : public GameFixture {
     static std::vector<std::string> UnsetFields(const Component& c) {
         std::vector<std::string> unset;
         for (const FieldInfo& f : c.Info().fields) {
-            if (f.write(c).is_null()) unset.push_back(f.name);
+            if (f.write(c) == FieldText::Null()) unset.push_back(f.name);
         }
         return unset;
     }

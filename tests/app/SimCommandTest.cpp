@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -16,10 +19,20 @@ using nlohmann::json;
 struct Result {
     int exitCode = -1;
     std::string out;
+    std::string err;
 };
 
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 Result RunGame(const std::string& args) {
-    const std::string command = std::string(WF_BINARY) + " " + args + " 2>/dev/null";
+    const std::filesystem::path errFile = std::filesystem::temp_directory_path() /
+                                          ("wf_sim_err_" + std::to_string(::getpid()) + ".txt");
+    const std::string command = std::string(WF_BINARY) + " " + args + " 2>" + errFile.string();
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -27,6 +40,8 @@ Result RunGame(const std::string& args) {
     while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFile(errFile);
+    std::filesystem::remove(errFile);
     return r;
 }
 
@@ -39,9 +54,12 @@ class SimCommandTest : public ::testing::Test {
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+    Result SimRun(const std::string& args) {
+        return RunGame("sim " + args + " --json --save " + (dir_ / "save.db").string());
+    }
     json Sim(const std::string& args) {
-        const Result r = RunGame("sim " + args + " --json --save " + (dir_ / "save.db").string());
-        EXPECT_EQ(r.exitCode, 0) << args;
+        const Result r = SimRun(args);
+        EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.err;
         return json::parse(r.out);
     }
     std::filesystem::path dir_;
@@ -129,6 +147,124 @@ TEST_F(SimCommandTest, WithoutASavePathTheRewardIsKeptInTheUsersDataFolder) {
     const json b = json::parse(second.out);
     ASSERT_GT(a["reward"].get<long long>(), 0) << "the check needs a paid reward";
     EXPECT_EQ(b["cashBefore"], a["cashAfter"]) << "the first run's reward was kept";
+}
+
+TEST_F(SimCommandTest, CarsIsTheCountSpawnedAndCarsAskedWhatWasAsked) {
+    struct Case {
+        const char* args;
+        int asked;
+        int spawned;
+    };
+    // Odd team counts lose a car to the halving; the shipped arena has 10 enemy and 4 team-mate
+    // spawn points, and 10 for Free For All opponents.
+    for (const Case c :
+         {Case{"--mode DeathMatch --cars 6", 6, 6}, Case{"--mode DeathMatch --cars 5", 5, 4},
+          Case{"--mode CaptureTheFlag --cars 40", 40, 15}, Case{"--mode FreeForAll --cars 3", 3, 3},
+          Case{"--mode FreeForAll --cars 40", 40, 10},
+          Case{"--mode DeathMatch --cars 010", 10, 10}}) {
+        const json s = Sim(std::string(c.args) + " --time 1");
+        EXPECT_EQ(s["carsAsked"], c.asked) << c.args;
+        EXPECT_EQ(s["cars"], c.spawned) << c.args;
+        const auto others =
+            std::count_if(s["roster"].begin(), s["roster"].end(),
+                          [](const json& car) { return !car["player"].get<bool>(); });
+        const bool freeForAll = std::string(c.args).find("FreeForAll") != std::string::npos;
+        EXPECT_EQ(others + (freeForAll ? 0 : 1), c.spawned) << c.args << ": the roster agrees";
+    }
+}
+
+TEST_F(SimCommandTest, WarningsReachStandardErrorAndTheSummary) {
+    const json quiet = Sim("--mode DeathMatch --cars 4 --time 1");
+    ASSERT_TRUE(quiet.contains("warnings"));
+    EXPECT_EQ(quiet["warnings"], json::array());
+
+    const Result capped = SimRun("--mode DeathMatch --cars 40 --time 1");
+    ASSERT_EQ(capped.exitCode, 0) << capped.err;
+    const json s = json::parse(capped.out);
+    ASSERT_TRUE(s["warnings"].is_array());
+    ASSERT_FALSE(s["warnings"].empty()) << "40 cars do not fit the arena's spawn points";
+    for (const auto& warning : s["warnings"]) {
+        const std::string text = warning.get<std::string>();
+        EXPECT_NE(text.find("spawn points"), std::string::npos) << text;
+        EXPECT_NE(capped.err.find(text), std::string::npos) << "not on stderr: " << text;
+    }
+}
+
+TEST_F(SimCommandTest, ALongMatchEndsWithAnOutcomeRightAfterItsTime) {
+    // Between 5,440 s and 17,200 s the clock used to run past the runner's patience.
+    const json s = Sim("--mode DeathMatch --cars 2 --seed 3 --time 5500");
+    EXPECT_FALSE(s["outcome"].is_null());
+    EXPECT_FALSE(s["reward"].is_null());
+    // The end dialog pays 0.85 s after the clock ran out.
+    EXPECT_GT(s["simSeconds"].get<double>(), 5500.85);
+    EXPECT_LT(s["simSeconds"].get<double>(), 5500.85 + 2.0 / 60.0);
+}
+
+TEST_F(SimCommandTest, AMatchWhoseClockNeverRunsOutFailsInsteadOfReportingSuccess) {
+    // A copy of the shipped assets whose match has no clock: nothing ends it.
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::copy(WF_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path hud = assets / "scenes" / "GamePlay.hud.json";
+    json document = json::parse(ReadFile(hud));
+    int removed = 0;
+    const auto strip = [&removed](auto& self, json& objects) -> void {
+        for (json& object : objects) {
+            if (object.contains("components")) {
+                auto& components = object["components"];
+                const auto before = components.size();
+                components.erase(
+                    std::remove_if(components.begin(), components.end(),
+                                   [](const json& c) { return c["type"] == "Countdown"; }),
+                    components.end());
+                removed += static_cast<int>(before - components.size());
+            }
+            if (object.contains("children")) self(self, object["children"]);
+        }
+    };
+    strip(strip, document["objects"]);
+    ASSERT_EQ(removed, 1);
+    std::ofstream(hud) << document.dump();
+
+    const Result r = SimRun("--time 2 --assets " + assets.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the match did not end"), std::string::npos) << r.err;
+    const json s = json::parse(r.out);
+    EXPECT_TRUE(s["outcome"].is_null());
+    EXPECT_LT(s["simSeconds"].get<double>(), 2.0 * 1.01 + 31.0)
+        << "the guard scales with the match";
+}
+
+TEST(CommandLine, RefusesOptionsOutOfRangeOrNotDecimal) {
+    struct Case {
+        const char* args;
+        const char* said;  ///< part of the message on stderr
+    };
+    // A window match that wrongly went ahead would end after a second instead of holding the test.
+    for (const char* command : {"sim", "play --quit-at 1"}) {
+        for (const Case c :
+             {Case{"--vehicle 5", "lists 5 vehicles"}, Case{"--vehicle 1000", "lists 5 vehicles"},
+              Case{"--vehicle 0x1", "--vehicle"}, Case{"--time nan", "--time"},
+              Case{"--time inf", "--time"}, Case{"--time -inf", "--time"},
+              Case{"--time -5", "--time"}, Case{"--time 0", "--time"},
+              Case{"--time 1e-60", "--time"}, Case{"--time 36000.5", "--time"},
+              Case{"--time 0x1p4", "--time"}, Case{"--seed -1", "--seed"},
+              Case{"--seed 18446744073709551616", "--seed"}, Case{"--seed 0x10", "--seed"},
+              Case{"--cars 0x10", "--cars"}, Case{"--cars 0b11", "--cars"},
+              Case{"--cars 1e1", "--cars"}, Case{"--cars 129", "--cars"},
+              Case{"--cars +4", "--cars"}}) {
+            const std::string line = std::string(command) + " " + c.args;
+            const Result r = RunGame(line);
+            EXPECT_EQ(r.exitCode, 2) << line;
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << line << ": " << r.err;
+        }
+    }
+}
+
+TEST_F(SimCommandTest, TakesTheEdgesOfEachRange) {
+    const json s = Sim("--seed 18446744073709551615 --vehicle 4 --time 36000e-4");
+    EXPECT_EQ(s["seed"], 18446744073709551615ull);
+    EXPECT_EQ(s["vehicle"], 4);
+    EXPECT_FLOAT_EQ(s["matchTime"].get<float>(), 3.6f);
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "battle/Countdown.h"
@@ -56,6 +57,27 @@ TEST_F(CountdownTest, EndsTheMatchOnTheFirstFrameAfterTheMatchTimeHasPassed) {
     EXPECT_EQ(Shown(), "0:00") << "the display keeps the last value it wrote";
 }
 
+TEST_F(CountdownTest, LongMatchesEndOnTheFrameTheirTimeRunsOut) {
+    // Frames of 1/60 s as the headless runner and a 60 Hz window give them; the clock ends on the
+    // first frame that takes the time left below zero, as exact arithmetic counts it.
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (const float matchTime : {5440.0f, 17200.0f, 36000.0f}) {
+        const long double ratio =
+            static_cast<long double>(matchTime) / static_cast<long double>(kFrame);
+        ASSERT_GT(std::abs(ratio - std::round(ratio)), 1e-3L) << "pick a time off a frame edge";
+        const auto expected = static_cast<long long>(std::floor(ratio)) + 1;
+        OpenClock("DeathMatch", matchTime);
+        engine_->Frame(kFrame);
+        ShowClock();  // takes the frame in progress off at once
+        long long frames = 1;
+        while (!MatchEnded() && frames < expected + 60 * 60) {
+            engine_->Frame(kFrame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, expected) << matchTime << " s";
+    }
+}
+
 TEST_F(CountdownTest, ShowsTheTimeLeftRoundedWithSecondsCappedAt59) {
     OpenClock("DeathMatch", 100.0f);
     ShowClock();
@@ -82,6 +104,19 @@ TEST_F(CountdownTest, RefreshesFiveTimesASecondAndAddTimeShowsAtTheNextRefresh) 
     EXPECT_EQ(Shown(), "1:40");
     Frames(1, kFrame);  // 0.25 s: the first refresh after 0.2 s
     EXPECT_EQ(Shown(), "1:50");
+}
+
+TEST_F(CountdownTest, ATimeWrittenStraightIntoTimeLeftCountsForTheStepAndAddTime) {
+    OpenClock("DeathMatch", 100.0f);
+    ShowClock();
+    Clock().timeLeft = 2.0f;
+    Clock().AddTime();
+    EXPECT_FLOAT_EQ(Clock().timeLeft, 12.0f);
+    Clock().timeLeft = 0.5f;
+    Run(0.45f);
+    EXPECT_FALSE(MatchEnded());
+    Run(0.1f);
+    EXPECT_TRUE(MatchEnded()) << "the clock ran from the written 0.5 s, not from 100 s";
 }
 
 TEST_F(CountdownTest, APausedGameUsesNoMatchTime) {

@@ -236,11 +236,21 @@ TEST_F(BattleFixture, SingleModelEndsTheEnemyDrawAndIsLogged) {
 }
 
 TEST_F(BattleFixture, FewerSpawnPointsThanCarsSpawnsWhatFits) {
+    const std::size_t warningsBefore = Log::Warnings().size();
     OpenMatch("DeathMatch", 8, 5, /*enemyPoints=*/2, /*myPoints=*/1);
     EXPECT_EQ(Team("DM", "Enemy").size(), 2u);
     EXPECT_EQ(Team("DM", "Mine").size(), 2u);
-    EXPECT_TRUE(Logged("4 enemy cars asked for but only 2 spawn points"));
-    EXPECT_TRUE(Logged("3 team-mate cars asked for but only 1 spawn points"));
+    // Both sides are cut, and the player hears of it once, with the cars that remain.
+    ASSERT_EQ(Log::Warnings().size(), warningsBefore + 1);
+    EXPECT_EQ(Log::Warnings().back(), "/DM: 8 cars asked for; cars capped at 4 (spawn points)");
+}
+
+TEST_F(BattleFixture, FreeForAllOpponentsAreCappedAtTheSpawnPoints) {
+    const std::size_t warningsBefore = Log::Warnings().size();
+    OpenMatch("FreeForAll", 500, 5, /*enemyPoints=*/3, /*myPoints=*/1);
+    EXPECT_EQ(Team("FFA", "Enemy").size(), 4u) << "three opponents and the player";
+    ASSERT_EQ(Log::Warnings().size(), warningsBefore + 1);
+    EXPECT_EQ(Log::Warnings().back(), "/FFA: 500 cars asked for; cars capped at 3 (spawn points)");
 }
 
 TEST_F(BattleFixture, VehicleIndexOutsideTheListSpawnsNoPlayerButTheMatchGoesOn) {

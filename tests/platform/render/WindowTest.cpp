@@ -76,6 +76,15 @@ TEST(Window, OpensHiddenAtTheRequestedSizeAndKeepsTime) {
     window->Present();
 }
 
+TEST(Window, KeepsTheScreenAwakeEvenWhereTheEnvironmentAllowsTheScreenSaver) {
+    struct AllowScreenSaver {
+        AllowScreenSaver() { SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); }
+        ~AllowScreenSaver() { SDL_ResetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER); }
+    } allow;
+    WF_OPEN_WINDOW_OR_SKIP(window, 64, 64);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
 TEST(Window, RefusesABadSize) {
     test::LogCapture log;
     WindowOptions options;

@@ -1,26 +1,25 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "platform/scene/ServiceTable.h"
 #include "platform/services/LinkOpener.h"
 
 namespace wf::test {
 
-/// Puts an opener in LinkOpener::Current that records what it would start instead of starting
-/// it, and puts the previous one back when it goes.
+/// Installs, as the link opener of `services`, one that records what it would start instead of
+/// starting it.
 class RecordingLinkOpener {
   public:
-    explicit RecordingLinkOpener(bool headless = false)
-        : previous_(std::exchange(LinkOpener::Current(),
-                                  LinkOpener(
-                                      [this](const std::vector<std::string>& argv) {
-                                          started_.push_back(argv);
-                                          return true;
-                                      },
-                                      headless))) {}
-    ~RecordingLinkOpener() { LinkOpener::Current() = std::move(previous_); }
+    explicit RecordingLinkOpener(ServiceTable& services, bool headless = false) {
+        services.Emplace<LinkOpener>(
+            [this](const std::vector<std::string>& argv) {
+                started_.push_back(argv);
+                return true;
+            },
+            headless);
+    }
     RecordingLinkOpener(const RecordingLinkOpener&) = delete;
     RecordingLinkOpener& operator=(const RecordingLinkOpener&) = delete;
 
@@ -29,7 +28,6 @@ class RecordingLinkOpener {
 
   private:
     std::vector<std::vector<std::string>> started_;
-    LinkOpener previous_;
 };
 
 }  // namespace wf::test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Scene.h"
+#include "platform/scenes/Engine.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
 #include "tests/platform/services/RecordingLinkOpener.h"
@@ -71,10 +73,11 @@ TEST_F(AnalyticsTest, WithoutAFileOrWithAnUnwritableOneTheEventStillReachesTheLo
 }
 
 TEST(AdvertisingTest, EachRequestIsOneLogLineAndThePagesGoToTheBrowser) {
-    RecordingLinkOpener opener;
+    ServiceTable services;
+    RecordingLinkOpener opener(services);
     LogCapture log;
-    Advertising::ShowRateUs();
-    Advertising::ShowMoreGames();
+    Advertising::ShowRateUs(services);
+    Advertising::ShowMoreGames(services);
     Advertising::ShowRewardedVideo();
     ASSERT_EQ(log.Lines().size(), 3u);
     EXPECT_NE(log.Lines()[0].find("rate-us"), std::string::npos);
@@ -87,10 +90,26 @@ TEST(AdvertisingTest, EachRequestIsOneLogLineAndThePagesGoToTheBrowser) {
 }
 
 TEST(AdvertisingTest, AHeadlessRunOpensNoPage) {
-    RecordingLinkOpener opener(true);
-    Advertising::ShowRateUs();
-    Advertising::ShowMoreGames();
+    ServiceTable services;
+    RecordingLinkOpener opener(services, true);
+    Advertising::ShowRateUs(services);
+    Advertising::ShowMoreGames(services);
     EXPECT_TRUE(opener.Started().empty());
+}
+
+TEST(AdvertisingTest, AScenesRequestsGoThroughItsEnginesOpenerAndAHeadlessOneOpensNothing) {
+    Engine engine(WF_ASSETS_DIR);
+    ASSERT_NE(engine.Services().Find<LinkOpener>(), nullptr) << "the engine registers its own";
+    RecordingLinkOpener opener(engine.Services());
+    std::string error;
+    ASSERT_TRUE(engine.OpenDocument("Menu", {{"objects", nlohmann::json::array()}}, &error))
+        << error;
+    const ServiceTable& sceneServices = engine.ActiveScene()->Services();
+    Advertising::ShowRateUs(sceneServices);
+    ASSERT_EQ(opener.Started().size(), 1u);
+    engine.Services().Get<LinkOpener>().SetHeadless(true);
+    Advertising::ShowMoreGames(sceneServices);
+    EXPECT_EQ(opener.Started().size(), 1u) << "marked headless on the engine: nothing opens";
 }
 
 }  // namespace

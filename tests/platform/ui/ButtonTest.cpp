@@ -19,6 +19,7 @@ class PressRecorder : public Component {
     void Number(int v) { last = "int " + std::to_string(v); }
     void Fraction(float v) { last = "float " + std::to_string(v); }
     void Words(const std::string& v) { last = "text " + v; }
+    void Panel(SceneObject& o) { last = "object " + o.Path(); }
 
     static void Describe(ComponentInfoBuilder<PressRecorder>& d) {
         d.Name("PressRecorder");
@@ -26,6 +27,7 @@ class PressRecorder : public Component {
         d.Operation("Number", &PressRecorder::Number);
         d.Operation("Fraction", &PressRecorder::Fraction);
         d.Operation("Words", &PressRecorder::Words);
+        d.Operation("Panel", &PressRecorder::Panel);
     }
 };
 
@@ -65,6 +67,11 @@ TEST_F(ButtonTest, PressRunsTheBoundOperationWithItsArgument) {
         {{{"operation", "Fraction"}, {"argumentKind", "float"}, {"floatValue", 0.5}},
          "float 0.500000"},
         {{{"operation", "Words"}, {"argumentKind", "text"}, {"textValue", "go"}}, "text go"},
+        {{{"operation", "Panel"}, {"argumentKind", "object"}, {"objectValue", "/Menu"}},
+         "object /Menu"},
+        {{{"operation", "Panel"}, {"argumentKind", "object"}, {"objectValue", ".."}},
+         "object /Menu"},
+        {{{"operation", "Fraction"}, {"argumentKind", "int"}, {"intValue", 2}}, "float 2.000000"},
     };
     for (const Case& c : cases) {
         json binding = c.binding;
@@ -101,7 +108,32 @@ TEST_F(ButtonTest, ABindingThatResolvesToNothingStopsTheLoadNamingObjectAndBindi
           {"component", "PressRecorder"},
           {"operation", "Plain"},
           {"argumentKind", "long"}},
-         "argumentKind \"long\" is none of none, int, float, text"},
+         "argumentKind \"long\" is none of none, int, float, text, object"},
+        {{{"target", "/Target"},
+          {"component", "PressRecorder"},
+          {"operation", "Number"},
+          {"argumentKind", "text"},
+          {"textValue", "3"}},
+         "the argument is text but Number takes int"},
+        {{{"target", "/Target"}, {"component", "PressRecorder"}, {"operation", "Panel"}},
+         "the argument is none but Panel takes object"},
+        {{{"target", "/Target"},
+          {"component", "PressRecorder"},
+          {"operation", "Number"},
+          {"argumentKind", "float"},
+          {"floatValue", 2.5}},
+         "the argument is float but Number takes int"},
+        {{{"target", "/Target"},
+          {"component", "PressRecorder"},
+          {"operation", "Plain"},
+          {"argumentKind", "int"},
+          {"intValue", 1}},
+         "the argument is int but Plain takes none"},
+        {{{"target", "/Target"},
+          {"component", "PressRecorder"},
+          {"operation", "Panel"},
+          {"argumentKind", "object"}},
+         "argumentKind object needs an objectValue path"},
     };
     for (const Case& c : cases) {
         const std::string error = LoadError(c.binding);
@@ -122,6 +154,35 @@ TEST_F(ButtonTest, APressAfterTheTargetIsGoneIsLogged) {
     engine_->Frame(1.0f / 60.0f);
     EXPECT_FALSE(TheButton().Press());
     EXPECT_TRUE(Logged("reaches no component"));
+}
+
+TEST_F(ButtonTest, AnObjectArgumentThatNamesNothingStopsTheLoadNamingTheField) {
+    const std::string error = LoadError({{"target", "/Target"},
+                                         {"component", "PressRecorder"},
+                                         {"operation", "Panel"},
+                                         {"argumentKind", "object"},
+                                         {"objectValue", "/Nowhere"}});
+    EXPECT_NE(error.find("object /Menu/Go: field Button.objectValue"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"/Nowhere\" names no object"), std::string::npos) << error;
+}
+
+TEST_F(ButtonTest, APressWhoseObjectArgumentIsGoneIsLoggedAndRunsNothing) {
+    Open({{"objects",
+           {{{"name", "Target"}, {"components", {{{"type", "PressRecorder"}}}}},
+            {{"name", "Panel"}},
+            {{"name", "Go"},
+             {"components",
+              {{{"type", "Button"},
+                {"target", "/Target"},
+                {"component", "PressRecorder"},
+                {"operation", "Panel"},
+                {"argumentKind", "object"},
+                {"objectValue", "/Panel"}}}}}}}});
+    GetScene().Destroy(At("/Panel"));
+    engine_->Frame(1.0f / 60.0f);
+    EXPECT_FALSE(At("/Go").Get<Button>()->Press());
+    EXPECT_EQ(Recorded(), "");
+    EXPECT_TRUE(Logged("its scene object argument is gone"));
 }
 
 TEST_F(ButtonTest, AnObjectSwitchShowsAndHidesItsTarget) {

@@ -267,6 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "no area"},
         BadInput{"TooFineForOneTile", [](NavBuildInput& in) { in.cellSize = 0.02f; },
                  "raise cellSize"},
+        // Counted as an int this grid wraps negative, slips past the size check and crashes.
+        BadInput{"FloorTenBillionMetresAcross", [](NavBuildInput& in) { in = test::Floor(1e10f); },
+                 "raise cellSize"},
         BadInput{"OnlyWalls",
                  [](NavBuildInput& in) {
                      in = test::Floor(50.0f);

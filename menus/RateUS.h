@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentInfo.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Button.h"
+
+namespace wf {
+
+/// Wires the button on its own object to the advertising layer's rate-us page when it first runs.
+class RateUS : public Component {
+  public:
+    Ref<Button> RateUSButton;  ///< the button on this object, taken when it first runs
+
+    static void Describe(ComponentInfoBuilder<RateUS>& d);
+
+  protected:
+    void OnFirstRun() override;
+};
+
+}  // namespace wf

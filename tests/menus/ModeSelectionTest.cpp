@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "menus/ModeSelection.h"
+#include "platform/ui/ScreenSettings.h"
+#include "tests/career/CareerMenuFixture.h"
+
+namespace wf::test {
+namespace {
+
+class ModeSelectionTest : public CareerMenuFixture {
+  protected:
+    void OpenPage() {
+        Open({{"objects",
+               {{{"name", "Themes"},
+                 {"components", {{{"type", "ModeSelection"}, {"loading", "Loading"}}}},
+                 {"children", {Object("Loading", false)}}}}}});
+    }
+    ModeSelection& Page() { return *At("/Themes").Get<ModeSelection>(); }
+};
+
+TEST_F(ModeSelectionTest, EachThemeIsSavedLetterForLetterAndLeadsToTheGarage) {
+    struct Case {
+        const char* button;
+        const char* saved;
+    };
+    for (const Case c :
+         {Case{"SANDSTORM", "SandStorm"}, Case{"FROZEN", "Frozen"}, Case{"MUD", "MUD"}}) {
+        Store().SetText("Mode", "before");
+        OpenPage();
+        engine_->Frame(1.0f / 60.0f);
+        ASSERT_TRUE(Page().Call(c.button));
+        EXPECT_EQ(Store().GetText("Mode"), c.saved);
+        EXPECT_TRUE(At("/Themes/Loading").ActiveSelf()) << c.button;
+        EXPECT_EQ(SceneName(), "Fixture") << "the garage opens at the end of a frame";
+        engine_->Frame(1.0f / 60.0f);
+        EXPECT_EQ(SceneName(), "vehicleSelection") << c.button;
+    }
+}
+
+TEST_F(ModeSelectionTest, FirstRunRunsTheMenuAtNormalSpeedWithTheScreenAwake) {
+    engine_->Clock().SetTimeScale(0.0f);
+    OpenPage();
+    engine_->Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine_->Clock().TimeScale(), 1.0f);
+    EXPECT_TRUE(Service<ScreenSettings>().neverSleep);
+}
+
+}  // namespace
+}  // namespace wf::test
