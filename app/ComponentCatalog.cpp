@@ -9,9 +9,10 @@ void RegisterComponents() {
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
     RegisterPresentationComponents();
-    RegisterMenuComponents();
     RegisterCareerMenuComponents();
+    RegisterMenuComponents();
     RegisterSceneChainComponents();
+    RegisterBattleMenuComponents();
 }
 
 }  // namespace wf

@@ -78,14 +78,6 @@ void MainMenuScript::EnableMenu(SceneObject& menu) {
     menu.SetActive(!menu.ActiveSelf());
 }
 
-void MainMenuScript::EnableMenuAt(const std::string& path) {
-    if (SceneObject* menu = GetScene().FindByPath(path)) {
-        EnableMenu(*menu);
-        return;
-    }
-    Log::Line(Owner().Path() + ": MainMenuScript.EnableMenu finds no panel at \"" + path + "\"");
-}
-
 void MainMenuScript::RewardedVideo() {}
 
 void MainMenuScript::Describe(ComponentInfoBuilder<MainMenuScript>& d) {
@@ -111,7 +103,7 @@ void MainMenuScript::Describe(ComponentInfoBuilder<MainMenuScript>& d) {
     d.Operation("shop", &MainMenuScript::shop);
     d.Operation("No", &MainMenuScript::No);
     // Bindings name the panel by its path until they can pass the scene object itself.
-    d.Operation("EnableMenu", &MainMenuScript::EnableMenuAt);
+    d.Operation("EnableMenu", &MainMenuScript::EnableMenu);
     d.Operation("RewardedVideo", &MainMenuScript::RewardedVideo);
 }
 

@@ -55,10 +55,6 @@ class MainMenuScript : public Component {
 
   protected:
     void OnFirstRun() override;
-
-  private:
-    /// EnableMenu for a binding that names the panel by its object path.
-    void EnableMenuAt(const std::string& path);
 };
 
 }  // namespace wf

@@ -21,9 +21,26 @@ inline constexpr const char* kGraphics = "Graphics";
 inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kMode = "Mode";
 
+/// Value saved under a battle vehicle's own name once it is bought; any other value (absent = 0,
+/// and 1, which career vehicles use) leaves that vehicle locked. Fixed for good: changing it
+/// would lock every vehicle already bought on the players' saves.
+inline constexpr int kBattleVehicleOwned = 0x4F574E44;
+
 /// Ownership key of career vehicle k (0..9): "Vehicle1" .. "Vehicle10".
 inline std::string CareerVehicle(int k) {
     return "Vehicle" + std::to_string(k + 1);
+}
+
+/// True for a key that the game itself uses, so that content naming a battle vehicle (whose
+/// name is its ownership key) can be refused before buying it overwrites cash or progress.
+inline bool IsGameKey(const std::string& key) {
+    for (const char* k :
+         {kTotalEarning, kPlayerCar, kLevel, kUnlockedLevel, kEarning, kTakeDown, kUnlockWeapon,
+          kControls, kSound, kMusic, kShadows, kGraphics, kGameOver, kMode})
+        if (key == k) return true;
+    for (int k = 0; k < 10; ++k)
+        if (key == CareerVehicle(k)) return true;
+    return false;
 }
 
 }  // namespace wf::keys

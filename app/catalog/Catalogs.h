@@ -7,8 +7,9 @@ void RegisterSpineComponents();
 void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
-void RegisterMenuComponents();
 void RegisterCareerMenuComponents();
+void RegisterMenuComponents();
 void RegisterSceneChainComponents();
+void RegisterBattleMenuComponents();
 
 }  // namespace wf

@@ -140,11 +140,11 @@ TEST_F(MainMenuScriptTest, ShopShowsTheVideoOfferAndNoHidesIt) {
 
 TEST_F(MainMenuScriptTest, EnableMenuTogglesThePanelSoTwoPressesLeaveItAsItWas) {
     OpenMenu(json::array({MenuButton("SettingsButton", {{"operation", "EnableMenu"},
-                                                        {"argumentKind", "text"},
-                                                        {"textValue", "/Menu/Settings"}}),
+                                                        {"argumentKind", "object"},
+                                                        {"objectValue", "/Menu/Settings"}}),
                           MenuButton("ExitButton", {{"operation", "EnableMenu"},
-                                                    {"argumentKind", "text"},
-                                                    {"textValue", "/Menu/Exit"}})}));
+                                                    {"argumentKind", "object"},
+                                                    {"objectValue", "/Menu/Exit"}})}));
     At("/Menu/Exit").SetActive(true);
     struct Case {
         const char* button;
@@ -162,12 +162,28 @@ TEST_F(MainMenuScriptTest, EnableMenuTogglesThePanelSoTwoPressesLeaveItAsItWas) 
     EXPECT_FALSE(Shown("/Menu/Privacy")) << "only the bound panel changes";
 }
 
-TEST_F(MainMenuScriptTest, EnableMenuWithAPanelThatIsNotThereIsLogged) {
-    OpenMenu(json::array({MenuButton(
-        "Broken",
-        {{"operation", "EnableMenu"}, {"argumentKind", "text"}, {"textValue", "/Menu/Nowhere"}})}));
-    At("/Broken").Get<Button>()->Press();
-    EXPECT_TRUE(Logged("\"/Menu/Nowhere\""));
+// A panel that is not there, or a panel named as text, is the scene's fault: the load says so.
+TEST_F(MainMenuScriptTest, EnableMenuBoundWithoutAPanelStopsTheLoad) {
+    struct Case {
+        const char* what;
+        json binding;
+        const char* mentions;
+    };
+    for (const Case& c :
+         {Case{"missing panel",
+               {{"operation", "EnableMenu"},
+                {"argumentKind", "object"},
+                {"objectValue", "/Menu/Nowhere"}},
+               "/Menu/Nowhere"},
+          Case{"panel as text",
+               {{"operation", "EnableMenu"}, {"argumentKind", "text"}, {"textValue", "/Menu/Exit"}},
+               "EnableMenu"}}) {
+        std::string error;
+        json objects = {{{"name", "Menu"}, {"components", {{{"type", "MainMenuScript"}}}}},
+                        MenuButton("Broken", c.binding)};
+        EXPECT_FALSE(engine_->OpenDocument("Broken", {{"objects", objects}}, &error)) << c.what;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 }  // namespace

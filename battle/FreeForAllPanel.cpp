@@ -1,0 +1,10 @@
+#include "battle/FreeForAllPanel.h"
+
+namespace wf {
+
+void FreeForAllPanel::Describe(ComponentInfoBuilder<FreeForAllPanel>& d) {
+    d.Name("FreeForAllPanel");
+    DescribeShared(d);
+}
+
+}  // namespace wf
