@@ -9,6 +9,7 @@ void RegisterComponents() {
     RegisterMatchFlowComponents();
     RegisterCombatComponents();
     RegisterPresentationComponents();
+    RegisterCareerLevelComponents();
     RegisterCareerMenuComponents();
     RegisterMenuComponents();
     RegisterSceneChainComponents();

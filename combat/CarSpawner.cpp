@@ -3,9 +3,11 @@
 #include "battle/CTFManager.h"
 #include "battle/DMManager.h"
 #include "battle/FFAManager.h"
+#include "career/VehicleSelection.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
@@ -18,12 +20,11 @@ void CarSpawner::OnFirstRun() {
     SpawnPlayerCar();
 }
 
-SceneObject* CarSpawner::SpawnVehicle() {
-    if (selectedIndex < 0 || selectedIndex >= static_cast<int>(spawnableVehicles.size()) ||
-        !spawnableVehicles[static_cast<std::size_t>(selectedIndex)]) {
-        Log::Line(Owner().Path() + ": no vehicle at index " + std::to_string(selectedIndex) +
-                  " of " + std::to_string(spawnableVehicles.size()) +
-                  "; the player's vehicle is not spawned");
+SceneObject* CarSpawner::SpawnVehicle(const std::vector<Ref<SceneObject>>& vehicles, int index) {
+    if (index < 0 || index >= static_cast<int>(vehicles.size()) ||
+        !vehicles[static_cast<std::size_t>(index)]) {
+        Log::Line(Owner().Path() + ": no vehicle at index " + std::to_string(index) + " of " +
+                  std::to_string(vehicles.size()) + "; the player's vehicle is not spawned");
         return nullptr;
     }
     SceneObject* point = spawnPosition.Get();
@@ -33,8 +34,8 @@ SceneObject* CarSpawner::SpawnVehicle() {
         return nullptr;
     }
     SceneObject& vehicle =
-        GetScene().Clone(*spawnableVehicles[static_cast<std::size_t>(selectedIndex)],
-                         point->placement.Position(), point->placement.Rotation());
+        GetScene().Clone(*vehicles[static_cast<std::size_t>(index)], point->placement.Position(),
+                         point->placement.Rotation());
     if (spawned_++ > 0) ++GetScene().Services().Get<MatchStats>().respawns;
     GetScene().Services().Get<PlayerVehicle>().Register(
         vehicle, {.controllable = true, .engineRunning = true});
@@ -68,8 +69,25 @@ void CarSpawner::JoinMode(SceneObject* vehicle) {
 }
 
 void CarSpawner::SpawnPlayerCar() {
-    CustomGameManager::Instance().sceneName = "GamePlay";
-    JoinMode(SpawnVehicle());
+    CustomGameManager& setup = CustomGameManager::Instance();
+    setup.sceneName = "GamePlay";
+    if (setup.career) {
+        StartCareerLevel();
+    } else {
+        JoinMode(SpawnVehicle(spawnableVehicles, selectedIndex));
+    }
+}
+
+void CarSpawner::StartCareerLevel() {
+    // The garage's vehicle, not the battle showroom's; it keeps the "Player" tag, so that the
+    // computer drivers ram it, the weapon pick-up knows it and its loss is no enemy's.
+    SpawnVehicle(careerVehicles,
+                 VehicleSelection::CareerVehicle(GetScene().Services().Get<SavedStore>()));
+    if (SceneObject* root = careerLevel.Get()) {
+        root->SetActive(true);
+    } else {
+        Log::Line(Owner().Path() + ": careerLevel is not set; the level has no runtime");
+    }
 }
 
 void CarSpawner::Describe(ComponentInfoBuilder<CarSpawner>& d) {
@@ -81,6 +99,8 @@ void CarSpawner::Describe(ComponentInfoBuilder<CarSpawner>& d) {
     d.Field("deathMatch", &CarSpawner::deathMatch);
     d.Field("freeForAll", &CarSpawner::freeForAll);
     d.Field("captureTheFlag", &CarSpawner::captureTheFlag);
+    d.Field("careerVehicles", &CarSpawner::careerVehicles);
+    d.Field("careerLevel", &CarSpawner::careerLevel);
     d.Operation("SpawnPlayerCar", &CarSpawner::SpawnPlayerCar);
 }
 

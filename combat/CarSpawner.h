@@ -21,9 +21,15 @@ class CarSpawner : public Component {
     Ref<SceneObject> deathMatch;
     Ref<SceneObject> freeForAll;
     Ref<SceneObject> captureTheFlag;
+    /// Career vehicle templates in garage order (vehicle k is saved as "Vehicle<k+1>").
+    std::vector<Ref<SceneObject>> careerVehicles;
+    /// The career level's root (level runtime, weapon, fire button, outcome dialogs), shown
+    /// instead of a mode root when the next match is a career level.
+    Ref<SceneObject> careerLevel;
 
-    /// Spawns one player vehicle at spawnPosition, tags it and puts it under its team.
-    /// Called once at the start and by every manager's SpawnPlayerAgain.
+    /// Spawns one player vehicle at spawnPosition, tags it and puts it under its team; in a
+    /// career level the garage's vehicle, which keeps its own tag. Called once at the start and
+    /// by every manager's SpawnPlayerAgain.
     void SpawnPlayerCar();
 
     static void Describe(ComponentInfoBuilder<CarSpawner>& d);
@@ -32,9 +38,10 @@ class CarSpawner : public Component {
     void OnFirstRun() override;
 
   private:
-    SceneObject* SpawnVehicle();
-    int spawned_ = 0;
+    SceneObject* SpawnVehicle(const std::vector<Ref<SceneObject>>& vehicles, int index);
     void JoinMode(SceneObject* vehicle);
+    void StartCareerLevel();
+    int spawned_ = 0;
 };
 
 }  // namespace wf

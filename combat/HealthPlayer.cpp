@@ -1,12 +1,11 @@
 #include "combat/HealthPlayer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "battle/TeamMatchManager.h"
 #include "career/UIManager.h"
 #include "combat/AICarController.h"
+#include "combat/Damage.h"
 #include "combat/ModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -26,15 +25,6 @@ namespace {
 constexpr int kSmallFireBelow = 30;
 constexpr int kNoFireChangeBelow = 16;
 constexpr int kLargeFireBelow = 10;
-
-// The fraction is dropped towards zero; a value the integer cannot hold (or not a number) is
-// held at its ends so the conversion stays defined.
-int WholeDamage(float damage) {
-    if (!(damage > 0.0f)) return 0;
-    if (damage >= static_cast<float>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(damage);
-}
 
 void Show(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.Get()) o->SetActive(shown);

@@ -59,6 +59,8 @@ std::optional<TargetChooser::Choice> OutsideModeTarget(Random& random, const Sce
 std::optional<TargetChooser::Choice> TargetChooser::Choose(const SceneObject& car) {
     const std::string& mode = CustomGameManager::Instance().battleMode;
     Random& random = car.GetScene().Services().Get<Random>();
+    // A career level runs no battle manager, whatever mode the last battle left in the setup.
+    if (CustomGameManager::Instance().career) return OutsideModeTarget(random, car);
     if (mode == modes::kDeathMatch) return DeathMatchTarget(random, car);
     if (mode == modes::kCaptureTheFlag) return CaptureTheFlagTarget();
     if (mode == modes::kFreeForAll) return FreeForAllTarget(random);

@@ -7,6 +7,7 @@ void RegisterSpineComponents();
 void RegisterMatchFlowComponents();
 void RegisterCombatComponents();
 void RegisterPresentationComponents();
+void RegisterCareerLevelComponents();
 void RegisterCareerMenuComponents();
 void RegisterMenuComponents();
 void RegisterSceneChainComponents();

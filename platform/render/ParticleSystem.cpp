@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/visual/EffectEmitter.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -124,12 +126,18 @@ float BornAge(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32_
     return (static_cast<float>(index) + 0.6f * dice.Unit()) / layer.rate;
 }
 
+// Layers are written rising along +y; an effect facing elsewhere throws them along its facing.
+// Gravity-like acceleration stays in the world: sparks off a wall still fall.
+Quat TurnFromUp(const Vec3& facing) {
+    return EffectEmitter::Turn(Vec3{0.0f, 1.0f, 0.0f}, facing);
+}
+
 Particle Place(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32_t index,
-               const Vec3& origin, float t) {
+               const Vec3& origin, const Quat& turn, float t) {
     ParticleDice dice(id, layerIndex, index);
     dice.Unit();  // the draw BornAge used
-    const Vec3 offset = dice.Signed3() * Vec3{1, 0.3f, 1} * layer.spawnRadius;
-    const Vec3 velocity = layer.velocity + dice.Signed3() * layer.spread;
+    const Vec3 offset = turn * (dice.Signed3() * Vec3{1, 0.3f, 1} * layer.spawnRadius);
+    const Vec3 velocity = turn * (layer.velocity + dice.Signed3() * layer.spread);
     const float sizeJitter = 0.75f + 0.5f * dice.Unit();
     const float spin = (dice.Unit() - 0.5f) * 3.0f;
     const float phase = dice.Unit() * 6.2831853f;
@@ -173,6 +181,7 @@ void ParticleSystem::Advance(Emitter& emitter, const EffectDraw& effect, bool fr
     const float from = backfill ? effect.age - longest : emitter.age;
     const Vec3 fromPosition = backfill ? effect.position : emitter.position;
     const float span = effect.age - from;
+    const Quat turn = TurnFromUp(effect.facing);
 
     for (int l = 0; l < static_cast<int>(layers.size()); ++l) {
         const Layer& layer = layers[static_cast<std::size_t>(l)];
@@ -182,7 +191,8 @@ void ParticleSystem::Advance(Emitter& emitter, const EffectDraw& effect, bool fr
             const bool newlyBorn = born > from && born <= effect.age;
             if (!newlyBorn || effect.age - born > layer.lifetime) continue;
             const float along = span > 1e-6f ? (born - from) / span : 1.0f;
-            emitter.spawned.push_back({l, i, born, glm::mix(fromPosition, effect.position, along)});
+            emitter.spawned.push_back(
+                {l, i, born, glm::mix(fromPosition, effect.position, along), turn});
         }
     }
     std::erase_if(emitter.spawned, [&](const Spawned& s) {
@@ -197,7 +207,8 @@ void ParticleSystem::Emit(const Emitter& emitter, std::uint64_t id) {
     for (const Spawned& s : emitter.spawned) {
         if (particles_.size() >= kMaxParticles) return;
         const Layer& layer = layers[static_cast<std::size_t>(s.layer)];
-        particles_.push_back(Place(layer, id, s.layer, s.index, s.origin, emitter.age - s.bornAge));
+        particles_.push_back(
+            Place(layer, id, s.layer, s.index, s.origin, s.turn, emitter.age - s.bornAge));
     }
 }
 

@@ -42,6 +42,8 @@ class ParticleSystem {
         std::uint32_t index;
         float bornAge;
         Vec3 origin;
+        /// The emitter's facing when the particle was born; it keeps flying that way.
+        Quat turn;
     };
     struct Emitter {
         EffectKind kind;

@@ -67,6 +67,9 @@ struct EffectDraw {
     std::uint64_t id = 0;
     /// Seconds since the effect started; going backwards restarts the emitter.
     float age = 0.0f;
+    /// The way the effect throws its particles (impacts off a surface, a muzzle's flash);
+    /// up by default, as fires rise. Need not be normalised; zero counts as up.
+    Vec3 facing{0.0f, 1.0f, 0.0f};
 };
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };

@@ -12,6 +12,7 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/LineWidget.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTree.h"
@@ -219,7 +220,8 @@ void SceneRenderer::AddEffect(const EffectEmitter& emitter, const WorldPose& pos
         emitter.kind > static_cast<int>(EffectKind::Sparks))
         return;
     frame_.effects.push_back({static_cast<EffectKind>(emitter.kind), pose.position,
-                              StableId(emitter), static_cast<float>(now - emitter.StartedAt())});
+                              StableId(emitter), static_cast<float>(now - emitter.StartedAt()),
+                              EffectEmitter::Throw(emitter.kind, pose.rotation)});
     ++stats_.effects;
 }
 
@@ -251,7 +253,8 @@ void SceneRenderer::AddInterface(const Scene& scene) {
 void SceneRenderer::AddWidget(const UiNode& node) {
     const auto* image = node.object.Get<FillImage>();
     const auto* text = node.object.Get<TextWidget>();
-    if (!image && !text) return;
+    const auto* slider = node.object.Get<Slider>();
+    if (!image && !text && !slider) return;
     UiDraw base = Element(UiKind::Rect, node.box, Color::White());
     base.opacity = std::clamp(node.opacity, 0.0f, 1.0f) * (node.inert ? kInertOpacity : 1.0f);
     // Where the object's own x and y axes land on the screen's plane: the turn of its y axis is
@@ -268,6 +271,13 @@ void SceneRenderer::AddWidget(const UiNode& node) {
         d.kind = UiKind::FilledImage;
         d.color = Shaded(image->color, node.inert);
         d.fill = image->fill;
+        frame_.ui.push_back(d);
+    }
+    if (slider) {
+        UiDraw d = base;
+        d.kind = UiKind::FilledImage;
+        d.color = Shaded(slider->color, node.inert);
+        d.fill = slider->Fill();
         frame_.ui.push_back(d);
     }
     if (text) {

@@ -25,6 +25,11 @@ class FieldValue {
     virtual std::size_t ListSize(const char* expected) const = 0;
     /// Calls `each` with every entry of a list in order; an error in an entry names its index.
     virtual void ForEach(const std::function<void(std::size_t, const FieldValue&)>& each) const = 0;
+    /// Calls `each` with the member named `name` of a record ({"name": value, ...}) when it has
+    /// one; anything but a record is an error that says `expected`, and an error in the member
+    /// names it.
+    virtual void WithMember(const char* name, const char* expected,
+                            const std::function<void(const FieldValue&)>& each) const = 0;
 };
 
 }  // namespace wf

@@ -73,4 +73,16 @@ void JsonFieldValue::ForEach(
     }
 }
 
+void JsonFieldValue::WithMember(const char* name, const char* expected,
+                                const std::function<void(const FieldValue&)>& each) const {
+    if (!value_.is_object()) Expected(expected);
+    const auto member = value_.find(name);
+    if (member == value_.end()) return;
+    try {
+        each(JsonFieldValue(*member));
+    } catch (const FieldError& e) {
+        throw FieldError(std::string(name) + ": " + e.what());
+    }
+}
+
 }  // namespace wf

@@ -19,6 +19,8 @@ class JsonFieldValue : public FieldValue {
     std::string Text() const override;
     std::size_t ListSize(const char* expected) const override;
     void ForEach(const std::function<void(std::size_t, const FieldValue&)>& each) const override;
+    void WithMember(const char* name, const char* expected,
+                    const std::function<void(const FieldValue&)>& each) const override;
 
   private:
     const nlohmann::json& value_;

@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"fraction for a whole number",
                     WithComponent({{"type", "HealthPlayer"}, {"StartingHealth", 85.5}}),
                     {"/A", "HealthPlayer.StartingHealth", "whole number"}},
+        BadDocument{"mission row that is not a record",
+                    WithComponent({{"type", "GameManager"}, {"missiondata", {3}}}),
+                    {"/A", "GameManager.missiondata", "entry 0", "a mission row"}},
+        BadDocument{
+            "mission row with a text count",
+            WithComponent({{"type", "GameManager"}, {"missiondata", {{{"Enemy", "three"}}}}}),
+            {"/A", "GameManager.missiondata", "entry 0", "Enemy"}},
         BadDocument{"layer that wraps into 0..31",
                     One({{"name", "A"}, {"layer", 4294967297LL}}),
                     {"/A", "layer", "0 to 31"}},

@@ -253,6 +253,10 @@ struct PageCase {
     const char* page;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShippedMenuPageTest : public ShippedMainMenuTest,
                             public ::testing::WithParamInterface<PageCase> {
   protected:
