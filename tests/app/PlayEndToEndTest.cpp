@@ -431,15 +431,15 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
     const long long reward = added.back();
     EXPECT_GT(reward, 0);
 
-    // The same save, a new run: the showroom stands on the vehicle saved as the player's car.
-    // Stepping back and on again shows the second vehicle whichever it stood on.
+    // The same save, a new run: the showroom stands on the vehicle saved as the player's car, the
+    // second; stepping back to the first and on again shows that it is.
     std::ofstream(script) << ClickBound("MainMenu", 2.5, "EnableMenu", "BATTLE")
                           << ClickBound("MainMenu", 4.0, "PlayFreeForAll")
-                          << ClickBound("MainMenu", 6.0, "Next", "NEXT")
-                          << ClickBound("MainMenu", 8.0, "Last", "<")
-                          << ClickBound("MainMenu", 9.5, "Next", ">");
+                          << ClickBound("MainMenu", 7.0, "Next", "NEXT")
+                          << ClickBound("MainMenu", 10.0, "Last", "<")
+                          << ClickBound("MainMenu", 11.0, "Next", ">");
     ASSERT_EQ(Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
-                  script.string() + " --quit-at 11 --dump-ui " + (dir_ / "ui.json").string()),
+                  script.string() + " --quit-at 13 --dump-ui " + (dir_ / "ui.json").string()),
               0)
         << log_;
     EXPECT_FALSE(Logged("event skipped")) << log_;
