@@ -18,6 +18,7 @@ struct MyModeSelection::ModeRow {
     const char* mode;     ///< battleMode text, also the analytics event's second text
     const char* heading;  ///< heading while the mode is open
     Ref<SceneObject> MyModeSelection::*button;
+    const char* buttonField;  ///< the button's field name, for the log
     float restingX;
     Ref<SceneObject> MyModeSelection::*modePanel;
     const char* showOthersCall;  ///< the delayed call that shows `others` after a back
@@ -28,6 +29,7 @@ const MyModeSelection::ModeRow MyModeSelection::kRows[3] = {
     {modes::kDeathMatch,
      "DEATH MATCH",
      &MyModeSelection::deathMatchButton,
+     "deathMatchButton",
      -564.0f,
      &MyModeSelection::deathMatchPanel,
      "FromDPanel",
@@ -36,6 +38,7 @@ const MyModeSelection::ModeRow MyModeSelection::kRows[3] = {
     {modes::kCaptureTheFlag,
      "CAPTURE THE FLAG",
      &MyModeSelection::captureTheFlagButton,
+     "captureTheFlagButton",
      -187.0f,
      &MyModeSelection::captureTheFlagPanel,
      "FromCPanel",
@@ -44,6 +47,7 @@ const MyModeSelection::ModeRow MyModeSelection::kRows[3] = {
     {modes::kFreeForAll,
      "Free For All",
      &MyModeSelection::freeForAllButton,
+     "freeForAllButton",
      188.0f,
      &MyModeSelection::freeForAllPanel,
      "FromFPanel",
@@ -118,7 +122,7 @@ void MyModeSelection::Pick(const ModeRow& row) {
     BlinkHeading();
     CustomGameManager::Instance().battleMode = row.mode;
     StartRoutine(ChangeText(row.heading));
-    if (SceneObject* button = Required(this->*row.button, *this, "mode button"))
+    if (SceneObject* button = Required(this->*row.button, *this, row.buttonField))
         MoveButton(*button, 0.0f, kPickedScale);
     ShowOthers(row, false);
     Show(panelBackButton, false);
@@ -128,7 +132,7 @@ void MyModeSelection::Pick(const ModeRow& row) {
 void MyModeSelection::Back(const ModeRow& row) {
     BlinkHeading();
     StartRoutine(ChangeText(kListHeading));
-    if (SceneObject* button = Required(this->*row.button, *this, "mode button"))
+    if (SceneObject* button = Required(this->*row.button, *this, row.buttonField))
         MoveButton(*button, row.restingX, 1.0f);
     After(kShowOthersDelay, row.showOthersCall);
     Show(this->*row.modePanel, false);
