@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SavedStore.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiTweens.h"
 #include "state/CustomGameManager.h"
 #include "state/SavedKeys.h"
@@ -177,6 +178,16 @@ void MyModeSelection::MoveButton(SceneObject& button, float x, float scale) {
     move.to = TweenValue(x, at.y, at.z, 0.0f);
     move.duration = kMoveSeconds;
     tweens.Start(std::move(move));
+    // The interface lays a button out by its anchored position, not its placement: slide that
+    // too, or the pick would grow the button where it rests instead of bringing it to the centre.
+    if (const auto* rect = button.Get<UiRect>()) {
+        TweenSpec slide;
+        slide.target = &button;
+        slide.property = UiTweens::AnchoredPosition();
+        slide.to = TweenValue(x, rect->anchoredPosition.y, 0.0f, 0.0f);
+        slide.duration = kMoveSeconds;
+        tweens.Start(std::move(slide));
+    }
     TweenSpec grow;
     grow.target = &button;
     grow.property = Tweener::LocalScale();

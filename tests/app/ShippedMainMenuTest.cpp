@@ -245,6 +245,35 @@ TEST_F(ShippedMainMenuTest, BattleShowroomAndBackLeadHomeToTheMenu) {
     }
 }
 
+TEST_F(ShippedMainMenuTest, APickedModeSlidesToTheCentreAndBackReturnsItToItsPlace) {
+    ASSERT_TRUE(OpenMainMenu());
+    Run(2.0f);
+    Press("/Menu/Columns/BattleSlot/Battle");
+    Run(0.5f);
+    const UiLayout layout(Vec2{1280.0f, 720.0f});
+    auto centreX = [&](const char* path) {
+        return layout.BoxOf(*At(path).Get<UiRect>()).Centre().x;
+    };
+    struct Case {
+        const char* button;
+        const char* back;
+        float restX;  // reference pixels from the window's centre
+    };
+    for (const Case& c :
+         {Case{"/ModeSelection/DeathMatchButton", "/ModeSelection/DeathMatchPanel/Back", -564.0f},
+          Case{"/ModeSelection/CaptureTheFlagButton", "/ModeSelection/CaptureTheFlagPanel/Back",
+               -187.0f},
+          Case{"/ModeSelection/FreeForAllButton", "/ModeSelection/FreeForAllPanel/Back", 188.0f}}) {
+        EXPECT_NEAR(centreX(c.button), 640.0f + c.restX, 0.5f) << c.button;
+        Press(c.button);
+        Run(0.5f);
+        EXPECT_NEAR(centreX(c.button), 640.0f, 0.5f) << c.button << " picked";
+        Press(c.back);
+        Run(0.5f);
+        EXPECT_NEAR(centreX(c.button), 640.0f + c.restX, 0.5f) << c.button << " after back";
+    }
+}
+
 /// A page of the menu as a player reaches it, by the buttons a player would press.
 struct PageCase {
     const char* name;
