@@ -70,7 +70,7 @@ TEST_F(CountdownTest, LongMatchesEndOnTheFrameTheirTimeRunsOut) {
         engine_->Frame(kFrame);
         ShowClock();  // takes the frame in progress off at once
         long long frames = 1;
-        while (!MatchEnded() && frames < expected + 60 * 60) {
+        while (!MatchEnded() && frames < expected + 60LL * 60) {
             engine_->Frame(kFrame);
             ++frames;
         }
