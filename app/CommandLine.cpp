@@ -67,6 +67,14 @@ CLI::Validator MatchSeconds() {
             "SECONDS " + range};
 }
 
+/// Where progress is kept and where the game's files are: what every way of running takes.
+void AddSaveAndAssets(CLI::App& cmd, SimOptions& o) {
+    cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)")
+        ->check(SaveFileCheck());
+    cmd.add_option("--assets", o.assetsDir, "Assets folder");
+}
+
+/// What the menus would choose for a match; left out, the match setup's start values.
 void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     cmd.add_option("--mode", o.mode, "Battle mode")
         ->check(CLI::IsMember({"DeathMatch", "CaptureTheFlag", "FreeForAll"}));
@@ -77,15 +85,12 @@ void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
         ->transform(Decimal(0, 1000));
     cmd.add_option("--seed", o.seed, "Random seed")
         ->transform(Decimal(0, std::numeric_limits<std::uint64_t>::max()));
-    cmd.add_option("--save", o.savePath, "Saved-store file (default: the user's data folder)")
-        ->check(SaveFileCheck());
-    cmd.add_option("--assets", o.assetsDir, "Assets folder");
+    AddSaveAndAssets(cmd, o);
 }
 
-/// Finds the assets and checks the player's vehicle against the showroom they hold; the exit
-/// code when the match cannot go ahead (2: the vehicle is not in the showroom).
-std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
-    o.assetsDir = LocateAssets(o.assetsDir, argv0);
+/// Checks the player's vehicle against the showroom the assets hold; the exit code when the match
+/// cannot go ahead (2: the vehicle is not in the showroom).
+std::optional<int> CheckVehicle(const SimOptions& o) {
     std::string error;
     const std::optional<int> length = Showroom::Length(o.assetsDir, &error);
     if (!length) {
@@ -99,6 +104,12 @@ std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
         return 2;
     }
     return std::nullopt;
+}
+
+/// Finds the assets and checks the player's vehicle; the exit code when the match cannot go ahead.
+std::optional<int> PrepareMatch(SimOptions& o, const char* argv0) {
+    o.assetsDir = LocateAssets(o.assetsDir, argv0);
+    return CheckVehicle(o);
 }
 
 void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
@@ -119,7 +130,11 @@ void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
 }
 
 int RunPlay(PlayOptions options, const char* argv0) {
-    if (const std::optional<int> refused = PrepareMatch(options.match, argv0)) return *refused;
+    // From the main menu the showroom itself offers the vehicles: nothing to check beforehand.
+    if (options.atFirstScene)
+        options.match.assetsDir = LocateAssets(options.match.assetsDir, argv0);
+    else if (const std::optional<int> refused = PrepareMatch(options.match, argv0))
+        return *refused;
     WindowRunner runner(std::move(options));
     std::string error;
     if (runner.Run(&error)) return 0;
@@ -168,6 +183,12 @@ int RunCommandLine(int argc, char** argv) {
     AddMatchOptions(*playCmd, play.match);
     AddWindowOptions(*playCmd, play);
 
+    // Plain `wreckfield` is the game from its main menu, in a window like `play`'s.
+    PlayOptions menu;
+    menu.atFirstScene = true;
+    AddSaveAndAssets(app, menu.match);
+    AddWindowOptions(app, menu);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -177,7 +198,9 @@ int RunCommandLine(int argc, char** argv) {
     if (simCmd->parsed()) return RunSim(sim, argv[0]);
     if (playCmd->parsed()) return RunPlay(play, argv[0]);
     // No subcommand: the game in a window where there is a display, else a headless match.
-    if (WindowRunner::DisplayPresent()) return RunPlay(play, argv[0]);
+    if (WindowRunner::DisplayPresent()) return RunPlay(menu, argv[0]);
+    sim.savePath = menu.match.savePath;
+    sim.assetsDir = menu.match.assetsDir;
     return RunSim(sim, argv[0]);
 }
 

@@ -11,8 +11,12 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextWidget.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiTree.h"
 
 namespace wf {
 
@@ -38,8 +42,10 @@ const std::array<std::pair<const char*, Key>, 15> kKeys{{{"Up", Key::Up},
 const std::array<std::pair<const char*, PadButton>, 3> kPadButtons{
     {{"A", PadButton::A}, {"B", PadButton::B}, {"Start", PadButton::Start}}};
 const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad"};
-const std::set<std::string> kEventKeys{"at",    "realAt", "down", "up", "press",
-                                       "click", "touch",  "hold", "pad"};
+const std::set<std::string> kEventKeys{"at",    "realAt", "scene", "after", "down", "up",
+                                       "press", "click",  "touch", "hold",  "pad"};
+const std::set<std::string> kClocks{"at", "realAt", "scene"};
+const std::set<std::string> kBoundKeys{"bound", "text"};
 const std::set<std::string> kPadKeys{"leftStick", "leftTrigger", "rightTrigger", "press"};
 
 [[noreturn]] void Bad(const std::string& what) {
@@ -71,8 +77,15 @@ float Number(const Json& j, const char* field, float low, float high) {
     return j.get<float>();
 }
 
-/// A widget path, or a point in window pixels.
-void ReadTarget(const Json& j, std::string& widget, std::optional<Vec2>& point) {
+std::string NonEmptyText(const Json& j, const char* field) {
+    if (!j.is_string() || j.get<std::string>().empty())
+        Bad(std::string("\"") + field + "\" must be a text that is not empty");
+    return j.get<std::string>();
+}
+
+/// A widget path, a point in window pixels, or a button by the operation it is bound to.
+void ReadTarget(const Json& j, std::string& widget, std::optional<Vec2>& point, std::string& bound,
+                std::optional<std::string>& label) {
     if (j.is_string() && !j.get<std::string>().empty() && j.get<std::string>()[0] == '/') {
         widget = j.get<std::string>();
         return;
@@ -81,8 +94,43 @@ void ReadTarget(const Json& j, std::string& widget, std::optional<Vec2>& point) 
         point = Vec2{j[0].get<float>(), j[1].get<float>()};
         return;
     }
-    Bad("a target is an object path such as \"/HUD/PauseButton\" or a point [x, y], not " +
+    if (j.is_object() && j.contains("bound")) {
+        for (const auto& [key, value] : j.items()) {
+            if (!kBoundKeys.contains(key)) Bad("a bound target has no field \"" + key + "\"");
+        }
+        bound = NonEmptyText(j.at("bound"), "bound");
+        if (j.contains("text")) label = NonEmptyText(j.at("text"), "text");
+        return;
+    }
+    Bad("a target is an object path such as \"/HUD/PauseButton\", a point [x, y] or "
+        "{\"bound\": operation}, not " +
         j.dump());
+}
+
+/// Whether `object` or a shown object under it shows `text`.
+bool Labelled(const SceneObject& object, const std::string& text) {
+    if (!object.ActiveInHierarchy()) return false;
+    if (const auto* widget = object.Get<TextWidget>(); widget && widget->text == text) return true;
+    const auto& children = object.Children();
+    return std::any_of(children.begin(), children.end(),
+                       [&text](const SceneObject* child) { return Labelled(*child, text); });
+}
+
+/// The centre of the topmost shown button bound to `operation` (and labelled `label`) that a
+/// press there would reach: one under a dialog's backdrop cannot be pressed by a player either.
+std::optional<Vec2> BoundButtonCentre(const Scene& scene, const UiLayout& layout,
+                                      const std::string& operation,
+                                      const std::optional<std::string>& label) {
+    std::vector<std::pair<const Button*, Vec2>> drawn;
+    UiTree::Visit(scene, layout, [&](const UiNode& node) {
+        const auto* button = node.object.Get<Button>();
+        if (button && button->operation == operation && (!label || Labelled(node.object, *label)))
+            drawn.emplace_back(button, node.box.Centre());
+    });
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        if (UiPointer::ButtonAt(scene, layout, it->second) == it->first) return it->second;
+    }
+    return std::nullopt;
 }
 
 void ReadPad(const Json& j, GamePadState& pad, std::optional<PadButton>& press) {
@@ -124,10 +172,18 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
     }
     Event e;
     e.line = line;
-    if (j.contains("at") == j.contains("realAt"))
-        Bad("give exactly one of \"at\" (game seconds) and \"realAt\"");
-    e.realTime = j.contains("realAt");
-    e.at = TimeField(j.at(e.realTime ? "realAt" : "at"), e.realTime ? "realAt" : "at");
+    const auto clocks = std::count_if(kClocks.begin(), kClocks.end(),
+                                      [&j](const std::string& c) { return j.contains(c); });
+    if (clocks != 1) Bad("give exactly one of \"at\" (game seconds), \"realAt\" and \"scene\"");
+    if (j.contains("after") && !j.contains("scene")) Bad("\"after\" goes with \"scene\" only");
+    if (j.contains("scene")) {
+        e.scene = NonEmptyText(j.at("scene"), "scene");
+        e.realTime = true;
+        e.at = j.contains("after") ? TimeField(j.at("after"), "after") : 0.0;
+    } else {
+        e.realTime = j.contains("realAt");
+        e.at = TimeField(j.at(e.realTime ? "realAt" : "at"), e.realTime ? "realAt" : "at");
+    }
     const auto actions = std::count_if(kActions.begin(), kActions.end(),
                                        [&j](const std::string& a) { return j.contains(a); });
     if (actions != 1)
@@ -143,12 +199,12 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
     } else if (j.contains("click")) {
         e.action = Action::PointerDown;
         e.letGo = true;
-        ReadTarget(j.at("click"), e.widget, e.point);
+        ReadTarget(j.at("click"), e.widget, e.point, e.bound, e.label);
     } else if (j.contains("touch")) {
         e.action = Action::TouchBegin;
         e.letGo = true;
         e.holdSeconds = j.contains("hold") ? TimeField(j.at("hold"), "hold") : 0.0;
-        ReadTarget(j.at("touch"), e.widget, e.point);
+        ReadTarget(j.at("touch"), e.widget, e.point, e.bound, e.label);
     } else {
         e.action = Action::Pad;
         ReadPad(j.at("pad"), e.pad, e.padPress);
@@ -203,24 +259,47 @@ bool InputScript::Due(const Event& e) const {
     return (e.realTime ? realNow_ : gameNow_) >= e.at;
 }
 
+void InputScript::SceneOpened(const std::string& name, double realSeconds) {
+    openings_.push_back({name, realSeconds});
+}
+
+std::optional<std::size_t> InputScript::OpeningFor(const Event& e) const {
+    for (std::size_t i = sceneCursor_; i < openings_.size(); ++i) {
+        if (openings_[i].scene == e.scene) return i;
+    }
+    return std::nullopt;
+}
+
+void InputScript::TakeDue(std::vector<Event>& due) {
+    // Let-gos first, so that a press and the next press of the same key both count.
+    for (auto it = letGos_.begin(); it != letGos_.end();) {
+        if (!Due(*it)) {
+            ++it;
+            continue;
+        }
+        due.push_back(std::move(*it));
+        it = letGos_.erase(it);
+    }
+    for (auto it = events_.begin(); it != events_.end();) {
+        if (!it->scene.empty()) {
+            const std::optional<std::size_t> opening = OpeningFor(*it);
+            if (!opening || realNow_ < openings_[*opening].realSeconds + it->at) return;
+            sceneCursor_ = *opening;
+        } else if (!Due(*it)) {
+            ++it;
+            continue;
+        }
+        due.push_back(std::move(*it));
+        it = events_.erase(it);
+    }
+}
+
 void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& layout,
                         double gameSeconds, double realSeconds) {
     gameNow_ = gameSeconds;
     realNow_ = realSeconds;
     std::vector<Event> due;
-    auto take = [&](std::vector<Event>& from) {
-        for (auto it = from.begin(); it != from.end();) {
-            if (Due(*it)) {
-                due.push_back(std::move(*it));
-                it = from.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    };
-    // Let-gos first, so that a press and the next press of the same key both count.
-    take(letGos_);
-    take(events_);
+    TakeDue(due);
     for (const Event& e : due) Fire(e, input, scene, layout);
 }
 
@@ -228,6 +307,14 @@ std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene,
                                        const UiLayout& layout) const {
     if (e.point) return e.point;
     const std::string where = label_ + ":" + std::to_string(e.line) + ": ";
+    if (!e.bound.empty()) {
+        const std::optional<Vec2> centre = BoundButtonCentre(scene, layout, e.bound, e.label);
+        if (!centre)
+            Log::Line(where + "no shown button that a press would reach is bound to " + e.bound +
+                      (e.label ? " with the label \"" + *e.label + "\"" : std::string()) +
+                      " in scene " + scene.Name() + "; event skipped");
+        return centre;
+    }
     const SceneObject* object = scene.FindByPath(e.widget);
     if (!object) {
         Log::Line(where + "no object at " + e.widget + " in scene " + scene.Name() +
@@ -245,6 +332,8 @@ std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene,
 void InputScript::LetGo(Event e, Action action, double holdSeconds) {
     e.action = action;
     e.letGo = false;
+    // The let-go follows its event on the event's clock, wherever the scenes have got to.
+    e.scene.clear();
     e.at = (e.realTime ? realNow_ : gameNow_) + holdSeconds;
     letGos_.push_back(std::move(e));
 }

@@ -16,17 +16,26 @@ class UiLayout;
 
 /// Timed input for the window, read from a file: either a JSON list of events or one JSON event
 /// per line (blank lines and lines starting with # are skipped). Each event names its time,
-/// "at" in seconds of game time or "realAt" in seconds of the engine's unscaled clock (which goes
-/// on while the pause dialog nearly stops game time), and one action:
+/// "at" in seconds of game time, "realAt" in seconds of the engine's unscaled clock (which goes
+/// on while the pause dialog nearly stops game time), or "scene" with "after": that many seconds
+/// of the unscaled clock after the named scene opened (0 when "after" is left out). Then one
+/// action:
 ///   {"at": 1, "down": "Up"}  {"at": 4, "up": "Up"}  {"at": 5, "press": "Escape"}
 ///   {"at": 6, "click": "/HUD/PauseButton"}  {"at": 6, "click": [640, 360]}
+///   {"scene": "MainMenu", "after": 1.5, "click": {"bound": "EnableMenu", "text": "BATTLE"}}
 ///   {"at": 7, "touch": "/Controls/Pedals/Gas", "hold": 2}
 ///   {"at": 8, "pad": {"leftStick": [0.5, 0], "rightTrigger": 1, "leftTrigger": 0, "press": "A"}}
 /// Keys: Up Down Left Right W A S D Space Escape Enter Tab F11 P R. Pad buttons: A B Start.
 /// "pad" sets the first pad's stick and triggers (fields left out go to 0) and may press a button.
 /// A widget is given by its object path and hit at the centre of its interface rectangle; a
-/// point is in window pixels, top-left origin. "press", "click" and a touch without "hold" let
-/// go one frame later; "hold" keeps the finger down that many seconds on the event's clock.
+/// point is in window pixels, top-left origin; {"bound": operation} is the topmost shown button
+/// that a press would reach whose binding runs that operation, narrowed by "text" to the one
+/// whose label reads so. "press", "click" and a touch without "hold" let go one frame later;
+/// "hold" keeps the finger down that many seconds on the event's clock.
+/// Events fire in file order where one waits for a scene: it holds back the events after it.
+/// A scene event counts from the first opening of its scene that is not older than the opening
+/// the scene event before it counted from, so events on one page share its opening and the
+/// next scene's event waits for that scene to open.
 class InputScript {
   public:
     /// The script in `text`; on malformed content nullopt and a message naming `label` and the
@@ -36,8 +45,10 @@ class InputScript {
     /// The script in the file at `path`, as Parse.
     static std::optional<InputScript> Read(const std::string& path, std::string* error);
 
+    /// Tells the script that a scene opened, at this second of the engine's unscaled clock.
+    void SceneOpened(const std::string& name, double realSeconds);
     /// Adds the events now due to `input` (after the window's Poll). An event naming a widget
-    /// that the open scene lacks is logged and skipped.
+    /// or a bound button that the open scene lacks is logged and skipped.
     void Apply(InputState& input, const Scene& scene, const UiLayout& layout, double gameSeconds,
                double realSeconds);
     /// Events not applied yet, let-gos included.
@@ -63,8 +74,13 @@ class InputScript {
         Key key = Key::Up;
         PadButton padButton = PadButton::A;
         std::int64_t touchId = 0;
+        /// The scene whose opening the event waits for; empty: it waits for its time alone.
+        std::string scene;
         std::string widget;
         std::optional<Vec2> point;
+        /// The operation of the button aimed at, and the label that narrows it.
+        std::string bound;
+        std::optional<std::string> label;
         GamePadState pad;
         std::optional<PadButton> padPress;
         /// Let go one frame later (press, click) or after holdSeconds (touch).
@@ -74,7 +90,17 @@ class InputScript {
 
     /// The event in `j`; throws std::invalid_argument saying what is wrong.
     static Event ParseEvent(const nlohmann::json& j, int line);
+    struct Opening {
+        std::string scene;
+        double realSeconds = 0.0;
+    };
+
     bool Due(const Event& e) const;
+    /// Index in openings_ of the opening a scene event counts from, if it has happened.
+    std::optional<std::size_t> OpeningFor(const Event& e) const;
+    /// Moves the due events into `due`: let-gos, then events in file order past those whose
+    /// scene has not opened or whose wait after it has not passed.
+    void TakeDue(std::vector<Event>& due);
     void Fire(const Event& e, InputState& input, const Scene& scene, const UiLayout& layout);
     std::optional<Vec2> Where(const Event& e, const Scene& scene, const UiLayout& layout) const;
     /// Schedules the let-go of `e` as `action`, `holdSeconds` after now on e's clock; never in
@@ -84,6 +110,9 @@ class InputScript {
     std::string label_;
     std::vector<Event> events_;  ///< in file order; fired ones are removed
     std::vector<Event> letGos_;
+    std::vector<Opening> openings_;
+    /// The opening the last fired scene event counted from.
+    std::size_t sceneCursor_ = 0;
     std::int64_t nextTouch_ = 1000;
     double gameNow_ = 0.0;
     double realNow_ = 0.0;

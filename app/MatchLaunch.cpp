@@ -18,6 +18,8 @@ void MatchLaunch::ApplyMatchSetup() const {
     // A launch starts a new match, not the next scene of one: nothing of an earlier launch in
     // this process (career counters, the last scene's name) carries over.
     CustomGameManager::ResetForNewProcess();
+    // The menus of a run that starts as the game does fill the setup themselves.
+    if (firstScene_) return;
     CustomGameManager& setup = CustomGameManager::Instance();
     setup.battleMode = match_.mode;
     setup.totalPlayers = match_.cars;
@@ -44,9 +46,17 @@ bool MatchLaunch::OpenMatch(Engine& engine, std::string* error) {
     return engine.OpenNow(kMatchScene, error);
 }
 
+bool MatchLaunch::OpenFirstScene(Engine& engine, std::string* error) {
+    return engine.OpenFirst(error);
+}
+
+bool MatchLaunch::OpenStart(Engine& engine, std::string* error) const {
+    return firstScene_ ? OpenFirstScene(engine, error) : OpenMatch(engine, error);
+}
+
 std::unique_ptr<Engine> MatchLaunch::Open(std::string* error) const {
     std::unique_ptr<Engine> engine = Prepare(error);
-    if (!engine || !OpenMatch(*engine, error)) return nullptr;
+    if (!engine || !OpenStart(*engine, error)) return nullptr;
     return engine;
 }
 

@@ -9,10 +9,12 @@ namespace wf {
 
 class Engine;
 
-/// The one way into a match, for the window, the headless runner and the benchmarks: the match
-/// options go into a fresh match setup, an engine is built and prepared with its random numbers
-/// seeded and its saved store installed, the scene list is read and "GamePlay" is opened, as the
-/// menus would leave things before loading it.
+/// The one way into a run, for the window, the headless runner and the benchmarks: a fresh match
+/// setup, an engine built and prepared with its random numbers seeded and its saved store
+/// installed, the scene list read, then the start opened. The start is "GamePlay" with the
+/// match options written into the setup, as the menus would leave things before loading it; or,
+/// for a run that begins as the game does, the first scene of the list with the setup as a run
+/// starts it.
 class MatchLaunch {
   public:
     explicit MatchLaunch(SimOptions match) : match_(std::move(match)) {}
@@ -29,12 +31,23 @@ class MatchLaunch {
         return *this;
     }
 
+    /// Starts at the first scene of the list (the main menu) instead of "GamePlay"; of the match
+    /// options only the seed, the save and the assets count.
+    MatchLaunch& AtFirstScene() {
+        firstScene_ = true;
+        return *this;
+    }
+
     /// Everything short of opening the match, so a runner can add its own hooks first. nullptr
     /// with a message in *error when the scene list cannot be read.
     std::unique_ptr<Engine> Prepare(std::string* error) const;
     /// Opens "GamePlay" in an engine from Prepare; false with the loader's message.
     static bool OpenMatch(Engine& engine, std::string* error);
-    /// Prepare, then OpenMatch: the engine with the match open, or nullptr with a message.
+    /// Opens the first scene of the list in an engine from Prepare; false with a message.
+    static bool OpenFirstScene(Engine& engine, std::string* error);
+    /// Opens this launch's start (OpenMatch or OpenFirstScene) in an engine from Prepare.
+    bool OpenStart(Engine& engine, std::string* error) const;
+    /// Prepare, then OpenStart: the engine with its start open, or nullptr with a message.
     std::unique_ptr<Engine> Open(std::string* error) const;
 
   private:
@@ -43,6 +56,7 @@ class MatchLaunch {
     SimOptions match_;
     bool memoryStore_ = false;
     bool autopilot_ = false;
+    bool firstScene_ = false;
 };
 
 }  // namespace wf

@@ -9,10 +9,14 @@
 
 namespace wf {
 
-/// A match played in a window, as `wreckfield play` takes it.
+/// A run in a window: a match as `wreckfield play` takes it, or the game from its main menu as
+/// plain `wreckfield` starts it.
 struct PlayOptions {
-    /// The match itself, shared with `sim` (its json flag is not used here).
+    /// The match itself, shared with `sim` (its json flag is not used here). From the main menu
+    /// only its seed, save and assets count.
     SimOptions match;
+    /// Start at the first scene of the list (the main menu) instead of in a match.
+    bool atFirstScene = false;
     int width = 1280;  ///< window points
     int height = 720;
     bool fullscreen = false;
@@ -24,7 +28,8 @@ struct PlayOptions {
     std::optional<double> quitAt;
     std::string dumpUiPath;  ///< the interface tree as JSON, written at the end
     std::string scriptPath;  ///< timed input events (see InputScript)
-    std::string statsPath;   ///< frame counts and what was drawn, as JSON, written at the end
+    /// Frame counts, what was drawn and the scenes opened, as JSON, written at the end.
+    std::string statsPath;
 };
 
 }  // namespace wf

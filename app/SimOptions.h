@@ -3,18 +3,25 @@
 #include <cstdint>
 #include <string>
 
+#include "state/CustomGameManager.h"
+
 namespace wf {
 
 /// The longest match the command line accepts, in seconds (10 h): the match clock is tested to
 /// end within a frame of its time up to here.
 inline constexpr float kMaxMatchSeconds = 36000.0f;
 
-/// A headless match as the menus would set it up.
+/// A match as the menus would set it up. What is not given is what a match opened without the
+/// menus plays: the match setup's values at the start of a run.
 struct SimOptions {
-    std::string mode = "DeathMatch";  ///< "DeathMatch", "CaptureTheFlag" or "FreeForAll"
-    int cars = 6;                     ///< DM/CTF: both teams with the player; FFA: opponents
-    float time = 100.0f;              ///< seconds of game time, above 0 up to kMaxMatchSeconds
-    int vehicle = 2;                  ///< the player's vehicle index in the showroom list
+    /// "DeathMatch", "CaptureTheFlag" or "FreeForAll".
+    std::string mode = CustomGameManager{}.battleMode;
+    /// DM/CTF: both teams with the player; FFA: opponents.
+    int cars = CustomGameManager{}.totalPlayers;
+    /// Seconds of game time, above 0 up to kMaxMatchSeconds.
+    float time = CustomGameManager{}.matchTime;
+    /// The player's vehicle index in the showroom list.
+    int vehicle = CustomGameManager{}.playerCarIndex;
     std::uint64_t seed = 1;
     std::string savePath;  ///< empty: the user's own saved store
     bool json = false;

@@ -31,6 +31,7 @@
 #include "platform/ui/UiPointer.h"
 #include "platform/vehicles/EngineHum.h"
 #include "platform/vehicles/PlayerVehicle.h"
+#include "state/CustomGameManager.h"
 #include "state/SavedKeys.h"
 
 namespace wf {
@@ -92,6 +93,8 @@ struct WindowRunner::Session {
     double startedAt = 0.0;
     float lowestTimeScale = 1.0f;
     int scenesOpened = 0;
+    /// Each scene opened: its name, when, and the match setup it found.
+    nlohmann::json scenes = nlohmann::json::array();
     double playerMetres = 0.0;
     Ref<SceneObject> lastPlayer;
     Vec3 lastPlayerAt{0.0f};
@@ -101,8 +104,17 @@ struct WindowRunner::Session {
     Scene& OpenScene() const { return *engine->ActiveScene(); }
     UiLayout Layout() const { return UiLayout(window->Size()); }
 
-    void SceneOpened() {
+    void SceneOpened(const Scene& scene) {
         ++scenesOpened;
+        const double at = engine->Clock().RealTime();
+        if (script) script->SceneOpened(scene.Name(), at);
+        const CustomGameManager& setup = CustomGameManager::Instance();
+        scenes.push_back({{"name", scene.Name()},
+                          {"realSeconds", at},
+                          {"battleMode", setup.battleMode},
+                          {"totalPlayers", setup.totalPlayers},
+                          {"matchTime", setup.matchTime},
+                          {"playerCarIndex", setup.playerCarIndex}});
         controls.Reset();
         controlsSought = false;
         const SavedStore& store = engine->Services().Get<SavedStore>();
@@ -207,6 +219,7 @@ struct WindowRunner::Session {
                 {"audioDevice", audio->HasDevice()},
                 {"lowestTimeScale", lowestTimeScale},
                 {"scenesOpened", scenesOpened},
+                {"scenes", scenes},
                 {"scene", OpenScene().Name()},
                 {"playerMetres", playerMetres},
                 {"mostPlayerMeshes", mostPlayerMeshes},
@@ -248,11 +261,18 @@ bool WindowRunner::OpenWindow(std::string* error) {
     return s.renderer->Ready();
 }
 
-bool WindowRunner::OpenMatch(std::string* error) {
+MatchLaunch WindowRunner::Launch() const {
+    MatchLaunch launch(options_.match);
+    if (options_.atFirstScene) launch.AtFirstScene();
+    return launch;
+}
+
+bool WindowRunner::OpenGame(std::string* error) {
     Session& s = *session_;
     s.audio = SdlAudioOutput::Open();
+    const MatchLaunch launch = Launch();
     s.engine = PrepareWindowEngine(
-        MatchLaunch(options_.match), [&s](Scene&) { s.SceneOpened(); }, error);
+        launch, [&s](Scene& scene) { s.SceneOpened(scene); }, error);
     if (!s.engine) return false;
     Engine& engine = *s.engine;
     ServiceTable& services = engine.Services();
@@ -264,7 +284,7 @@ bool WindowRunner::OpenMatch(std::string* error) {
     services.Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
         if (!car.Get<EngineHum>()) car.Add<EngineHum>();
     });
-    return MatchLaunch::OpenMatch(engine, error);
+    return launch.OpenStart(engine, error);
 }
 
 bool WindowRunner::WriteReports(std::string* error) const {
@@ -277,7 +297,7 @@ bool WindowRunner::WriteReports(std::string* error) const {
 
 bool WindowRunner::Run(std::string* error) {
     session_ = std::make_unique<Session>();
-    if (!OpenWindow(error) || !OpenMatch(error)) return false;
+    if (!OpenWindow(error) || !OpenGame(error)) return false;
     Session& s = *session_;
     s.shotTaken.assign(options_.screenshots.size(), false);
     s.startedAt = s.lastSeconds = s.window->Seconds();

@@ -12,11 +12,11 @@ namespace wf {
 class Engine;
 class Scene;
 
-/// Plays a match in a window in real time: the engine runs one frame per drawn frame (frame
-/// times clamped to 0.1 s), and the window fills that frame's input phase (its input, plus a
-/// script when given, goes to the interface and to the player's car) and its render phase. The
-/// end dialog's buttons restart the match or leave it. Ends when the window is closed or at the
-/// --quit-at time, then writes the interface dump and the stats file when asked for.
+/// Plays the game in a window in real time, from the main menu or straight into a match: the engine
+/// runs one frame per drawn frame (frame times clamped to 0.1 s), and the window fills that frame's
+/// input phase (its input, plus a script when given, goes to the interface and to the player's car)
+/// and its render phase. Ends when the window is closed or at the --quit-at time, then writes the
+/// interface dump and the stats file when asked for.
 class WindowRunner {
   public:
     explicit WindowRunner(PlayOptions options);
@@ -43,8 +43,10 @@ class WindowRunner {
     struct Session;
     /// The script, the window and the renderer.
     bool OpenWindow(std::string* error);
-    /// Sound, the engine and the saved store, then the match scene.
-    bool OpenMatch(std::string* error);
+    /// The launch the options ask for: a match, or the first scene.
+    MatchLaunch Launch() const;
+    /// Sound, the engine and the saved store, then the match or the first scene.
+    bool OpenGame(std::string* error);
     /// The interface dump and the stats file, where asked for.
     bool WriteReports(std::string* error) const;
 

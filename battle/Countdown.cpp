@@ -72,6 +72,9 @@ void Countdown::startTimer(float from) {
     left_ = from;
     stop = false;
     Step();
+    // Before the first frame of a run the step takes nothing off, and a clock started from 0 would
+    // give the match a frame it has no time for.
+    if (!stop && left_ <= 0.0) RunOut();
     // A second start while running must not leave two displays refreshing.
     StopRoutines();
     StartRoutine(Display());

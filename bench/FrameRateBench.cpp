@@ -1,5 +1,6 @@
-// Frames per second of the game at 1280 x 720 with 8 cars, on software GL, through SDL's X11
-// driver (run it under xvfb-run) and through its offscreen driver. Each iteration times a full
+// Frames per second of the game at 1280 x 720, in a match with 8 cars and in the main menu (the
+// first scene of the list), on software GL, through SDL's X11 driver (run it under xvfb-run) and
+// through its offscreen driver. Each iteration times a full
 // frame (the engine's frame, the scene turned into a picture with its interface, effects,
 // shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
 // camera (no shadows, fog, effects or interface), so "full_over_bare" compares the two in one run.
@@ -29,6 +30,19 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+/// The match, or with `menu` the first scene, with its progress in memory.
+std::unique_ptr<Engine> Launch(bool menu, std::string* error) {
+    SimOptions match;
+    match.cars = 8;
+    match.time = 3600.0f;
+    match.assetsDir = WF_ASSETS_DIR;
+    // The player's car drives itself, so the camera follows a moving car.
+    MatchLaunch launch(match);
+    launch.KeepProgressInMemory().WithAutopilot();
+    if (menu) launch.AtFirstScene();
+    return launch.Open(error);
+}
+
 void BM_GameFrame(benchmark::State& state) {
     const char* driver = kDrivers[state.range(0)];
     setenv("SDL_VIDEODRIVER", driver, 1);
@@ -41,13 +55,7 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     Renderer renderer(*window);
-    SimOptions match;
-    match.cars = 8;
-    match.time = 3600.0f;
-    match.assetsDir = WF_ASSETS_DIR;
-    // The player's car drives itself, so the camera follows a moving car.
-    const std::unique_ptr<Engine> launched =
-        MatchLaunch(match).KeepProgressInMemory().WithAutopilot().Open(&error);
+    const std::unique_ptr<Engine> launched = Launch(state.range(1) == 1, &error);
     if (!launched) {
         state.SkipWithError(error.c_str());
         return;
@@ -87,8 +95,11 @@ void BM_GameFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"driver", "menu"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4.0);

@@ -2,6 +2,7 @@
 
 #include "app/InputScript.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPointer.h"
 #include "tests/support/WindowFixture.h"
 
 namespace wf::test {
@@ -45,6 +46,17 @@ TEST(InputScriptParse, MalformedEventsAreRefusedNamingTheLineAndTheFault) {
         {R"({"at": 1, "pad": {"leftTrigger": 2}})", "\"leftTrigger\" must be a number from 0"},
         {R"({"at": 1, "pad": {"press": "X"}})", "pad button \"X\" is none of: A B Start"},
         {R"({"at": 1, "down": "Up", "when": 3})", "no field \"when\""},
+        {R"({"scene": "MainMenu", "at": 1, "down": "Up"})", "give exactly one of \"at\""},
+        {R"({"after": 1, "down": "Up"})", "give exactly one of \"at\""},
+        {R"({"at": 1, "after": 1, "down": "Up"})", "\"after\" goes with \"scene\" only"},
+        {R"({"scene": "", "down": "Up"})", "\"scene\" must be a text that is not empty"},
+        {R"({"scene": 3, "down": "Up"})", "\"scene\" must be a text"},
+        {R"({"scene": "MainMenu", "after": -1, "down": "Up"})", "\"after\" must be a number"},
+        {R"({"at": 1, "click": {"bound": ""}})", "\"bound\" must be a text that is not empty"},
+        {R"({"at": 1, "click": {"bound": "Play", "text": 4}})", "\"text\" must be a text"},
+        {R"({"at": 1, "click": {"bound": "Play", "label": "GO"}})",
+         "a bound target has no field \"label\""},
+        {R"({"at": 1, "click": {"text": "GO"}})", "{\"bound\": operation}"},
         {"{\"at\": 1, \"down\": \"Up\"}\n# a comment\n\nnot json", "script:4:"},
         {R"([{"at": 1, "down": "Up"}, 5])", "script: event 2: an event must be a JSON object"},
         {R"([{"at": 1, "down": "Up"})", "script: "},
@@ -172,6 +184,168 @@ TEST_F(InputScriptTest, PadEventsSetTheSticksAndTriggersAndPressButtons) {
     EXPECT_EQ(input_.pad.leftStick, Vec2(0, 0)) << "fields left out go back to rest";
     EXPECT_FLOAT_EQ(input_.pad.rightTrigger, 0.0f);
     EXPECT_FLOAT_EQ(input_.pad.leftTrigger, 0.5f);
+}
+
+/// Records which page its operations asked for (the target of the menu buttons below).
+class PageRecorder : public Component {
+  public:
+    std::vector<std::string> asked;
+    void EnableMenu(const std::string& page) { asked.push_back(page); }
+    void PlayFreeForAll() { asked.push_back("FreeForAll"); }
+    static void Describe(ComponentInfoBuilder<PageRecorder>& d) {
+        d.Name("PageRecorder");
+        d.Operation("EnableMenu", &PageRecorder::EnableMenu);
+        d.Operation("PlayFreeForAll", &PageRecorder::PlayFreeForAll);
+    }
+};
+
+/// A menu page: buttons bound by operation, some labelled, and a dialog that can cover them.
+class BoundClickTest : public WindowFixture {
+  protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        ComponentRegistry::Register<PageRecorder>();
+    }
+    static nlohmann::json MenuButton(const std::string& name, Vec2 at, const std::string& operation,
+                                     const std::string& page, const std::string& label,
+                                     bool interactable = true) {
+        return {
+            {"name", name},
+            {"components",
+             {Rect({0, 0}, at, {100, 40}),
+              Image(),
+              {{"type", "Button"},
+               {"target", "/Pages"},
+               {"component", "PageRecorder"},
+               {"operation", operation},
+               {"argumentKind", operation == "EnableMenu" ? "text" : "none"},
+               {"textValue", page},
+               {"interactable", interactable}}}},
+            {"children",
+             {{{"name", "Label"}, {"components", {{{"type", "TextWidget"}, {"text", label}}}}}}}};
+    }
+    void OpenMenu(bool dialogUp = false, bool settingsPressable = true) {
+        nlohmann::json dialog = {
+            {"name", "Dialog"},
+            {"active", dialogUp},
+            {"components", {FullScreen(), Image()}},
+            {"children", {MenuButton("Close", {600, 300}, "EnableMenu", "closed", "OK")}}};
+        Open({{"objects",
+               {{{"name", "Pages"}, {"components", {{{"type", "PageRecorder"}}}}},
+                MenuButton("Battle", {100, 100}, "EnableMenu", "modes", "BATTLE"),
+                MenuButton("Settings", {100, 200}, "EnableMenu", "settings", "SETTINGS",
+                           settingsPressable),
+                MenuButton("Hidden", {100, 300}, "PlayFreeForAll", "", "FREE"),
+                MenuButton("Shown", {300, 300}, "PlayFreeForAll", "", "FREE"),
+                dialog}}});
+        At("/Hidden").SetActive(false);
+    }
+    /// Frames at these real seconds (the game clock keeps pace), each handed to the interface.
+    void Frames(InputScript& script, std::initializer_list<double> seconds) {
+        for (const double at : seconds) {
+            input_.BeginFrame();
+            script.Apply(input_, GetScene(), kLayout, at, at);
+            pointer_.Update(GetScene(), input_, kLayout, true);
+        }
+    }
+    const std::vector<std::string>& Asked() { return At("/Pages").Get<PageRecorder>()->asked; }
+
+    InputState input_;
+    UiPointer pointer_;
+};
+
+TEST_F(BoundClickTest, AClickByOperationPressesTheShownButtonItNamesNarrowedByItsLabel) {
+    OpenMenu();
+    InputScript script = Parsed(R"({"at": 1, "click": {"bound": "EnableMenu", "text": "SETTINGS"}}
+{"at": 2, "click": {"bound": "PlayFreeForAll"}}
+{"at": 3, "click": {"bound": "EnableMenu", "text": "BATTLE"}}
+)");
+    Frames(script, {1.0, 1.1, 2.0, 2.1, 3.0, 3.1});
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"settings", "FreeForAll", "modes"}))
+        << "the hidden FREE button was passed over for the shown one";
+}
+
+TEST_F(BoundClickTest, AButtonAPlayerCouldNotPressIsNotAimedAt) {
+    struct Case {
+        bool dialogUp;
+        bool settingsPressable;
+        const char* event;
+        std::vector<std::string> asked;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // The dialog's backdrop covers the page: only its own button can be pressed.
+        {true, true, R"({"at": 1, "click": {"bound": "EnableMenu"}})", {"closed"}, nullptr},
+        {true,
+         true,
+         R"({"at": 1, "click": {"bound": "EnableMenu", "text": "BATTLE"}})",
+         {},
+         "script:1: no shown button that a press would reach is bound to EnableMenu with the "
+         "label \"BATTLE\" in scene Fixture; event skipped"},
+        {false,
+         false,
+         R"({"at": 1, "click": {"bound": "EnableMenu", "text": "SETTINGS"}})",
+         {},
+         "bound to EnableMenu with the label \"SETTINGS\""},
+        {false,
+         true,
+         R"({"at": 1, "click": {"bound": "StartCareer"}})",
+         {},
+         "bound to StartCareer in scene Fixture; event skipped"},
+    };
+    for (const Case& c : cases) {
+        log_->Clear();
+        OpenMenu(c.dialogUp, c.settingsPressable);
+        InputScript script = Parsed(c.event);
+        Frames(script, {1.0, 1.1});
+        EXPECT_EQ(Asked(), c.asked) << c.event;
+        if (c.logged) {
+            EXPECT_TRUE(Logged(c.logged)) << c.event;
+        }
+        EXPECT_EQ(script.Pending(), 0u) << c.event;
+    }
+}
+
+TEST_F(BoundClickTest, SceneEventsWaitForTheirSceneAndHoldTheEventsAfterThem) {
+    OpenMenu();
+    InputScript script =
+        Parsed(R"({"scene": "GamePlay", "after": 1, "click": {"bound": "PlayFreeForAll"}}
+{"at": 0.5, "down": "Up"}
+)");
+    script.SceneOpened("Menu", 0.0);
+    Frames(script, {0.5, 5.0});
+    EXPECT_TRUE(Asked().empty()) << "GamePlay has not opened";
+    EXPECT_FALSE(input_.Down(Key::Up)) << "an event after a waiting one waits with it";
+    script.SceneOpened("GamePlay", 6.0);
+    Frames(script, {6.5});
+    EXPECT_TRUE(Asked().empty()) << "one second after the opening, not at once";
+    Frames(script, {7.0, 7.1});
+    EXPECT_EQ(Asked(), std::vector<std::string>{"FreeForAll"});
+    EXPECT_TRUE(input_.Down(Key::Up)) << "let go once the scene event fired";
+}
+
+TEST_F(BoundClickTest, EventsOnOnePageShareItsOpeningAndTheNextOpeningIsWaitedFor) {
+    OpenMenu();
+    InputScript script =
+        Parsed(R"({"scene": "Menu", "after": 1, "click": {"bound": "EnableMenu", "text": "BATTLE"}}
+{"scene": "Menu", "after": 2, "click": {"bound": "PlayFreeForAll"}}
+{"scene": "GamePlay", "after": 0, "press": "Escape"}
+{"scene": "Menu", "after": 1, "click": {"bound": "EnableMenu", "text": "SETTINGS"}}
+)");
+    script.SceneOpened("Menu", 0.0);
+    Frames(script, {1.0, 1.1, 2.0, 2.1});
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"modes", "FreeForAll"}));
+    script.SceneOpened("GamePlay", 3.0);
+    Frames(script, {3.0});
+    EXPECT_TRUE(input_.Pressed(Key::Escape));
+    Frames(script, {3.1, 20.0});
+    EXPECT_EQ(Asked().size(), 2u) << "the first opening of Menu is behind GamePlay's";
+    script.SceneOpened("Menu", 30.0);
+    Frames(script, {30.5});
+    EXPECT_EQ(Asked().size(), 2u);
+    Frames(script, {31.0, 31.1});
+    EXPECT_EQ(Asked().back(), "settings");
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 }  // namespace

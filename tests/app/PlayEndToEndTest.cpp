@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,10 +98,12 @@ class PlayEndToEndTest : public ::testing::Test {
         if (!std::getenv("WF_KEEP_SCREENSHOTS")) fs::remove_all(dir_);
     }
     /// Runs `wreckfield play` with these arguments; the exit code, with its output in log_.
-    int Play(const std::string& args) {
+    int Play(const std::string& args) { return Run("play " + args); }
+    /// Runs the binary with these arguments; the exit code, with its output in log_.
+    int Run(const std::string& args) {
         const fs::path log = dir_ / "play.log";
         const std::string command =
-            Launcher() + WF_BINARY + " play " + args + " > " + log.string() + " 2>&1";
+            Launcher() + WF_BINARY + " " + args + " > " + log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         log_ = ReadText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -176,6 +181,60 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
     EXPECT_TRUE(widgets["/HUD/PauseButton"]["interactable"].get<bool>());
 }
 
+TEST_F(PlayEndToEndTest, TheEndDialogsButtonsGoHomeToTheMainMenuOrPlayTheMatchAgain) {
+    struct Case {
+        const char* button;
+        const char* then;  ///< the scene the press opened
+    };
+    for (const Case c : {Case{"Home", "MainMenu"}, Case{"Restart", "GamePlay"}}) {
+        const fs::path script = dir_ / "end.jsonl";
+        std::ofstream(script) << R"({"at": 3.5, "click": "/HUD/DMEndDialog/Panel/)" << c.button
+                              << "\"}\n";
+        const int code =
+            Play("--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) +
+                 " --save " + (dir_ / "save.db").string() + " --script " + script.string() +
+                 " --quit-at 5 --dump-ui " + (dir_ / "ui.json").string() + " --stats " +
+                 (dir_ / "stats.json").string());
+        if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+            GTEST_SKIP() << "no display can be opened here:\n" << log_;
+        ASSERT_EQ(code, 0) << c.button << "\n" << log_;
+        const json stats = json::parse(ReadText(dir_ / "stats.json"));
+        ASSERT_EQ(stats["scenes"].size(), 2u) << c.button << ": " << stats["scenes"].dump();
+        EXPECT_EQ(stats["scenes"][0]["name"], "GamePlay");
+        EXPECT_EQ(stats["scenes"][1]["name"], c.then) << c.button;
+        EXPECT_GT(stats["scenes"][1]["realSeconds"].get<double>(), 3.5) << c.button;
+        const json ui = json::parse(ReadText(dir_ / "ui.json"));
+        EXPECT_EQ(ui["scene"], c.then) << c.button;
+        if (std::string(c.button) != "Restart") continue;
+        std::map<std::string, json> widgets;
+        for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
+        EXPECT_FALSE(widgets["/HUD/DMEndDialog"]["active"].get<bool>())
+            << "the new match has no end dialog up";
+        // Restarted at about 4 s with a 2 s match, so about one second is left at 5 s.
+        const std::string clock = widgets["/HUD/Clock"]["text"];
+        EXPECT_TRUE(clock == "0:01" || clock == "0:02")
+            << "its clock runs from the match time again: " << clock;
+    }
+}
+
+TEST_F(PlayEndToEndTest, AMatchWithoutOptionsIsTheMatchSetupARunStartsWith) {
+    const int code =
+        Play("--assets " + std::string(WF_ASSETS_DIR) + " --save " + (dir_ / "save.db").string() +
+             " --quit-at 0.5 --stats " + (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    ASSERT_EQ(stats["scenes"].size(), 1u) << stats["scenes"].dump();
+    const json& opened = stats["scenes"][0];
+    EXPECT_EQ(opened["name"], "GamePlay");
+    EXPECT_EQ(opened["realSeconds"], 0.0) << "the match is the run's first scene";
+    EXPECT_EQ(opened["battleMode"], "CaptureTheFlag");
+    EXPECT_EQ(opened["totalPlayers"], 6);
+    EXPECT_EQ(opened["matchTime"], 100.0);
+    EXPECT_EQ(opened["playerCarIndex"], 2);
+}
+
 TEST_F(PlayEndToEndTest, TheEndDialogsButtonsPlayAgainOrGoHomeAndTheMenuLeadsBackToAMatch) {
     // Restart once a 2 s match is over, home once the second is, then through the menu's battle
     // pages to the showroom's play button, all by clicks where the widgets are drawn.
@@ -215,6 +274,182 @@ TEST_F(PlayEndToEndTest, AMalformedScriptStopsTheRunWithOneClearMessage) {
     EXPECT_EQ(Play("--script " + script.string() + " --save " + (dir_ / "save.db").string()), 1);
     EXPECT_TRUE(Logged("bad.jsonl:2: key \"Jump\" is none of")) << log_;
     EXPECT_FALSE(Logged("Window:")) << "no window is opened for a script that cannot run";
+}
+
+/// The price of the showroom's second vehicle, the first that is not free, as the menu ships it.
+int SecondVehiclesPrice() {
+    const json showroom =
+        json::parse(ReadText(fs::path(WF_ASSETS_DIR) / "scenes/MainMenu.showroom.json"));
+    std::vector<int> prices;
+    std::function<void(const json&)> visit = [&](const json& object) {
+        for (const json& c : object.value("components", json::array())) {
+            if (c["type"] == "MonsterSpecification") prices.push_back(c["price"].get<int>());
+        }
+        for (const json& child : object.value("children", json::array())) visit(child);
+    };
+    for (const json& object : showroom["objects"]) visit(object);
+    return prices.size() > 1 ? prices[1] : 0;
+}
+
+/// A script line that clicks the button bound to `operation` (labelled `label`, if given) that
+/// many seconds after `scene` opened.
+std::string ClickBound(const std::string& scene, double after, const std::string& operation,
+                       const std::string& label = "") {
+    json target = {{"bound", operation}};
+    if (!label.empty()) target["text"] = label;
+    return json{{"scene", scene}, {"after", after}, {"click", target}}.dump() + "\n";
+}
+
+/// Texts of the interface dump by object path.
+std::map<std::string, json> Widgets(const json& dump) {
+    std::map<std::string, json> widgets;
+    for (const json& w : dump["widgets"]) widgets[w["path"]] = w;
+    return widgets;
+}
+
+/// Every "TotalEarning +N" the saved store wrote, in order.
+std::vector<long long> CashAdded(const std::string& log) {
+    std::vector<long long> added;
+    const std::regex line(R"(Saved store: TotalEarning \+(\d+) written)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+         ++it)
+        added.push_back(std::stoll((*it)[1]));
+    return added;
+}
+
+TEST_F(PlayEndToEndTest, PlainWreckfieldOpensTheFirstSceneOfTheListAndItsScriptWaitsForIt) {
+    // A game whose list starts with a scene of its own, so that the first scene and nothing else
+    // is what opens.
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes.json")
+        << R"({"scenes": [{"name": "Hall", "file": "scenes/Hall.json"},
+                          {"name": "GamePlay", "file": "scenes/GamePlay.json"}]})";
+    std::ofstream(assets / "scenes/Hall.json") << R"({"objects": [{"name": "Sign", "components": [
+        {"type": "UiRect", "size": [400, 100]}, {"type": "TextWidget", "text": "HALL"}]}]})";
+    const fs::path script = dir_ / "hall.jsonl";
+    std::ofstream(script) << ClickBound("Hall", 0.3, "YesExit")
+                          << ClickBound("GamePlay", 0.0, "Home") << ClickBound("Hall", 0.5, "Home");
+    const int code =
+        Run("--assets " + assets.string() + " --save " + (dir_ / "save.db").string() +
+            " --script " + script.string() + " --quit-at 1 --stats " +
+            (dir_ / "stats.json").string() + " --dump-ui " + (dir_ / "ui.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    ASSERT_EQ(stats["scenes"].size(), 1u) << stats["scenes"].dump();
+    const json& opened = stats["scenes"][0];
+    EXPECT_EQ(opened["name"], "Hall");
+    EXPECT_EQ(opened["battleMode"], "CaptureTheFlag") << "nothing chose a match";
+    EXPECT_EQ(opened["totalPlayers"], 6);
+    EXPECT_EQ(opened["matchTime"], 100.0);
+    EXPECT_EQ(opened["playerCarIndex"], 2);
+    EXPECT_EQ(json::parse(ReadText(dir_ / "ui.json"))["scene"], "Hall");
+    EXPECT_TRUE(
+        Logged("hall.jsonl:1: no shown button that a press would reach is bound to YesExit "
+               "in scene Hall"))
+        << "the first event waited for the hall and looked for its button there:\n"
+        << log_;
+    EXPECT_FALSE(Logged("bound to Home in scene Hall"))
+        << "the Hall event waits behind the one for a scene that never opens:\n"
+        << log_;
+}
+
+// From a fresh save through the menus into a Free For All and home again, clicking only buttons
+// named by what they do; then a second run on the same save finds the vehicle bought.
+TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBought) {
+    const int price = SecondVehiclesPrice();
+    ASSERT_GT(price, 0) << "the showroom's second vehicle is for sale";
+    const int offers = (price + 999) / 1000;  // each offer of the cash dialog adds 1000
+    const double buyAt = 10.5, each = 0.5;
+    const double playAt = buyAt + each * offers + 1.0;
+    std::ostringstream road;
+    road << ClickBound("MainMenu", 2.5, "EnableMenu", "BATTLE")
+         << ClickBound("MainMenu", 4.0, "PlayFreeForAll");
+    for (int i = 0; i < 5; ++i) road << ClickBound("MainMenu", 5.0 + 0.3 * i, "DecreaseTime");
+    road << ClickBound("MainMenu", 7.0, "Next", "NEXT") << ClickBound("MainMenu", 9.5, "Next", ">");
+    for (int i = 0; i < offers; ++i) {
+        road << ClickBound("MainMenu", buyAt + each * i, "BuyCar")
+             << ClickBound("MainMenu", buyAt + each * i + each / 2, "WatchVideoAd");
+    }
+    road << ClickBound("MainMenu", buyAt + each * offers, "BuyCar")
+         << ClickBound("MainMenu", playAt, "LoadDeathMatch")
+         << ClickBound("GamePlay", 67.0, "Home");
+    const fs::path script = dir_ / "road.jsonl";
+    std::ofstream(script) << road.str();
+
+    // Game seconds run with the menus' real ones (nothing pauses on this road), and the match
+    // opens within a few seconds of the play button.
+    const std::vector<std::pair<double, std::string>> pages = {
+        {2.0, "menu"},
+        {3.8, "modes"},
+        {6.8, "freeForAllPanel"},
+        {10.2, "showroom"},
+        {buyAt + 0.2, "noCash"},
+        {buyAt + each * offers + 0.5, "bought"},
+        {playAt + 20, "match"},
+        {playAt + 66, "endDialog"},
+        {playAt + 76, "menuAgain"}};
+    std::string shots;
+    for (const auto& [at, name] : pages)
+        shots += " --screenshot-at " + std::to_string(at) + " " + (dir_ / (name + ".png")).string();
+    const std::string save = (dir_ / "save.db").string();
+    const int code =
+        Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
+            script.string() + shots + " --quit-at " + std::to_string(playAt + 79) + " --stats " +
+            (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    EXPECT_FALSE(Logged("event skipped")) << "every click found its button:\n" << log_;
+
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    const json& scenes = stats["scenes"];
+    ASSERT_EQ(scenes.size(), 3u) << scenes.dump();
+    EXPECT_EQ(scenes[0]["name"], "MainMenu");
+    EXPECT_EQ(scenes[1]["name"], "GamePlay");
+    EXPECT_EQ(scenes[1]["battleMode"], "FreeForAll");
+    EXPECT_EQ(scenes[1]["totalPlayers"], 4) << "the panel's own count, untouched";
+    EXPECT_EQ(scenes[1]["matchTime"], 60.0) << "the panel's shortest time";
+    EXPECT_EQ(scenes[1]["playerCarIndex"], 1) << "the vehicle just bought";
+    EXPECT_EQ(scenes[2]["name"], "MainMenu");
+    EXPECT_LT(scenes[1]["realSeconds"].get<double>(), playAt + 5.0);
+    ASSERT_EQ(stats["screenshots"].size(), pages.size());
+    for (const json& shot : stats["screenshots"]) {
+        EXPECT_TRUE(shot["written"].get<bool>()) << shot.dump();
+        const Picture picture = Decode(shot["file"].get<std::string>());
+        EXPECT_EQ(picture.width, 1280) << shot["file"];
+        EXPECT_GT(picture.DistinctColours(), 100u) << shot["file"] << " looks blank";
+    }
+
+    const std::vector<long long> added = CashAdded(log_);
+    ASSERT_EQ(added.size(), static_cast<std::size_t>(offers) + 1)
+        << "each offer, then the match's reward:\n"
+        << log_;
+    const long long afterPurchase = 1000LL * offers - price;
+    const long long reward = added.back();
+    EXPECT_GT(reward, 0);
+
+    // The same save, a new run: the showroom stands on the vehicle saved as the player's car, the
+    // second; stepping back to the first and on again shows that it is.
+    std::ofstream(script) << ClickBound("MainMenu", 2.5, "EnableMenu", "BATTLE")
+                          << ClickBound("MainMenu", 4.0, "PlayFreeForAll")
+                          << ClickBound("MainMenu", 7.0, "Next", "NEXT")
+                          << ClickBound("MainMenu", 10.0, "Last", "<")
+                          << ClickBound("MainMenu", 11.0, "Next", ">");
+    ASSERT_EQ(Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
+                  script.string() + " --quit-at 13 --dump-ui " + (dir_ / "ui.json").string()),
+              0)
+        << log_;
+    EXPECT_FALSE(Logged("event skipped")) << log_;
+    std::map<std::string, json> widgets = Widgets(json::parse(ReadText(dir_ / "ui.json")));
+    EXPECT_EQ(widgets["/MonsterSelection/BuyPanel/Price"]["text"], "OWNED");
+    EXPECT_FALSE(widgets["/MonsterSelection/BuyPanel/Buy"]["active"].get<bool>());
+    EXPECT_TRUE(widgets["/MonsterSelection/BuyPanel/Play"]["interactable"].get<bool>());
+    EXPECT_EQ(widgets["/MonsterSelection/TopBar/Cash/Amount"]["text"],
+              std::to_string(afterPurchase + reward))
+        << "the cash left after the purchase and the match's reward";
 }
 
 }  // namespace

@@ -29,10 +29,12 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-Result RunGame(const std::string& args) {
+/// Runs the binary with `args`, its command line led by `env` (e.g. "env -u DISPLAY ").
+Result RunGame(const std::string& args, const std::string& env = "") {
     const std::filesystem::path errFile = std::filesystem::temp_directory_path() /
                                           ("wf_sim_err_" + std::to_string(::getpid()) + ".txt");
-    const std::string command = std::string(WF_BINARY) + " " + args + " 2>" + errFile.string();
+    const std::string command =
+        env + std::string(WF_BINARY) + " " + args + " 2>" + errFile.string();
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -258,6 +260,39 @@ TEST(CommandLine, RefusesOptionsOutOfRangeOrNotDecimal) {
             EXPECT_NE(r.err.find(c.said), std::string::npos) << line << ": " << r.err;
         }
     }
+}
+
+TEST_F(SimCommandTest, OptionsNotGivenAreTheMatchSetupAsARunStartsIt) {
+    struct Case {
+        const char* args;
+        const char* mode;
+        int cars;
+        float time;
+        int vehicle;
+    };
+    for (const Case c : {Case{"", "CaptureTheFlag", 6, 100.0f, 2},
+                         Case{"--mode FreeForAll --time 3", "FreeForAll", 6, 3.0f, 2},
+                         Case{"--cars 4 --vehicle 0", "CaptureTheFlag", 4, 100.0f, 0}}) {
+        const json s = Sim(c.args);
+        EXPECT_EQ(s["mode"], c.mode) << c.args;
+        EXPECT_EQ(s["carsAsked"], c.cars) << c.args;
+        EXPECT_FLOAT_EQ(s["matchTime"].get<float>(), c.time) << c.args;
+        EXPECT_EQ(s["vehicle"], c.vehicle) << c.args;
+        EXPECT_FALSE(s["outcome"].is_null()) << c.args << ": the match was played to its end";
+    }
+}
+
+TEST_F(SimCommandTest, PlainWreckfieldWithoutADisplayPlaysAHeadlessMatchOnItsSave) {
+    const std::filesystem::path save = dir_ / "plain.db";
+    // The window's options are taken, and go unused where no window can open.
+    const Result r = RunGame("--save " + save.string() + " --quit-at 1 --width 800",
+                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json s = json::parse(r.out);
+    EXPECT_EQ(s["mode"], "CaptureTheFlag");
+    EXPECT_EQ(s["carsAsked"], 6);
+    EXPECT_FALSE(s["outcome"].is_null());
+    EXPECT_TRUE(std::filesystem::exists(save)) << "the match's reward went into the save given";
 }
 
 TEST_F(SimCommandTest, TakesTheEdgesOfEachRange) {

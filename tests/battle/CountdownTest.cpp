@@ -70,7 +70,7 @@ TEST_F(CountdownTest, LongMatchesEndOnTheFrameTheirTimeRunsOut) {
         engine_->Frame(kFrame);
         ShowClock();  // takes the frame in progress off at once
         long long frames = 1;
-        while (!MatchEnded() && frames < expected + 60 * 60) {
+        while (!MatchEnded() && frames < expected + 60LL * 60) {
             engine_->Frame(kFrame);
             ++frames;
         }
@@ -144,6 +144,26 @@ TEST_F(CountdownTest, AMatchTimeOfZeroOrLessEndsTheMatchInsideStartTimer) {
             1.0f / 60.0f);  // the clock is shown in a frame of some length, as after a scene load
         ShowClock();
         EXPECT_TRUE(MatchEnded()) << matchTime << ": no further frame was needed";
+        EXPECT_TRUE(Clock().stop) << matchTime;
+        EXPECT_FALSE(At("/Clock").ActiveSelf()) << matchTime;
+    }
+}
+
+TEST_F(CountdownTest, AMatchTimeOfZeroOrLessEndsTheMatchAsTheFirstSceneOpens) {
+    // Before the first frame the clock has taken no time off, so the step alone would leave 0 s
+    // on it and the match would run a frame it has no time for.
+    for (const float matchTime : {0.0f, -5.0f}) {
+        CustomGameManager::ResetForNewProcess();
+        CustomGameManager::Instance().battleMode = "DeathMatch";
+        CustomGameManager::Instance().matchTime = matchTime;
+        Open({{"objects",
+               {{{"name", "DM"}, {"components", {{{"type", "DMManager"}, {"endDialog", "/End"}}}}},
+                {{"name", "End"}, {"active", false}},
+                {{"name", "Clock"},
+                 {"components",
+                  {{{"type", "TextWidget"}}, {{"type", "Countdown"}, {"text", "."}}}}}}}});
+        ASSERT_EQ(engine_->Clock().FrameTime(), 0.0f) << "no frame has run yet";
+        EXPECT_TRUE(MatchEnded()) << matchTime;
         EXPECT_TRUE(Clock().stop) << matchTime;
         EXPECT_FALSE(At("/Clock").ActiveSelf()) << matchTime;
     }
