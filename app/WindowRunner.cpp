@@ -73,14 +73,15 @@ bool WriteJson(const std::string& path, const nlohmann::json& value, std::string
 }  // namespace
 
 /// Everything one run holds, declared so that it is torn down in the right order: the engine
-/// (and its sound sources) before the sound output, the renderer before the window.
+/// (and its sound sources) before the sound output and the input it borrows, the renderer before
+/// the window.
 struct WindowRunner::Session {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioOutput> audio;
+    InputState input;
     std::unique_ptr<Engine> engine;
     std::optional<InputScript> script;
-    InputState input;
     UiPointer pointer;
     SceneRenderer picture;
     Ref<PlayerControls> controls;
@@ -279,6 +280,8 @@ bool WindowRunner::OpenGame(std::string* error) {
     engine.SetFrameHooks({[&s] { s.PollInput(); }, [&s, this] { s.Render(options_); }});
     engine.SetWaitForLoads(false);  // the loading cover animates while a scene is read
     services.Get<GameAudio>().SetOutput(s.audio.get());
+    // The result scene reads the device's back key from the window's input.
+    services.Borrow(s.input);
     services.Get<ScreenSettings>().mobileControls =
         options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();
     services.Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {

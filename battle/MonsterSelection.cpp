@@ -146,7 +146,11 @@ void MonsterSelection::LoadDeathMatch() {
         return;
     }
     GetScene().Services().Get<SavedStore>().SetInt(keys::kPlayerCar, currentPlayerCar);
-    CustomGameManager::Instance().playerCarIndex = currentPlayerCar;
+    CustomGameManager& setup = CustomGameManager::Instance();
+    setup.playerCarIndex = currentPlayerCar;
+    // A level runs no battle manager and a battle no level runtime: the menus that lead into
+    // "GamePlay" choose, and a battle started after a career level must not play as one.
+    setup.career = false;
     if (Engine* engine = GetScene().Services().Find<Engine>()) engine->LoadBehindCover("GamePlay");
 }
 

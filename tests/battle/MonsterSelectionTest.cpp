@@ -288,11 +288,13 @@ TEST_F(MonsterSelectionTest, ALockedVehicleCannotBeTakenIntoAMatch) {
 
 TEST_F(MonsterSelectionTest, PlaySavesTheVehicleAndLoadsTheMatchBehindTheCover) {
     OpenShowroom();
+    CustomGameManager::Instance().career = true;  // a career level was played before
     ShowVehicle(1);
     Showroom().Last();
     ASSERT_TRUE(At("/Showroom/Play").Get<Button>()->Press());
     EXPECT_EQ(Store().GetInt("PlayerCar"), 0);
     EXPECT_EQ(CustomGameManager::Instance().playerCarIndex, 0);
+    EXPECT_FALSE(CustomGameManager::Instance().career) << "the match is a battle";
     EXPECT_TRUE(engine_->CoverShown());
     RunFrames(1);
     EXPECT_EQ(SceneName(), "GamePlay");
