@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "menus/MenuMusic.h"
 #include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/input/PlayerControls.h"
 #include "platform/scene/RequiredRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scenes/Engine.h"
 #include "platform/store/SavedStore.h"
 #include "platform/ui/ScreenSettings.h"
 #include "platform/ui/UiTweens.h"
@@ -97,12 +97,10 @@ bool GameSettingsManager::ApplyControls(int index) {
 // The menu's music lives on from the first visit, and a menu opened again removes its own copy:
 // the music choice must drive the track that plays, not the copy that is going.
 void GameSettingsManager::FollowKeptMusic() {
-    const SoundSource* music = musicAudioSource.Get();
-    if (!music || !music->Owner().IsDestroying()) return;
-    const Engine* engine = GetScene().Services().Find<Engine>();
-    SceneObject* kept = engine ? engine->FindKept(music->Owner().name) : nullptr;
-    if (SoundSource* playing = kept ? kept->Get<SoundSource>() : nullptr)
-        musicAudioSource = playing;
+    SoundSource* music = musicAudioSource.Get();
+    SceneObject* playing = MenuMusic::ThatPlays(music ? &music->Owner() : nullptr);
+    if (SoundSource* source = playing ? playing->Get<SoundSource>() : nullptr)
+        musicAudioSource = source;
 }
 
 void GameSettingsManager::CheckSettings() {

@@ -20,6 +20,13 @@ void MenuMusic::OnCreated() {
     GetScene().KeepAcrossLoads(own);
 }
 
+SceneObject* MenuMusic::ThatPlays(SceneObject* music) {
+    if (!music || !music->IsDestroying() || !music->Get<MenuMusic>()) return music;
+    const Engine* engine = music->GetScene().Services().Find<Engine>();
+    SceneObject* kept = engine ? engine->FindKept(music->name) : nullptr;
+    return kept ? kept : music;
+}
+
 void MenuMusic::Describe(ComponentInfoBuilder<MenuMusic>& d) {
     d.Name("MenuMusic");
 }

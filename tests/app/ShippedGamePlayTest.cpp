@@ -129,5 +129,21 @@ TEST_F(ShippedGamePlayTest, ThePauseButtonOpensThePauseDialogAndItsResumeButtonC
     EXPECT_EQ(Service<GameAudio>().Volume(), 1.0f);
 }
 
+// The saved sound and music choices hold in the match from its first frame.
+TEST_F(ShippedGamePlayTest, SavedSoundAndMusicChoicesHoldFromTheFirstFrame) {
+    struct Case {
+        int sound;
+        int music;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+        Service<SavedStore>().SetInt("Sound", c.sound);
+        Service<SavedStore>().SetInt("Music", c.music);
+        OpenGamePlay("DeathMatch", 100.0f);
+        engine_->Frame(1.0f / 60.0f);
+        EXPECT_EQ(At("/Audio/Effects").ActiveSelf(), c.sound == 0) << c.sound << c.music;
+        EXPECT_EQ(At("/Audio/Music").ActiveSelf(), c.music == 0) << c.sound << c.music;
+    }
+}
+
 }  // namespace
 }  // namespace wf::test
