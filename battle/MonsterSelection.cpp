@@ -72,21 +72,20 @@ void MonsterSelection::Refresh() {
     if (MonsterSpecification* shown = specs.Get()) UpdateUI(*shown);
 }
 
-bool MonsterSelection::Owned(const MonsterSpecification& specification) const {
-    return specification.price == 0 ||
-           GetScene().Services().Get<SavedStore>().GetInt(specification.Owner().name, 0) ==
-               keys::kBattleVehicleOwned;
+bool MonsterSelection::Owned(const MonsterSpecification& stats) const {
+    return stats.price == 0 || GetScene().Services().Get<SavedStore>().GetInt(
+                                   stats.Owner().name, 0) == keys::kBattleVehicleOwned;
 }
 
-void MonsterSelection::UpdateUI(MonsterSpecification& specification) {
-    ShowBar(healthBar, "healthBar", specification.health / maxHealth);
-    ShowBar(damagePowerBar, "damagePowerBar", specification.damagePower / maxDamagePower);
-    ShowBar(speedBar, "speedBar", specification.speed / maxSpeed);
+void MonsterSelection::UpdateUI(MonsterSpecification& stats) {
+    ShowBar(healthBar, "healthBar", stats.health / maxHealth);
+    ShowBar(damagePowerBar, "damagePowerBar", stats.damagePower / maxDamagePower);
+    ShowBar(speedBar, "speedBar", stats.speed / maxSpeed);
     // Bought once, free for the rest of this showroom's life.
-    if (Owned(specification)) specification.price = 0;
-    const bool owned = specification.price == 0;
+    if (Owned(stats)) stats.price = 0;
+    const bool owned = stats.price == 0;
     if (TextWidget* price = Required(monsterPrice, *this, "monsterPrice"))
-        price->text = owned ? "OWNED" : FormatMoney(specification.price);
+        price->text = owned ? "OWNED" : FormatMoney(stats.price);
     if (Button* play = Required(playButton, *this, "playButton")) play->interactable = owned;
     if (SceneObject* buy = Required(buyButton, *this, "buyButton")) buy->SetActive(!owned);
 }

@@ -19,7 +19,7 @@ class SceneObject;
 /// its ownership key in the saved store.
 class MonsterSelection : public Component {
   public:
-    std::vector<Ref<SceneObject>> monsters;  ///< in vehicle-index order, each with a specification
+    std::vector<Ref<SceneObject>> monsters;  ///< in vehicle-index order, each with its stats
     Ref<SceneObject> spawnPoint;             ///< the display spot (position and rotation)
     Ref<SceneObject> healthBar;              ///< horizontal scale health / maxHealth
     Ref<SceneObject> damagePowerBar;         ///< horizontal scale damagePower / maxDamagePower
@@ -36,14 +36,14 @@ class MonsterSelection : public Component {
     int earning = 0;                  ///< the saved cash as last read
     Ref<MonsterSpecification> specs;  ///< the shown vehicle's
 
-    /// Takes vehicle `index`'s specification and shows the vehicle on the display spot.
+    /// Takes vehicle `index`'s stats and shows the vehicle on the display spot.
     void ActivateMonster(int index);
     /// Hides vehicle `index`, back on the display spot.
     void DeActivateMonster(int index);
     /// earning and myEarningText from the saved cash.
     void UpdateEarning();
-    /// Stat bars, price text, buy and play buttons for `specification`.
-    void UpdateUI(MonsterSpecification& specification);
+    /// Stat bars, price text, buy and play buttons for `stats`.
+    void UpdateUI(MonsterSpecification& stats);
     /// Buttons: the next or previous vehicle; nothing at either end.
     void Next();
     void Last();
@@ -62,7 +62,7 @@ class MonsterSelection : public Component {
   private:
     /// The vehicle at `index`, or nullptr (logged) when there is none.
     SceneObject* Monster(int index) const;
-    bool Owned(const MonsterSpecification& specification) const;
+    bool Owned(const MonsterSpecification& stats) const;
     void Browse(int step);
     void Refresh();
     void ShowBar(const Ref<SceneObject>& bar, const char* field, float ratio);

@@ -112,7 +112,7 @@ TEST_F(ShippedMainMenuTest, LoadsWithEveryBindingResolvedAndEveryPanelReferenceS
     for (const auto& [path, type] : components) {
         const Component& c = ComponentOf(At(path), type);
         for (const FieldInfo& f : c.Info().fields) {
-            // The shown vehicle's specification is the showroom's own state, not scene data.
+            // The shown vehicle's stats are the showroom's own state, not scene data.
             if (type == "MonsterSelection" && f.name == "specs") continue;
             const json value = json::parse(f.write(c));
             EXPECT_FALSE(value.is_null()) << path << ": " << type << "." << f.name;
