@@ -24,7 +24,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::array<std::pair<const char*, Key>, 15> kKeys{{{"Up", Key::Up},
+const std::array<std::pair<const char*, Key>, 23> kKeys{{{"Up", Key::Up},
                                                          {"Down", Key::Down},
                                                          {"Left", Key::Left},
                                                          {"Right", Key::Right},
@@ -38,9 +38,17 @@ const std::array<std::pair<const char*, Key>, 15> kKeys{{{"Up", Key::Up},
                                                          {"Tab", Key::Tab},
                                                          {"F11", Key::F11},
                                                          {"P", Key::P},
-                                                         {"R", Key::R}}};
-const std::array<std::pair<const char*, PadButton>, 3> kPadButtons{
-    {{"A", PadButton::A}, {"B", PadButton::B}, {"Start", PadButton::Start}}};
+                                                         {"R", Key::R},
+                                                         {"F", Key::F},
+                                                         {"Q", Key::Q},
+                                                         {"E", Key::E},
+                                                         {"F1", Key::F1},
+                                                         {"LeftShift", Key::LeftShift},
+                                                         {"RightShift", Key::RightShift},
+                                                         {"LeftControl", Key::LeftControl},
+                                                         {"RightControl", Key::RightControl}}};
+const std::array<std::pair<const char*, PadButton>, 4> kPadButtons{
+    {{"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Start", PadButton::Start}}};
 const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad"};
 const std::set<std::string> kEventKeys{"at",    "realAt", "scene", "after", "down", "up",
                                        "press", "click",  "touch", "hold",  "pad"};

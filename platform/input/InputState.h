@@ -10,9 +10,34 @@
 namespace wf {
 
 /// Keys the game reads, by position on the keyboard (W/A/S/D stay put on other layouts).
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter, Tab, F11, P, R, Count };
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Escape,
+    Enter,
+    Tab,
+    F11,
+    P,
+    R,
+    F,
+    Q,
+    E,
+    F1,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    Count
+};
 
-enum class PadButton { A, B, Start, Count };
+enum class PadButton { A, B, X, Start, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -28,6 +53,7 @@ struct GamePadState {
     bool connected = false;
     /// -1..1 each; +x right, +y pushed away from the player. No dead zone is applied.
     Vec2 leftStick{};
+    Vec2 rightStick{};
     /// 0..1.
     float leftTrigger = 0.0f;
     float rightTrigger = 0.0f;
@@ -53,6 +79,11 @@ struct InputState {
     bool pointerDown = false;
     bool pointerPressed = false;
     bool pointerReleased = false;
+    /// The right mouse button; touches never press it.
+    bool pointerRightDown = false;
+    /// How far the mouse moved during this frame, in drawable pixels; +x right, +y up. Also
+    /// counted while the cursor is locked, when `pointer` stays put.
+    Vec2 pointerMotion{};
     /// Wheel steps this frame; positive is away from the player.
     float wheel = 0.0f;
 
@@ -72,6 +103,9 @@ struct InputState {
     bool Down(Key key) const { return down[Index(key)]; }
     bool Pressed(Key key) const { return pressed[Index(key)]; }
     bool Released(Key key) const { return released[Index(key)]; }
+    /// Either Shift key, either Control key.
+    bool ShiftDown() const { return Down(Key::LeftShift) || Down(Key::RightShift); }
+    bool ControlDown() const { return Down(Key::LeftControl) || Down(Key::RightControl); }
 
     /// Clears what covers one frame only; held keys, buttons and fingers stay.
     void BeginFrame() {
@@ -79,6 +113,7 @@ struct InputState {
         released.fill(false);
         pointerPressed = false;
         pointerReleased = false;
+        pointerMotion = {};
         wheel = 0.0f;
         pad.pressed.fill(false);
         pad.released.fill(false);

@@ -44,7 +44,7 @@ TEST(InputScriptParse, MalformedEventsAreRefusedNamingTheLineAndTheFault) {
         {R"({"at": 1, "touch": [1, 2], "hold": -2})", "\"hold\" must be a number of seconds"},
         {R"({"at": 1, "pad": {"rightStick": [0, 0]}})", "\"pad\" has no field \"rightStick\""},
         {R"({"at": 1, "pad": {"leftTrigger": 2}})", "\"leftTrigger\" must be a number from 0"},
-        {R"({"at": 1, "pad": {"press": "X"}})", "pad button \"X\" is none of: A B Start"},
+        {R"({"at": 1, "pad": {"press": "Y"}})", "pad button \"Y\" is none of: A B X Start"},
         {R"({"at": 1, "down": "Up", "when": 3})", "no field \"when\""},
         {R"({"scene": "MainMenu", "at": 1, "down": "Up"})", "give exactly one of \"at\""},
         {R"({"after": 1, "down": "Up"})", "give exactly one of \"at\""},

@@ -45,6 +45,22 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
             return Key::P;
         case SDL_SCANCODE_R:
             return Key::R;
+        case SDL_SCANCODE_F:
+            return Key::F;
+        case SDL_SCANCODE_Q:
+            return Key::Q;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
         default:
             return std::nullopt;
     }
@@ -56,6 +72,8 @@ std::optional<PadButton> PadButtonFromSdl(Uint8 button) {
             return PadButton::A;
         case SDL_CONTROLLER_BUTTON_B:
             return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
         case SDL_CONTROLLER_BUTTON_START:
             return PadButton::Start;
         default:
@@ -156,6 +174,12 @@ struct SdlInput::Impl {
             case SDL_CONTROLLER_AXIS_LEFTY:
                 state.pad.leftStick.y = -value;
                 break;  // SDL's y points down
+            case SDL_CONTROLLER_AXIS_RIGHTX:
+                state.pad.rightStick.x = value;
+                break;
+            case SDL_CONTROLLER_AXIS_RIGHTY:
+                state.pad.rightStick.y = -value;
+                break;
             case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                 state.pad.leftTrigger = std::max(value, 0.0f);
                 break;
@@ -191,8 +215,9 @@ struct SdlInput::Impl {
                           Vec2 pointScale) const {
         state.pointer =
             Vec2{static_cast<float>(button.x), static_cast<float>(button.y)} * pointScale;
-        if (button.button != SDL_BUTTON_LEFT) return;
         const bool isDown = button.state == SDL_PRESSED;
+        if (button.button == SDL_BUTTON_RIGHT) state.pointerRightDown = isDown;
+        if (button.button != SDL_BUTTON_LEFT) return;
         if (state.pointerDown == isDown) return;
         state.pointerDown = isDown;
         (isDown ? state.pointerPressed : state.pointerReleased) = true;
@@ -216,6 +241,12 @@ struct SdlInput::Impl {
                 state.pointer =
                     Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)} *
                     pointScale;
+                // Touches arrive as mouse motion too; only a real mouse turns a look camera.
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    state.pointerMotion += Vec2{static_cast<float>(e.motion.xrel),
+                                                -static_cast<float>(e.motion.yrel)} *
+                                           pointScale;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

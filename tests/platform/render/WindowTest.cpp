@@ -156,14 +156,29 @@ TEST_F(WindowInput, KeysAreDownUntilReleasedAndPressedForOneFrame) {
 
 TEST_F(WindowInput, EveryGameKeyIsTranslated) {
     const std::pair<SDL_Scancode, Key> table[] = {
-        {SDL_SCANCODE_UP, Key::Up},        {SDL_SCANCODE_DOWN, Key::Down},
-        {SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right},
-        {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
-        {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_D, Key::D},
-        {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_ESCAPE, Key::Escape},
-        {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
-        {SDL_SCANCODE_TAB, Key::Tab},      {SDL_SCANCODE_P, Key::P},
+        {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_LEFT, Key::Left},
+        {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_W, Key::W},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_S, Key::S},
+        {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_RETURN, Key::Enter},
+        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_TAB, Key::Tab},
+        {SDL_SCANCODE_P, Key::P},
         {SDL_SCANCODE_R, Key::R},
+        {SDL_SCANCODE_F, Key::F},
+        {SDL_SCANCODE_Q, Key::Q},
+        {SDL_SCANCODE_E, Key::E},
+        {SDL_SCANCODE_F1, Key::F1},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_RSHIFT, Key::RightShift},
+        {SDL_SCANCODE_LCTRL, Key::LeftControl},
+        {SDL_SCANCODE_RCTRL, Key::RightControl},
     };
     for (const auto& [code, key] : table) {
         Push(KeyEvent(SDL_KEYDOWN, code));
@@ -173,7 +188,7 @@ TEST_F(WindowInput, EveryGameKeyIsTranslated) {
         ASSERT_TRUE(Frame());
         EXPECT_TRUE(input_.Released(key)) << SDL_GetScancodeName(code);
     }
-    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q));  // not a game key
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Z));  // not a game key
     ASSERT_TRUE(Frame());
     for (bool pressed : input_.pressed) EXPECT_FALSE(pressed);
 }
@@ -200,6 +215,22 @@ TEST_F(WindowInput, LosingFocusLetsGoOfHeldKeys) {
     EXPECT_TRUE(input_.Released(Key::Up));
 }
 
+TEST_F(WindowInput, MouseMotionAddsUpOverAFrameWithYUpAndTouchesDoNotCount) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.xrel = 3;
+    move.motion.yrel = 4;
+    Push(move);
+    Push(move);
+    SDL_Event touch = move;
+    touch.motion.which = SDL_TOUCH_MOUSEID;
+    Push(touch);
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(input_.pointerMotion, Vec2(6, -8));
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(input_.pointerMotion, Vec2(0, 0)) << "motion covers one frame";
+}
+
 TEST_F(WindowInput, PointerFollowsTheMouseAndTheLeftButton) {
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
@@ -216,6 +247,7 @@ TEST_F(WindowInput, PointerFollowsTheMouseAndTheLeftButton) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(input_.pointer, Vec2(100, 50));  // hidden test windows have one pixel per point
     EXPECT_FALSE(input_.pointerDown) << "only the left button is the pointer's";
+    EXPECT_TRUE(input_.pointerRightDown);
 
     SDL_Event left = right;
     left.button.button = SDL_BUTTON_LEFT;
