@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "menus/MoreGames.h"
 #include "menus/RateUS.h"
-#include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "tests/support/MatchFlowFixture.h"
+#include "tests/support/RecordingLinkOpener.h"
 
 namespace wf::test {
 namespace {
@@ -19,12 +20,7 @@ class AdvertisingButtonsTest : public MatchFlowFixture {
   protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
-        Service<LinkOpener>() = LinkOpener(
-            [this](const std::vector<std::string>& argv) {
-                opened_.push_back(argv.back());
-                return true;
-            },
-            false);
+        links_.emplace(engine_->Services());
     }
 
     /// A button bound to the menu's exit "no", with `component` beside it on the same object.
@@ -41,7 +37,9 @@ class AdvertisingButtonsTest : public MatchFlowFixture {
         engine_->Frame(1.0f / 60.0f);
     }
 
-    std::vector<std::string> opened_;
+    std::vector<std::string> Opened() const { return links_->Links(); }
+
+    std::optional<RecordingLinkOpener> links_;
 };
 
 TEST_F(AdvertisingButtonsTest, EachButtonOpensItsPageOncePerPress) {
@@ -51,13 +49,13 @@ TEST_F(AdvertisingButtonsTest, EachButtonOpensItsPageOncePerPress) {
     };
     for (const Case c : {Case{"MoreGames", "https://wreckfield.example/games"},
                          Case{"RateUS", "https://wreckfield.example/rate"}}) {
-        opened_.clear();
+        links_->Clear();
         OpenButton(c.component);
-        EXPECT_TRUE(opened_.empty()) << c.component << ": nothing opens before a press";
+        EXPECT_TRUE(Opened().empty()) << c.component << ": nothing opens before a press";
         Button& button = *At("/Ad").Get<Button>();
         button.Press();
         button.Press();
-        EXPECT_EQ(opened_, (std::vector<std::string>{c.page, c.page})) << c.component;
+        EXPECT_EQ(Opened(), (std::vector<std::string>{c.page, c.page})) << c.component;
         EXPECT_EQ(log_->CountWith({"OnExit, No"}), 2) << c.component << ": the binding still runs";
         log_->Clear();
     }
@@ -75,14 +73,14 @@ TEST_F(AdvertisingButtonsTest, ACopyOfAWiredButtonOpensItsPageOncePerPress) {
     SceneObject& copy = GetScene().Clone(At("/Ad"), Vec3(0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine_->Frame(1.0f / 60.0f);
     copy.Get<Button>()->Press();
-    EXPECT_EQ(opened_.size(), 1u) << "the copy wires its own press and inherits none";
+    EXPECT_EQ(Opened().size(), 1u) << "the copy wires its own press and inherits none";
 }
 
 TEST_F(AdvertisingButtonsTest, WithoutAButtonOnItsObjectItSaysSoAndCarriesOn) {
     OpenButton("RateUS", false);
     EXPECT_TRUE(Logged("/Ad: RateUS has no button on its object"));
     Run(0.1f);
-    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(Opened().empty());
 }
 
 }  // namespace

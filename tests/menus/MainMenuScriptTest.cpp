@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "tests/support/MatchFlowFixture.h"
+#include "tests/support/RecordingLinkOpener.h"
 
 namespace wf::test {
 namespace {
@@ -20,12 +21,7 @@ class MainMenuScriptTest : public MatchFlowFixture {
   protected:
     void SetUp() override {
         MatchFlowFixture::SetUp();
-        Service<LinkOpener>() = LinkOpener(
-            [this](const std::vector<std::string>& argv) {
-                opened_.push_back(argv.back());
-                return true;
-            },
-            false);
+        links_.emplace(engine_->Services());
         const std::string blank =
             std::filesystem::relative(std::string(WF_TEST_SUPPORT_DIR) + "/Blank.json",
                                       WF_ASSETS_DIR)
@@ -72,7 +68,9 @@ class MainMenuScriptTest : public MatchFlowFixture {
     MainMenuScript& Menu() { return *At("/Menu").Get<MainMenuScript>(); }
     bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
 
-    std::vector<std::string> opened_;
+    std::vector<std::string> Opened() const { return links_->Links(); }
+
+    std::optional<RecordingLinkOpener> links_;
 };
 
 TEST_F(MainMenuScriptTest, FirstRunSetsTheMenuSoundFullAndClearsThePanelFlags) {
@@ -115,9 +113,9 @@ TEST_F(MainMenuScriptTest, MoreAppsAndRateUsOpenTheirPagesThroughTheAdvertisingL
     OpenMenu();
     Menu().MoreApps();
     Menu().RateUs();
-    ASSERT_EQ(opened_.size(), 2u);
-    EXPECT_EQ(opened_[0], "https://wreckfield.example/games");
-    EXPECT_EQ(opened_[1], "https://wreckfield.example/rate");
+    ASSERT_EQ(Opened().size(), 2u);
+    EXPECT_EQ(Opened()[0], "https://wreckfield.example/games");
+    EXPECT_EQ(Opened()[1], "https://wreckfield.example/rate");
 }
 
 TEST_F(MainMenuScriptTest, YesExitAsksTheEngineToQuitAndNothingElseDoes) {

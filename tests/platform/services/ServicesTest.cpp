@@ -10,7 +10,7 @@
 #include "platform/scenes/Engine.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
-#include "tests/platform/services/RecordingLinkOpener.h"
+#include "tests/support/RecordingLinkOpener.h"
 #include "tests/support/LogCapture.h"
 
 namespace wf::test {

@@ -25,6 +25,13 @@ class RecordingLinkOpener {
 
     /// The argument lists of every program that would have started, in order.
     const std::vector<std::vector<std::string>>& Started() const { return started_; }
+    /// The link each of them was handed (its last argument), in order.
+    std::vector<std::string> Links() const {
+        std::vector<std::string> links;
+        for (const auto& argv : started_) links.push_back(argv.back());
+        return links;
+    }
+    void Clear() { started_.clear(); }
 
   private:
     std::vector<std::vector<std::string>> started_;
