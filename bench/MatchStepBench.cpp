@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/MatchLaunch.h"
 #include "battle/FFAManager.h"
+#include "bench/BenchMatch.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -33,15 +33,7 @@ Vec3 GridSpot(int i) {
 
 /// Opens the shipped match scene as Free For All with `cars` opponents on a grid.
 std::unique_ptr<Engine> OpenMatch(int cars) {
-    Log::SetQuiet(true);
-    SimOptions match;
-    match.mode = "FreeForAll";
-    match.cars = cars - 1;
-    match.time = 1e6f;
-    match.seed = 1;
-    match.assetsDir = WF_ASSETS_DIR;
-    std::string error;
-    auto engine = MatchLaunch(match).KeepProgressInMemory().WithAutopilot().Open(&error);
+    auto engine = OpenBenchMatch("FreeForAll", cars - 1);
     if (!engine) return nullptr;
     Scene& scene = *engine->ActiveScene();
     auto* manager = scene.FindByPath("/FreeForAll")->Get<FFAManager>();

@@ -7,9 +7,8 @@
 #include <chrono>
 #include <memory>
 
-#include "app/MatchLaunch.h"
 #include "app/StuckWatch.h"
-#include "platform/core/Log.h"
+#include "bench/BenchMatch.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
@@ -21,15 +20,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 std::unique_ptr<Engine> OpenMatchWithWrecks(int wrecks) {
-    Log::SetQuiet(true);
-    SimOptions match;
-    match.mode = "DeathMatch";
-    match.cars = 8;
-    match.time = 1e6f;
-    match.seed = 1;
-    match.assetsDir = WF_ASSETS_DIR;
-    std::string error;
-    auto engine = MatchLaunch(match).KeepProgressInMemory().WithAutopilot().Open(&error);
+    auto engine = OpenBenchMatch("DeathMatch", 8);
     if (!engine) return nullptr;
     Scene& scene = *engine->ActiveScene();
     const SceneObject* wreck = scene.FindTemplate("RavagerWreck");
