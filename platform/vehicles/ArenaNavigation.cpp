@@ -45,13 +45,15 @@ const NavMesh* ArenaNavigation::Mesh() {
             if (c->navigation == BoxCollider::kWalkable) AddTopFace(*c, input);
             if (c->navigation == BoxCollider::kObstacle) input.obstacles.push_back(ObstacleOf(*c));
         }
+        // A menu has no scenery at all; only an arena that has some is worth a warning.
+        hasSurface_ = !input.indices.empty() || !input.obstacles.empty();
         std::string error;
-        if (!mesh_.Build(input, &error)) {
+        if (hasSurface_ && !mesh_.Build(input, &error)) {
             Log::Line("Navigation mesh not built (" + error +
                       "); computer drivers head straight for their targets");
         }
     }
-    return mesh_.Ready() ? &mesh_ : nullptr;
+    return hasSurface_ && mesh_.Ready() ? &mesh_ : nullptr;
 }
 
 }  // namespace wf

@@ -26,6 +26,8 @@ class ArenaNavigation final : public PhysicsCompanion {
   private:
     PhysicsScene& physics_;
     NavMesh mesh_;
+    /// False for a scene without static scenery (a menu): it has no navigation to build.
+    bool hasSurface_ = false;
     /// The statics generation of the last build, none before the first.
     std::optional<std::uint64_t> builtFor_;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/WindowRunner.h"
+#include "tests/support/SceneJson.h"
 #include "tests/support/WindowFixture.h"
 
 namespace wf::test {
@@ -32,7 +33,8 @@ TEST_F(WindowSetupTest, NavigationIsBuiltAsTheSceneOpensBeforeTheWindowsOwnStep)
         EXPECT_TRUE(Logged("Navigation mesh not built"));
     });
     ASSERT_TRUE(engine_);
-    Open({{"objects", nlohmann::json::array()}});
+    // A wall without ground: the build is tried, and its warning shows that it ran.
+    Open({{"objects", {Box("Wall", {0, 1, 0}, {1, 2, 30})}}});
     EXPECT_EQ(windowSteps, 1);
 }
 

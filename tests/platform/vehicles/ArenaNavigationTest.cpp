@@ -51,8 +51,16 @@ TEST_F(ArenaNavigationTest, SceneryThatJoinsLaterIsBuiltIntoTheMeshADriverAlread
     EXPECT_GT(WayAcross(*held).size(), 2u) << "the way now bends round the wall";
 }
 
-TEST_F(ArenaNavigationTest, AnArenaWithNothingToBuildFromIsTriedAgainOnceGroundArrives) {
+TEST_F(ArenaNavigationTest, ASceneWithoutSceneryHasNoMeshAndSaysNothing) {
     Open({{"objects", nlohmann::json::array()}});
+    EXPECT_EQ(ArenaNavigation::Of(Physics()), nullptr);
+    EXPECT_FALSE(Logged("NavMesh")) << "a menu has nothing to navigate";
+    EXPECT_FALSE(Logged("Navigation mesh not built"));
+}
+
+TEST_F(ArenaNavigationTest, AnArenaWithoutGroundWarnsAndIsTriedAgainOnceGroundArrives) {
+    Open({{"objects", nlohmann::json::array()}});
+    AddScenery("Wall", {0, 1, 0}, {1, 2, 30}, BoxCollider::kObstacle);
     EXPECT_EQ(ArenaNavigation::Of(Physics()), nullptr);
     EXPECT_TRUE(Logged("Navigation mesh not built"));
 
@@ -60,7 +68,7 @@ TEST_F(ArenaNavigationTest, AnArenaWithNothingToBuildFromIsTriedAgainOnceGroundA
 
     const NavMesh* mesh = ArenaNavigation::Of(Physics());
     ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(WayAcross(*mesh).size(), 2u);
+    EXPECT_GT(WayAcross(*mesh).size(), 2u) << "the way bends round the wall that came first";
 }
 
 }  // namespace
