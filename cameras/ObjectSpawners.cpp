@@ -40,19 +40,11 @@ bool ObjectSpawners::IsClear(const Vec3& point) const {
     return true;
 }
 
-SceneObject& ObjectSpawners::Staging() {
-    if (SceneObject* held = staging_.Get()) return *held;
-    SceneObject& held = GetScene().CreateObject("Staging", &Owner());
-    held.SetActive(false);
-    staging_ = &held;
-    return held;
-}
-
 void ObjectSpawners::Place(const SceneObject& prototype, const Vec3& at, const Quat& rotation,
                            float scale) {
-    SceneObject& copy = GetScene().Clone(prototype, at, rotation, &Staging());
-    copy.placement.localScale = Vec3{scale};
-    copy.SetParent(&Owner(), true);
+    SceneObject& copy = GetScene().Clone(prototype, at, rotation, &Owner());
+    // The copy's world scale is the one drawn, whatever this object's own scale.
+    copy.placement.localScale = Vec3{scale} / Owner().placement.LossyScale();
 }
 
 void ObjectSpawners::Spawn() {

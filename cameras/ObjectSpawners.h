@@ -59,13 +59,8 @@ class ObjectSpawners : public Component {
     void OnFrame() override;
 
   private:
-    /// Copies of one pass wait here, hidden, until they are scaled, so that their colliders
-    /// come up at their final size.
-    SceneObject& Staging();
     /// Copy `prototype` at `at` with `rotation`, scaled by `scale`, under this object.
     void Place(const SceneObject& prototype, const Vec3& at, const Quat& rotation, float scale);
-
-    Ref<SceneObject> staging_;
 };
 
 }  // namespace wf
