@@ -20,7 +20,7 @@ json Prop(const std::string& name, json components = json::array()) {
 }
 
 /// A spawner of `scale` at the origin; `fields` override its settings.
-json Spawner(Vec3 scale, json fields) {
+json Spawner(Vec3 scale, const json& fields) {
     json c = {{"type", "ObjectSpawners"}, {"objects", {"@Pebble", "@Stone"}}};
     c.update(fields);
     return {{"name", "Field"}, {"scale", {scale.x, scale.y, scale.z}}, {"components", {c}}};
@@ -35,9 +35,9 @@ class ObjectSpawnersTest : public GameFixture {
         });
         Open({{"objects", objects}});
     }
-    ObjectSpawners& OpenField(Vec3 scale, json fields, json more = json::array()) {
-        json objects = json::array({Spawner(scale, std::move(fields))});
-        for (auto& o : more) objects.push_back(o);
+    ObjectSpawners& OpenField(Vec3 scale, const json& fields, const json& more = json::array()) {
+        json objects = json::array({Spawner(scale, fields)});
+        for (const json& o : more) objects.push_back(o);
         OpenWith({Prop("Pebble"), Prop("Stone")}, objects);
         return *At("/Field").Get<ObjectSpawners>();
     }
