@@ -12,7 +12,7 @@
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/UiDump.h"
-#include "cameras/CameraController.h"
+#include "cameras/FreeFlyToggle.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/GameAudio.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
@@ -87,10 +87,7 @@ struct WindowRunner::Session {
     SceneRenderer picture;
     Ref<PlayerControls> controls;
     bool controlsSought = false;
-    /// F1's free-fly camera while it is on; it goes with its scene.
-    Ref<CameraController> freeFly;
-    /// What the game's interface and the car are given while the free-fly camera has the keys.
-    InputState heldBack;
+    FreeFlyToggle freeFly;
     bool running = true;
     double lastSeconds = 0.0;
     std::vector<bool> shotTaken;
@@ -153,7 +150,7 @@ struct WindowRunner::Session {
         SceneViewOptions view;
         view.shadows = engine->Services().Get<ScreenSettings>().shadows;
         if (const Button* focused = pointer.Focused()) view.focused = &focused->Owner();
-        if (const CameraController* flying = freeFly.Get()) view.camera = &flying->Owner();
+        view.camera = freeFly.Eye();
         renderer->Draw(picture.Build(*engine, window->Size(), view));
         window->Present();
     }
@@ -189,19 +186,6 @@ struct WindowRunner::Session {
         return dt;
     }
 
-    /// F1 in any scene: the free-fly camera is a developer tool of the window, not of the
-    /// scenes, so it lives here where every scene's input passes. It is a camera object of its
-    /// own, made where the view stands and removed again; the scene's camera is never touched.
-    void ToggleFreeFly() {
-        if (CameraController* flying = freeFly.Get()) {
-            flying->Stop();
-            freeFly.Reset();
-            return;
-        }
-        const CameraView& view = picture.Camera();
-        freeFly = &CameraController::Start(OpenScene(), view.position, view.rotation);
-    }
-
     /// The engine's input phase. A closed window ends the run after this frame.
     void PollInput() {
         if (!window->Poll(input)) {
@@ -212,8 +196,8 @@ struct WindowRunner::Session {
         if (script)
             script->Apply(input, OpenScene(), layout, engine->Clock().Time(),
                           engine->Clock().RealTime());
-        if (input.Pressed(Key::F1)) ToggleFreeFly();
-        const InputState& played = freeFly ? heldBack : input;
+        const CameraView& view = picture.Camera();
+        const InputState& played = freeFly.Route(OpenScene(), input, view.position, view.rotation);
         pointer.Update(OpenScene(), played, layout, MenusUp());
         if (PlayerControls* c = Controls()) c->Apply(played, layout);
     }

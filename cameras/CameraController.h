@@ -25,9 +25,8 @@ class CameraController : public Component {
     /// Speed factor while either Control key (and no Shift key) is held.
     float controlMulti = 0.5f;
 
-    /// The window's developer camera (F1): a new camera object where the view stood, carried by
-    /// this component. The scene's own camera is not touched, so Stop hands the view back to it
-    /// exactly as it was.
+    /// A new camera object "FreeFlyCamera" at this world pose, carried by a new controller (the
+    /// window's F1 tool, FreeFlyToggle).
     static CameraController& Start(Scene& scene, const Vec3& position, const Quat& rotation);
     /// Removes the carriers and the camera at the end of the frame.
     void Stop();
