@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/AssetsLocator.h"
+#include "app/Inventory.h"
 #include "app/PlayOptions.h"
 #include "app/Showroom.h"
 #include "app/SimRunner.h"
@@ -166,6 +167,16 @@ int RunSim(SimOptions options, const char* argv0) {
     return 0;
 }
 
+int RunInventory(const std::string& sceneName, SimOptions options, const char* argv0) {
+    options.assetsDir = LocateAssets(options.assetsDir, argv0);
+    Log::SetQuiet(true);
+    std::string error;
+    const int code = Inventory::Run(sceneName, options, std::cout, &error);
+    Log::SetQuiet(false);
+    if (code != 0) Log::Line("wreckfield: " + error);
+    return code;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -183,6 +194,14 @@ int RunCommandLine(int argc, char** argv) {
     AddMatchOptions(*playCmd, play.match);
     AddWindowOptions(*playCmd, play);
 
+    SimOptions inventory;
+    std::string inventoryScene;
+    CLI::App* inventoryCmd = app.add_subcommand(
+        "inventory", "Open a scene headless and list its level-of-detail groups and mesh sizes");
+    inventoryCmd->add_option("scene", inventoryScene, "Scene name (as in assets/scenes.json)")
+        ->required();
+    inventoryCmd->add_option("--assets", inventory.assetsDir, "Assets folder");
+
     // Plain `wreckfield` is the game from its main menu, in a window like `play`'s.
     PlayOptions menu;
     menu.atFirstScene = true;
@@ -197,6 +216,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (simCmd->parsed()) return RunSim(sim, argv[0]);
     if (playCmd->parsed()) return RunPlay(play, argv[0]);
+    if (inventoryCmd->parsed()) return RunInventory(inventoryScene, inventory, argv[0]);
     // No subcommand: the game in a window where there is a display, else a headless match.
     if (WindowRunner::DisplayPresent()) return RunPlay(menu, argv[0]);
     sim.savePath = menu.match.savePath;

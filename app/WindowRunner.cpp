@@ -12,6 +12,7 @@
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/UiDump.h"
+#include "cameras/FreeFlyToggle.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/GameAudio.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
@@ -86,6 +87,7 @@ struct WindowRunner::Session {
     SceneRenderer picture;
     Ref<PlayerControls> controls;
     bool controlsSought = false;
+    FreeFlyToggle freeFly;
     bool running = true;
     double lastSeconds = 0.0;
     std::vector<bool> shotTaken;
@@ -148,6 +150,7 @@ struct WindowRunner::Session {
         SceneViewOptions view;
         view.shadows = engine->Services().Get<ScreenSettings>().shadows;
         if (const Button* focused = pointer.Focused()) view.focused = &focused->Owner();
+        view.camera = freeFly.Eye();
         renderer->Draw(picture.Build(*engine, window->Size(), view));
         window->Present();
     }
@@ -193,8 +196,10 @@ struct WindowRunner::Session {
         if (script)
             script->Apply(input, OpenScene(), layout, engine->Clock().Time(),
                           engine->Clock().RealTime());
-        pointer.Update(OpenScene(), input, layout, MenusUp());
-        if (PlayerControls* c = Controls()) c->Apply(input, layout);
+        const CameraView& view = picture.Camera();
+        const InputState& played = freeFly.Route(OpenScene(), input, view.position, view.rotation);
+        pointer.Update(OpenScene(), played, layout, MenusUp());
+        if (PlayerControls* c = Controls()) c->Apply(played, layout);
     }
 
     /// The engine's render phase: draws, then takes the frame's figures and screenshots. Past

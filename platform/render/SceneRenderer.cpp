@@ -20,6 +20,7 @@
 #include "platform/vehicles/FollowCamera.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/EffectEmitter.h"
+#include "platform/visual/LodGroup.h"
 #include "platform/visual/MeshHolder.h"
 #include "platform/visual/SceneFog.h"
 #include "platform/visual/SceneLight.h"
@@ -97,7 +98,7 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
     frame_.light.color = light.color;
     frame_.light.ambient = light.ambient;
     if (const Scene* scene = engine.ActiveScene()) {
-        AddCamera(*scene);
+        AddCamera(*scene, options.camera);
         view_ =
             CameraMatrices::From(frame_.camera, layout_.Screen().size.x / layout_.Screen().size.y);
         AddFog(engine.Services().Get<SceneFog>());
@@ -114,20 +115,26 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
     return frame_;
 }
 
-void SceneRenderer::AddCamera(const Scene& scene) {
+void SceneRenderer::AddCamera(const Scene& scene, const SceneObject* override) {
     SceneObject* camera = cameraObject_.Get();
     if (!camera || &camera->GetScene() != &scene || !camera->ActiveInHierarchy()) {
         camera = scene.FindWithTag("FollowCamera");
         cameraObject_ = camera;
     }
     frame_.camera = CameraView{};
+    if (!camera && override) {
+        frame_.camera.position = override->placement.Position();
+        frame_.camera.rotation = override->placement.Rotation();
+        return;
+    }
     if (!camera) {
         frame_.camera.position = kOverview;
         frame_.camera.rotation = glm::quatLookAtLH(glm::normalize(-kOverview), kUp);
         return;
     }
-    frame_.camera.position = camera->placement.Position();
-    frame_.camera.rotation = camera->placement.Rotation();
+    const SceneObject& eye = override ? *override : *camera;
+    frame_.camera.position = eye.placement.Position();
+    frame_.camera.rotation = eye.placement.Rotation();
     if (const auto* follow = camera->Get<FollowCamera>())
         frame_.camera.fovDegrees = follow->fieldOfView;
 }
@@ -164,8 +171,10 @@ void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent
                          parent.rotation * p.localRotation, parent.scale * p.localScale};
     const bool ofPlayer = player || &object == player_;
     const bool inInterface = object.Get<UiRect>() != nullptr;
+    const LodGroup* lod = nullptr;
     for (const auto& c : object.Components()) {
         if (!c->IsShown()) continue;
+        if (Is<LodGroup>(*c)) lod = static_cast<const LodGroup*>(c.get());
         if (Is<MeshHolder>(*c)) AddMesh(static_cast<const MeshHolder&>(*c), pose, ofPlayer);
         if (Is<DrivableCar>(*c)) AddWheels(static_cast<const DrivableCar&>(*c));
         if (Is<EffectEmitter>(*c)) AddEffect(static_cast<const EffectEmitter&>(*c), pose, now);
@@ -173,7 +182,23 @@ void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent
         if (Is<FillImage>(*c) && !inInterface && !ofPlayer)
             AddWorldBar(static_cast<const FillImage&>(*c), pose);
     }
-    for (const SceneObject* child : object.Children()) AddObject(*child, pose, ofPlayer, now);
+    const SceneObject* level = lod ? ChosenLevel(*lod, pose) : nullptr;
+    for (const SceneObject* child : object.Children()) {
+        const bool otherLevel =
+            lod && child != level &&
+            std::any_of(lod->levels.begin(), lod->levels.end(),
+                        [child](const Ref<SceneObject>& l) { return l.Get() == child; });
+        if (!otherLevel) AddObject(*child, pose, ofPlayer, now);
+    }
+}
+
+const SceneObject* SceneRenderer::ChosenLevel(const LodGroup& group, const WorldPose& pose) const {
+    const Vec3 centre = pose.position + pose.rotation * (pose.scale * group.center);
+    const Vec3 scale = glm::abs(pose.scale);
+    const float diameter = group.size * std::max({scale.x, scale.y, scale.z});
+    const float height = LodGroup::ScreenHeight(diameter, view_.Depth(centre), view_.verticalFov);
+    const int index = group.LevelFor(height);
+    return index < 0 ? nullptr : group.levels[static_cast<std::size_t>(index)].Get();
 }
 
 void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player) {

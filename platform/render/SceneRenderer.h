@@ -14,6 +14,7 @@ class DrivableCar;
 class EffectEmitter;
 class Engine;
 class FillImage;
+class LodGroup;
 class LineWidget;
 class MeshHolder;
 class Scene;
@@ -38,12 +39,16 @@ struct SceneViewOptions {
     bool shadows = true;
     /// Drawn with a highlight frame (the keyboard and pad focus); may be null.
     const SceneObject* focused = nullptr;
+    /// Drawn from this object's world pose instead of the scene's camera (the free-fly camera),
+    /// with the scene camera's field of view; may be null.
+    const SceneObject* camera = nullptr;
 };
 
 /// Turns the engine's open scene into a RenderFrame, once per frame:
 /// - every shown mesh holder, placed by its object's world placement, then its offset and size
-///   (planes are ground and cast no shadow), its pattern moved by its own texture offset and its
-///   shared material's; four wheels for every drivable car;
+///   (planes are ground and cast no shadow), only the chosen level of each level-of-detail group
+///   (LodGroup, chosen by how tall its bounds stand on screen), its pattern moved by its own
+///   texture offset and its shared material's; four wheels for every drivable car;
 /// - the running effect emitters and the shown line widgets;
 /// - a health bar over each car that carries a filled image outside the interface (not over the
 ///   player's own car, whose health the interface shows);
@@ -53,12 +58,15 @@ struct SceneViewOptions {
 ///   not interactable are dimmed;
 /// - the loading cover over everything while the engine shows it;
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
-///   none), the light, and the fog of the open scene (SceneFog).
+///   none, or the override of SceneViewOptions::camera), the light, and the fog of the open scene
+///   (SceneFog).
 class SceneRenderer {
   public:
     /// The picture for a drawable of `pixels`; valid until the next Build.
     const RenderFrame& Build(const Engine& engine, Vec2 pixels, const SceneViewOptions& options);
     const SceneFrameStats& Stats() const { return stats_; }
+    /// The view the last built frame was drawn from.
+    const CameraView& Camera() const { return frame_.camera; }
 
   private:
     /// World placement passed down the tree, computed the way Placement does.
@@ -69,7 +77,9 @@ class SceneRenderer {
     };
 
     void Reset();
-    void AddCamera(const Scene& scene);
+    void AddCamera(const Scene& scene, const SceneObject* override);
+    /// The child of `object` drawn for `group` this frame, or nullptr when it is culled.
+    const SceneObject* ChosenLevel(const LodGroup& group, const WorldPose& pose) const;
     void AddFog(const SceneFog& fog);
     void AddObject(const SceneObject& object, const WorldPose& parent, bool player, double now);
     void AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player);
