@@ -16,6 +16,7 @@ class Engine;
 class FillImage;
 class LineWidget;
 class MeshHolder;
+class ModelLibrary;
 class Scene;
 class SceneObject;
 struct UiNode;
@@ -43,7 +44,8 @@ struct SceneViewOptions {
 /// Turns the engine's open scene into a RenderFrame, once per frame:
 /// - every shown mesh holder, placed by its object's world placement, then its offset and size
 ///   (planes are ground and cast no shadow), its pattern moved by its own texture offset and its
-///   shared material's; four wheels for every drivable car;
+///   shared material's; a holder's model mesh at its own size instead when it names one; four
+///   stand-in wheels for every drivable car whose model has no wheel nodes;
 /// - the running effect emitters and the shown line widgets;
 /// - a health bar over each car that carries a filled image outside the interface (not over the
 ///   player's own car, whose health the interface shows);
@@ -89,6 +91,7 @@ class SceneRenderer {
     UiLayout layout_{Vec2{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight}};
     Ref<SceneObject> cameraObject_;
     const SceneObject* player_ = nullptr;
+    ModelLibrary* models_ = nullptr;
 };
 
 }  // namespace wf
