@@ -24,6 +24,8 @@ struct Weld {
 struct Welded {
     std::vector<Weld> vertices;
     std::vector<std::uint32_t> indices;
+    /// Per welded corner, the sum of the normals the mesh gave it: which way is out there.
+    std::vector<Vec3> outwards;
 };
 
 Welded WeldCorners(const ModelMesh& mesh) {
@@ -41,19 +43,29 @@ Welded WeldCorners(const ModelMesh& mesh) {
                               remap.data());
     meshopt_remapIndexBuffer(out.indices.data(), mesh.indices.data(), mesh.indices.size(),
                              remap.data());
+    out.outwards.assign(unique, Vec3{0.0f});
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        out.outwards[remap[i]] += mesh.vertices[i].normal;
     return out;
 }
 
 ModelMesh FlatShaded(const Welded& welded, const std::vector<std::uint32_t>& indices) {
     ModelMesh out;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const Weld& a = welded.vertices[indices[t]];
-        const Weld& b = welded.vertices[indices[t + 1]];
-        const Weld& c = welded.vertices[indices[t + 2]];
-        const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        const Weld* a = &welded.vertices[indices[t]];
+        const Weld* b = &welded.vertices[indices[t + 1]];
+        const Weld* c = &welded.vertices[indices[t + 2]];
+        Vec3 n = glm::cross(b->position - a->position, c->position - a->position);
         if (glm::length(n) <= 1e-10f) continue;
+        // The rough pass can fold a triangle over; turn it back to face out where its corners did.
+        const Vec3 outwards = welded.outwards[indices[t]] + welded.outwards[indices[t + 1]] +
+                              welded.outwards[indices[t + 2]];
+        if (glm::dot(n, outwards) < 0.0f) {
+            std::swap(b, c);
+            n = -n;
+        }
         const Vec3 normal = glm::normalize(n);
-        for (const Weld* corner : {&a, &b, &c}) {
+        for (const Weld* corner : {a, b, c}) {
             out.indices.push_back(static_cast<std::uint32_t>(out.vertices.size()));
             out.vertices.push_back({corner->position, normal, corner->tint});
         }
