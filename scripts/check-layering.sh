@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on every include that crosses the engine's layers, one "file:line: why: include" line each:
-#   - a library header (Bullet, Recast/Detour, SDL, GL/epoxy, SQLite, nlohmann, stb) in a game
-#     folder, whose rules must build and run without any of them;
+#   - a library header (Bullet, Recast/Detour, SDL, GL/epoxy, SQLite, nlohmann, stb, tinygltf,
+#     meshoptimizer) in a game folder, whose rules must build and run without any of them;
 #   - a game-folder header in platform/, which the game sits on and never the other way round;
 #   - the physics world's private header outside platform/physics, where Bullet stays hidden;
 #   - a vehicles header in platform/physics, which vehicles build on.
@@ -25,7 +25,8 @@ find "${folders[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \)
         game = "^(state|battle|combat|career|menus|cameras)/"
         library = "^(bullet/|Bullet[A-Za-z]*/|LinearMath/|bt[A-Z][A-Za-z0-9_]*\\.h$|" \
                   "recastnavigation/|Recast[A-Za-z]*\\.h$|Detour[A-Za-z]*\\.h$|DebugUtils/|" \
-                  "SDL2?/|SDL[A-Za-z_]*\\.h$|GL/|epoxy/|sqlite3\\.h$|nlohmann/|stb/|stb_[a-z_]*\\.h$)"
+                  "SDL2?/|SDL[A-Za-z_]*\\.h$|GL/|epoxy/|sqlite3\\.h$|nlohmann/|stb/|stb_[a-z_]*\\.h$|" \
+                  "tiny_gltf\\.h$|meshoptimizer\\.h$)"
         found = 0
     }
     FNR == 1 { file = FILENAME; sub(/^\.\//, "", file) }

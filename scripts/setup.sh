@@ -7,6 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libbullet-dev librecast-dev libsdl2-dev libepoxy-dev libstb-dev libglm-dev
   libsqlite3-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
+  libtinygltf-dev libmeshoptimizer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   time clang libclang-rt-dev

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicalBody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/WheelNode.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
 
@@ -20,6 +21,7 @@ void RegisterCombatComponents() {
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<DrivableCar>();
     ComponentRegistry::Register<MeshHolder>();
+    ComponentRegistry::Register<WheelNode>();
     ComponentRegistry::Register<EffectEmitter>();
     ComponentRegistry::Register<HealthPlayer>();
     ComponentRegistry::Register<CarController>();

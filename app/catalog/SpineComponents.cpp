@@ -12,6 +12,7 @@
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/WheelNode.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
 
@@ -26,6 +27,7 @@ void RegisterSpineComponents() {
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<DrivableCar>();
     ComponentRegistry::Register<MeshHolder>();
+    ComponentRegistry::Register<WheelNode>();
     ComponentRegistry::Register<EffectEmitter>();
     ComponentRegistry::Register<DMManager>();
     ComponentRegistry::Register<CTFManager>();

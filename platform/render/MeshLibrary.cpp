@@ -134,42 +134,66 @@ std::vector<MeshVertex> MeshLibrary::Build(MeshKind kind) {
     return {};
 }
 
-MeshLibrary::~MeshLibrary() {
-    for (Slot& slot : slots_) {
-        if (slot.vao == 0) continue;
-        glDeleteVertexArrays(1, &slot.vao);
-        glDeleteBuffers(1, &slot.vertexBuffer);
-        glDeleteBuffers(1, &slot.instanceBuffer);
+std::vector<MeshVertex> MeshLibrary::Build(const ModelMesh& mesh) {
+    std::vector<MeshVertex> out;
+    out.reserve(mesh.indices.size());
+    for (std::uint32_t i : mesh.indices) {
+        const ModelVertex& v = mesh.vertices[i];
+        out.push_back({v.position, v.normal, v.tint});
     }
+    return out;
+}
+
+MeshLibrary::~MeshLibrary() {
+    for (Slot& slot : slots_) Release(slot);
+    for (auto& [id, slot] : models_) Release(slot);
+}
+
+void MeshLibrary::Release(Slot& slot) {
+    if (slot.vao == 0) return;
+    glDeleteVertexArrays(1, &slot.vao);
+    glDeleteBuffers(1, &slot.vertexBuffer);
+    glDeleteBuffers(1, &slot.instanceBuffer);
 }
 
 void MeshLibrary::Create() {
-    for (int k = 0; k < kMeshKindCount; ++k) {
-        Slot& slot = slots_[static_cast<std::size_t>(k)];
-        const std::vector<MeshVertex> vertices = Build(static_cast<MeshKind>(k));
-        slot.vertexCount = static_cast<int>(vertices.size());
-        glGenVertexArrays(1, &slot.vao);
-        glGenBuffers(1, &slot.vertexBuffer);
-        glGenBuffers(1, &slot.instanceBuffer);
-        glBindVertexArray(slot.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
-        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
-        glBindBuffer(GL_ARRAY_BUFFER, slot.instanceBuffer);
-        for (GLuint column = 0; column < 4; ++column) {
-            FloatAttribute(2 + column, 4, sizeof(MeshInstance),
-                           offsetof(MeshInstance, model) + column * sizeof(glm::vec4), true);
-        }
-        FloatAttribute(6, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), true);
-        FloatAttribute(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, params), true);
+    for (int k = 0; k < kMeshKindCount; ++k)
+        Fill(slots_[static_cast<std::size_t>(k)], Build(static_cast<MeshKind>(k)));
+}
+
+void MeshLibrary::Fill(Slot& slot, const std::vector<MeshVertex>& vertices) {
+    slot.vertexCount = static_cast<int>(vertices.size());
+    glGenVertexArrays(1, &slot.vao);
+    glGenBuffers(1, &slot.vertexBuffer);
+    glGenBuffers(1, &slot.instanceBuffer);
+    glBindVertexArray(slot.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
+    FloatAttribute(8, 3, sizeof(MeshVertex), offsetof(MeshVertex, tint), false);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.instanceBuffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        FloatAttribute(2 + column, 4, sizeof(MeshInstance),
+                       offsetof(MeshInstance, model) + column * sizeof(glm::vec4), true);
     }
+    FloatAttribute(6, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), true);
+    FloatAttribute(7, 4, sizeof(MeshInstance), offsetof(MeshInstance, params), true);
     glBindVertexArray(0);
 }
 
 void MeshLibrary::Upload(MeshKind kind, const std::vector<MeshInstance>& instances) {
-    Slot& slot = slots_[static_cast<std::size_t>(kind)];
+    Upload(slots_[static_cast<std::size_t>(kind)], instances);
+}
+
+void MeshLibrary::Upload(const ModelMesh& mesh, const std::vector<MeshInstance>& instances) {
+    Slot& slot = models_[mesh.id];
+    if (slot.vao == 0) Fill(slot, Build(mesh));
+    Upload(slot, instances);
+}
+
+void MeshLibrary::Upload(Slot& slot, const std::vector<MeshInstance>& instances) {
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, slot.instanceBuffer);
     const std::size_t bytes = instances.size() * sizeof(MeshInstance);
@@ -183,7 +207,15 @@ void MeshLibrary::Upload(MeshKind kind, const std::vector<MeshInstance>& instanc
 }
 
 std::int64_t MeshLibrary::Draw(MeshKind kind, int count) const {
-    const Slot& slot = slots_[static_cast<std::size_t>(kind)];
+    return Draw(slots_[static_cast<std::size_t>(kind)], count);
+}
+
+std::int64_t MeshLibrary::Draw(const ModelMesh& mesh, int count) const {
+    const auto slot = models_.find(mesh.id);
+    return slot == models_.end() ? 0 : Draw(slot->second, count);
+}
+
+std::int64_t MeshLibrary::Draw(const Slot& slot, int count) {
     if (count <= 0 || slot.vao == 0) return 0;
     glBindVertexArray(slot.vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, slot.vertexCount, count);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/models/ModelMesh.h"
 #include "platform/render/RenderTypes.h"
 
 namespace wf {
@@ -13,6 +15,8 @@ namespace wf {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
+    /// Multiplies the instance's colour: white on the unit meshes, a model's paint on its meshes.
+    Vec3 tint{1.0f};
 };
 
 /// Per-draw data as the mesh shader reads it, one entry per MeshDraw.
@@ -23,8 +27,9 @@ struct MeshInstance {
     glm::vec4 params{};
 };
 
-/// The unit meshes of every MeshKind on the GPU, each drawn instanced: one draw call per kind
-/// and pass however many objects share it.
+/// The unit meshes of every MeshKind on the GPU, and the model meshes drawn so far (sent the
+/// first time they are drawn, kept for the library's life), each drawn instanced: one draw call
+/// per mesh and pass however many objects share it.
 class MeshLibrary {
   public:
     MeshLibrary() = default;
@@ -34,6 +39,8 @@ class MeshLibrary {
 
     /// Triangle list of a unit mesh (see MeshKind for sizes); needs no GL.
     static std::vector<MeshVertex> Build(MeshKind kind);
+    /// Triangle list of a model mesh, each corner with its own normal and paint; needs no GL.
+    static std::vector<MeshVertex> Build(const ModelMesh& mesh);
 
     /// Needs a current GL context; call once before anything else.
     void Create();
@@ -41,6 +48,9 @@ class MeshLibrary {
     void Upload(MeshKind kind, const std::vector<MeshInstance>& instances);
     /// Draws the first count uploaded instances with the current program; returns triangles drawn.
     std::int64_t Draw(MeshKind kind, int count) const;
+    /// The same for a model mesh; its vertices go to the GPU on the first upload.
+    void Upload(const ModelMesh& mesh, const std::vector<MeshInstance>& instances);
+    std::int64_t Draw(const ModelMesh& mesh, int count) const;
 
   private:
     struct Slot {
@@ -50,7 +60,14 @@ class MeshLibrary {
         int vertexCount = 0;
         std::size_t instanceCapacity = 0;
     };
+    static void Fill(Slot& slot, const std::vector<MeshVertex>& vertices);
+    static void Upload(Slot& slot, const std::vector<MeshInstance>& instances);
+    static std::int64_t Draw(const Slot& slot, int count);
+    static void Release(Slot& slot);
+
     std::array<Slot, kMeshKindCount> slots_{};
+    /// By ModelMesh::id.
+    std::unordered_map<std::uint64_t, Slot> models_;
 };
 
 }  // namespace wf

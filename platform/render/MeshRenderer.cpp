@@ -18,6 +18,7 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
+layout(location = 8) in vec3 aTint;
 mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }
 )";
 
@@ -39,7 +40,7 @@ void main() {
     vec2 uv = (a.x >= a.y && a.x >= a.z) ? scaled.zy : (a.y >= a.z ? scaled.xz : scaled.xy);
     vUv = uv + iParams.zw;
     vWorld = world.xyz;
-    vColor = iColor;
+    vColor = vec4(iColor.rgb * aTint, iColor.a);
     vParams = iParams;
     gl_Position = uViewProj * world;
 }
@@ -137,6 +138,10 @@ bool MeshRenderer::Create(std::string& error) {
 void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
     for (auto& list : instances_) list.clear();
     casterCounts_.fill(0);
+    for (auto& [id, batch] : models_) {
+        batch.instances.clear();
+        batch.casters = 0;
+    }
     for (int pass = 0; pass < 2; ++pass) {  // casters first, so the shadow pass draws a prefix
         const bool casters = pass == 0;
         for (const MeshDraw& draw : meshes) {
@@ -144,12 +149,22 @@ void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
             if (draw.castsShadow != casters || kind >= instances_.size() ||
                 !FiniteMatrix(draw.model))
                 continue;
+            if (draw.modelMesh) {
+                ModelBatch& batch = models_[draw.modelMesh->id];
+                batch.mesh = draw.modelMesh;
+                batch.instances.push_back(ToInstance(draw));
+                if (casters) ++batch.casters;
+                continue;
+            }
             instances_[kind].push_back(ToInstance(draw));
             if (casters) ++casterCounts_[kind];
         }
     }
     for (int k = 0; k < kMeshKindCount; ++k)
         library_.Upload(static_cast<MeshKind>(k), instances_[static_cast<std::size_t>(k)]);
+    for (const auto& [id, batch] : models_) {
+        if (!batch.instances.empty()) library_.Upload(*batch.mesh, batch.instances);
+    }
 }
 
 void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
@@ -167,6 +182,12 @@ void MeshRenderer::DrawKinds(const ShaderProgram& program, bool castersOnly,
         const int count = castersOnly ? casterCounts_[k] : static_cast<int>(instances_[k].size());
         if (count == 0) continue;
         stats.triangles += library_.Draw(static_cast<MeshKind>(k), count);
+        ++stats.drawCalls;
+    }
+    for (const auto& [id, batch] : models_) {
+        const int count = castersOnly ? batch.casters : static_cast<int>(batch.instances.size());
+        if (count == 0) continue;
+        stats.triangles += library_.Draw(*batch.mesh, count);
         ++stats.drawCalls;
     }
 }

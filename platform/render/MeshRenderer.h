@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/MeshLibrary.h"
@@ -11,7 +12,7 @@
 namespace wf {
 
 /// Draws the frame's meshes: flat-shaded, lit by the sun, patterned, charred, shadowed and
-/// fogged, grouped by kind so that each pass costs one draw call per kind.
+/// fogged, grouped by kind and by model mesh so that each pass costs one draw call per mesh.
 class MeshRenderer {
   public:
     /// Texture unit the shadow map is bound to while drawing lit meshes.
@@ -33,6 +34,13 @@ class MeshRenderer {
     MeshLibrary library_;
     std::array<std::vector<MeshInstance>, kMeshKindCount> instances_{};
     std::array<int, kMeshKindCount> casterCounts_{};
+    struct ModelBatch {
+        const ModelMesh* mesh = nullptr;
+        std::vector<MeshInstance> instances;  ///< shadow casters first
+        int casters = 0;
+    };
+    /// By ModelMesh::id; a mesh not drawn this frame keeps its entry, empty.
+    std::unordered_map<std::uint64_t, ModelBatch> models_;
 };
 
 }  // namespace wf

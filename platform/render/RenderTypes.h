@@ -15,6 +15,8 @@
 
 namespace wf {
 
+struct ModelMesh;
+
 /// Unit-sized procedural meshes, scaled and placed by MeshDraw::model:
 /// Box 1x1x1 centred on the origin; Cylinder radius 0.5, height 1 along y, centred;
 /// Plane 1x1 in xz through the origin, visible from above (+y) only;
@@ -36,6 +38,9 @@ enum MeshPattern : int {
 
 struct MeshDraw {
     MeshKind kind = MeshKind::Box;
+    /// Drawn instead of the unit mesh of kind when set; owned by the engine's ModelLibrary,
+    /// which outlives the frame.
+    const ModelMesh* modelMesh = nullptr;
     /// Local-to-world transform of the unit mesh (scale, rotation, translation).
     Mat4 model{1.0f};
     Color color;

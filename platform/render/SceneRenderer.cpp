@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/models/ModelLibrary.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -19,6 +20,7 @@
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/FollowCamera.h"
 #include "platform/vehicles/PlayerVehicle.h"
+#include "platform/vehicles/WheelNode.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/LodGroup.h"
 #include "platform/visual/MeshHolder.h"
@@ -64,6 +66,12 @@ std::uint64_t StableId(const Tracked& t) {
     return static_cast<std::uint64_t>(h.generation) << 32 | h.index;
 }
 
+// A car whose model has wheels of its own needs no drawn stand-ins.
+bool HasWheelNodes(const SceneObject& car) {
+    return std::ranges::any_of(car.Children(),
+                               [](const SceneObject* child) { return child->Get<WheelNode>(); });
+}
+
 Color Shaded(Color c, bool inert) {
     if (!inert) return c;
     return {c.r * kInertShade, c.g * kInertShade, c.b * kInertShade, c.a};
@@ -93,6 +101,7 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
     Reset();
     layout_ = UiLayout(pixels);
     player_ = engine.Services().Get<PlayerVehicle>().Current();
+    models_ = engine.Services().Find<ModelLibrary>();
     frame_.light.shadows = options.shadows;
     const SceneLight& light = engine.Services().Get<SceneLight>();
     frame_.light.color = light.color;
@@ -176,7 +185,9 @@ void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent
         if (!c->IsShown()) continue;
         if (Is<LodGroup>(*c)) lod = static_cast<const LodGroup*>(c.get());
         if (Is<MeshHolder>(*c)) AddMesh(static_cast<const MeshHolder&>(*c), pose, ofPlayer);
-        if (Is<DrivableCar>(*c)) AddWheels(static_cast<const DrivableCar&>(*c));
+        if (Is<DrivableCar>(*c) && !HasWheelNodes(object))
+            AddWheels(static_cast<const DrivableCar&>(*c));
+        if (Is<WheelNode>(*c)) ++stats_.wheels;
         if (Is<EffectEmitter>(*c)) AddEffect(static_cast<const EffectEmitter&>(*c), pose, now);
         if (Is<LineWidget>(*c)) AddLine(static_cast<const LineWidget&>(*c));
         if (Is<FillImage>(*c) && !inInterface && !ofPlayer)
@@ -205,11 +216,17 @@ void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool 
     if (mesh.kind < 0 || mesh.kind >= kMeshKindCount) return;
     MeshDraw d;
     d.kind = static_cast<MeshKind>(mesh.kind);
-    d.model = glm::scale(
-        glm::translate(PoseMatrix(pose.position, pose.rotation, pose.scale), mesh.offset),
-        mesh.size);
+    d.model = PoseMatrix(pose.position, pose.rotation, pose.scale);
+    if (!mesh.model.empty() && models_) d.modelMesh = models_->Find(mesh.model);
     d.color = mesh.color;
     d.pattern = mesh.pattern;
+    if (d.modelMesh) {
+        // A model comes at its size and in its own paint.
+        d.color = {1.0f, 1.0f, 1.0f, mesh.color.a};
+        d.pattern = kPatternPlain;
+    } else {
+        d.model = glm::scale(glm::translate(d.model, mesh.offset), mesh.size);
+    }
     d.textureOffset = mesh.textureOffset;
     if (const SharedMaterial* material = mesh.material.Get())
         d.textureOffset += material->mainTextureOffset * SharedMaterial::kTextureMetres;

@@ -17,6 +17,7 @@ class FillImage;
 class LodGroup;
 class LineWidget;
 class MeshHolder;
+class ModelLibrary;
 class Scene;
 class SceneObject;
 struct UiNode;
@@ -48,7 +49,8 @@ struct SceneViewOptions {
 /// - every shown mesh holder, placed by its object's world placement, then its offset and size
 ///   (planes are ground and cast no shadow), only the chosen level of each level-of-detail group
 ///   (LodGroup, chosen by how tall its bounds stand on screen), its pattern moved by its own
-///   texture offset and its shared material's; four wheels for every drivable car;
+///   texture offset and its shared material's; a holder's model mesh at its own size instead when
+///   it names one; four stand-in wheels for every drivable car whose model has no wheel nodes;
 /// - the running effect emitters and the shown line widgets;
 /// - a health bar over each car that carries a filled image outside the interface (not over the
 ///   player's own car, whose health the interface shows);
@@ -99,6 +101,7 @@ class SceneRenderer {
     UiLayout layout_{Vec2{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight}};
     Ref<SceneObject> cameraObject_;
     const SceneObject* player_ = nullptr;
+    ModelLibrary* models_ = nullptr;
 };
 
 }  // namespace wf

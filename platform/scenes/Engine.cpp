@@ -4,6 +4,7 @@
 #include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/models/ModelLibrary.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/LinkOpener.h"
@@ -25,6 +26,7 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Emplace<Random>();
     services_.Emplace<PlayerVehicle>();
     services_.Emplace<LinkOpener>();
+    services_.Emplace<ModelLibrary>(assetsDir_ + "/models");
     AddSceneSetup([](Scene& scene) {
         scene.Services().Get<SceneFog>() = SceneFog{};
         scene.Services().Get<SceneLight>() = SceneLight{};

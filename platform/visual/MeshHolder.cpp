@@ -1,5 +1,8 @@
 #include "platform/visual/MeshHolder.h"
 
+#include "platform/models/ModelLibrary.h"
+#include "platform/scene/Scene.h"
+
 namespace wf {
 
 void MeshHolder::Describe(ComponentInfoBuilder<MeshHolder>& d) {
@@ -12,6 +15,16 @@ void MeshHolder::Describe(ComponentInfoBuilder<MeshHolder>& d) {
     d.Field("burnt", &MeshHolder::burnt);
     d.Field("offset", &MeshHolder::offset);
     d.Field("size", &MeshHolder::size);
+    d.Field("model", &MeshHolder::model);
+    d.Validate(&MeshHolder::CheckModel);
+}
+
+std::string MeshHolder::CheckModel() const {
+    if (model.empty()) return "";
+    ModelLibrary* library = GetScene().Services().Find<ModelLibrary>();
+    if (!library) return "no model library to draw \"" + model + "\" from";
+    std::string error;
+    return library->Find(model, &error) ? "" : error;
 }
 
 }  // namespace wf

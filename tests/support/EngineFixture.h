@@ -29,6 +29,7 @@
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/EngineHum.h"
 #include "platform/vehicles/FollowCamera.h"
+#include "platform/vehicles/WheelNode.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/MeshHolder.h"
 #include "platform/visual/SharedMaterial.h"
@@ -67,6 +68,7 @@ class EngineFixture : public ::testing::Test {
         ComponentRegistry::Register<BoxCollider>();
         ComponentRegistry::Register<DrivableCar>();
         ComponentRegistry::Register<MeshHolder>();
+        ComponentRegistry::Register<WheelNode>();
         ComponentRegistry::Register<EffectEmitter>();
         ComponentRegistry::Register<SharedMaterial>();
         ComponentRegistry::Register<FollowCamera>();

@@ -110,5 +110,24 @@ TEST(MeshLibrary, RampRisesTowardsPositiveZ) {
     EXPECT_TRUE(foundSlope);
 }
 
+TEST(MeshLibraryModels, AModelMeshBecomesATriangleListKeepingEachCornersNormalAndPaint) {
+    ModelMesh mesh;
+    mesh.vertices = {{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+                     {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                     {{0, 1, 0}, {0, 0, 1}, {0, 0, 1}},
+                     {{1, 1, 0}, {0, 0, 1}, {1, 1, 1}}};
+    mesh.indices = {0, 1, 2, 2, 1, 3};
+    const std::vector<MeshVertex> list = MeshLibrary::Build(mesh);
+    ASSERT_EQ(list.size(), 6u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ModelVertex& from = mesh.vertices[mesh.indices[i]];
+        EXPECT_EQ(list[i].position, from.position) << i;
+        EXPECT_EQ(list[i].normal, from.normal) << i;
+        EXPECT_EQ(list[i].tint, from.tint) << i;
+    }
+    // The unit meshes draw in the instance's colour alone.
+    for (const MeshVertex& v : MeshLibrary::Build(MeshKind::Box)) ASSERT_EQ(v.tint, Vec3{1.0f});
+}
+
 }  // namespace
 }  // namespace wf

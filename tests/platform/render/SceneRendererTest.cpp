@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/models/ModelLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicles/DrivableCar.h"
@@ -26,6 +28,11 @@ json Camera(Vec3 at, Vec3 euler) {
             {"position", {at.x, at.y, at.z}},
             {"rotation", {euler.x, euler.y, euler.z}},
             {"components", {{{"type", "FollowCamera"}, {"fieldOfView", 50}}}}};
+}
+
+Mat4 PoseFor(const SceneObject& o) {
+    return glm::translate(Mat4{1.0f}, o.placement.Position()) *
+           glm::mat4_cast(o.placement.Rotation());
 }
 
 Vec3 Apply(const Mat4& m, Vec3 p) {
@@ -140,6 +147,55 @@ TEST_F(SceneRendererTest, EveryDrivableCarGetsFourWheelsOnItsAxles) {
         EXPECT_GT(std::abs(glm::dot(axle, At("/Car").placement.Right())), 0.95f) << "wheel " << i;
         EXPECT_NEAR(glm::length(Vec3(w.model[0])), 1.0f, 1e-3f) << "a diameter of twice the radius";
     }
+}
+
+TEST_F(SceneRendererTest, AModelPieceDrawsItsLibraryMeshAtTheObjectsPoseInItsOwnPaint) {
+    Open({{"objects",
+           {{{"name", "Hood"},
+             {"position", {3, 1, -2}},
+             {"rotation", {0, 90, 0}},
+             {"components",
+              {Mesh(0, {{"model", "Brute/Hood"},
+                        {"size", {2.07, 0.12, 1.2}},
+                        {"offset", {0, 0.5, 0}},
+                        {"color", {0.85, 0.8, 0.2, 0.5}},
+                        {"pattern", 1}})}}}}}});
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.meshes.size(), 1u);
+    const MeshDraw& d = frame.meshes[0];
+    EXPECT_EQ(d.modelMesh, Service<ModelLibrary>().Find("Brute/Hood"));
+    // Neither the holder's box size nor its offset: the model is made at its size.
+    const Mat4 expected = PoseFor(At("/Hood"));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LT(glm::distance(glm::vec4(d.model[c]), glm::vec4(expected[c])), 1e-5f) << c;
+    EXPECT_EQ(d.color, (Color{1, 1, 1, 0.5f}));
+    EXPECT_EQ(d.pattern, kPatternPlain);
+}
+
+TEST_F(SceneRendererTest, ACarWhoseModelHasWheelNodesGetsNoStandInWheels) {
+    json wheels = json::array();
+    for (int i = 0; i < 4; ++i) {
+        wheels.push_back(
+            {{"name", "Wheel" + std::to_string(i)},
+             {"position", {i % 2 ? 1.3 : -1.3, -0.05, i < 2 ? 1.6 : -1.6}},
+             {"components",
+              {Mesh(0, {{"model", "Brute/WheelFL"}}), {{"type", "WheelNode"}, {"wheel", i}}}}});
+    }
+    Open(
+        {{"objects",
+          {{{"name", "Floor"},
+            {"position", {0, -0.5, 0}},
+            {"scale", {50, 1, 50}},
+            {"components", {{{"type", "BoxCollider"}}}}},
+           {{"name", "Car"},
+            {"position", {0, 1, 0}},
+            {"components", {{{"type", "PhysicalBody"}, {"mass", 1400}}, {{"type", "DrivableCar"}}}},
+            {"children", wheels}}}}});
+    Run(0.2f);
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.meshes.size(), 4u);
+    for (const MeshDraw& d : frame.meshes) EXPECT_NE(d.modelMesh, nullptr) << "no cylinder";
+    EXPECT_EQ(renderer_.Stats().wheels, 4);
 }
 
 TEST_F(SceneRendererTest, RunningEffectsKeepTheirIdAndAgeWhileBurstsEnd) {
