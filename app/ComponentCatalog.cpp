@@ -14,6 +14,7 @@ void RegisterComponents() {
     RegisterMenuComponents();
     RegisterSceneChainComponents();
     RegisterBattleMenuComponents();
+    RegisterCameraComponents();
 }
 
 }  // namespace wf

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "app/LookInputFeed.h"
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/UiDump.h"
@@ -83,6 +84,7 @@ struct WindowRunner::Session {
     std::unique_ptr<Engine> engine;
     std::optional<InputScript> script;
     UiPointer pointer;
+    LookInputFeed look;
     SceneRenderer picture;
     Ref<PlayerControls> controls;
     bool controlsSought = false;
@@ -118,6 +120,7 @@ struct WindowRunner::Session {
                           {"playerCarIndex", setup.playerCarIndex}});
         controls.Reset();
         controlsSought = false;
+        look.SceneOpened();
         const SavedStore& store = engine->Services().Get<SavedStore>();
         PlayerControls::SetScheme(engine->Services().Get<ScreenSettings>(),
                                   store.GetInt(keys::kControls));
@@ -195,6 +198,7 @@ struct WindowRunner::Session {
                           engine->Clock().RealTime());
         pointer.Update(OpenScene(), input, layout, MenusUp());
         if (PlayerControls* c = Controls()) c->Apply(input, layout);
+        look.Apply(*engine, input, layout, MenusUp(), *window);
     }
 
     /// The engine's render phase: draws, then takes the frame's figures and screenshots. Past

@@ -12,5 +12,6 @@ void RegisterCareerMenuComponents();
 void RegisterMenuComponents();
 void RegisterSceneChainComponents();
 void RegisterBattleMenuComponents();
+void RegisterCameraComponents();
 
 }  // namespace wf

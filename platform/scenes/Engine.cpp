@@ -4,6 +4,9 @@
 #include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/CursorState.h"
+#include "platform/input/InputAxes.h"
+#include "platform/input/VirtualAxes.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/LinkOpener.h"
@@ -25,6 +28,9 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Emplace<Random>();
     services_.Emplace<PlayerVehicle>();
     services_.Emplace<LinkOpener>();
+    services_.Emplace<InputAxes>();
+    services_.Emplace<VirtualAxes>();
+    services_.Emplace<CursorState>();
     AddSceneSetup([](Scene& scene) {
         scene.Services().Get<SceneFog>() = SceneFog{};
         scene.Services().Get<SceneLight>() = SceneLight{};
