@@ -44,9 +44,8 @@ void LookInputFeed::Apply(Engine& engine, const InputState& input, const UiLayou
     const std::vector<Ref<LookStick>>& sticks = Sticks(engine);
     const auto taken = [&](Vec2 point) {
         return UiPointer::ButtonAt(scene, layout, point) != nullptr ||
-               std::any_of(sticks.begin(), sticks.end(), [&](const Ref<LookStick>& s) {
-                   return s && s->Covers(point, layout);
-               });
+               std::any_of(sticks.begin(), sticks.end(),
+                           [&](const Ref<LookStick>& s) { return s && s->Covers(point, layout); });
     };
     services.Get<VirtualAxes>().BeginFrame(input, drag_.Update(input, taken));
     for (const Ref<LookStick>& stick : sticks) {

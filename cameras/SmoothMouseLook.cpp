@@ -74,7 +74,8 @@ void SmoothMouseLook::OnFirstRun() {
     myTransform = &Owner().placement;
     originalRotation = StartingRotation();
     sensitivityAmt = sensitivity;
-    if (startingRotationNotZero) rotationX = rotationY = 2.0f * myLocalRotation.x * kRoughDegreesPerRadian;
+    if (startingRotationNotZero)
+        rotationX = rotationY = 2.0f * myLocalRotation.x * kRoughDegreesPerRadian;
 }
 
 void SmoothMouseLook::Accumulate(float timeScale) {

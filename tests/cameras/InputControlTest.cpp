@@ -36,7 +36,11 @@ TEST_F(InputControlTest, TheLookStickIsAcceleratedAndPutThroughItsDeadZone) {
          {0.4482226f, 0.4482226f}},
         {"a drag and no stick", {0, 0}, {2, -1}, false, {0, 0}, {2, -1}},
         {"a drag beside a full push", {1, 0}, {2, -1}, false, {1, 0}, {3, -1}},
-        {"mobile: the stick read straight as well", {0.5f, 0}, {2, -1}, true, {0.0625f, 0},
+        {"mobile: the stick read straight as well",
+         {0.5f, 0},
+         {2, -1},
+         true,
+         {0.0625f, 0},
          {5.0625f, 0}},
     };
     for (const StickCase& c : cases) {

@@ -56,8 +56,7 @@ class LookCameraFixture : public GameFixture {
     /// Frames of 1/fps s for `seconds`.
     void RunAt(int framesPerSecond, float seconds) {
         const int frames = static_cast<int>(std::lround(seconds * framesPerSecond));
-        for (int i = 0; i < frames; ++i)
-            engine_->Frame(1.0f / static_cast<float>(framesPerSecond));
+        for (int i = 0; i < frames; ++i) engine_->Frame(1.0f / static_cast<float>(framesPerSecond));
     }
 };
 

@@ -93,9 +93,9 @@ TEST(MouseLooksClampAngle, OneFullTurnAtMostIsTakenOffThenItLimits) {
         float angle, min, max, expected;
     };
     const Case cases[] = {
-        {370, -360, 360, 10},   {730, -360, 360, 360}, {-370, -360, 360, -10},
+        {370, -360, 360, 10},    {730, -360, 360, 360}, {-370, -360, 360, -10},
         {-730, -360, 360, -360}, {360, -360, 360, 360}, {50, -60, 60, 50},
-        {90, -60, 60, 60},      {-75, -60, 60, -60},
+        {90, -60, 60, 60},       {-75, -60, 60, -60},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(MouseLooks::ClampAngle(c.angle, c.min, c.max), c.expected)

@@ -32,9 +32,9 @@ struct HeightCase {
 
 TEST_F(SmoothFollowPositionTest, TheHeightEasesByDampingTimesTheFrameWhileTheRestFollowsAtOnce) {
     const HeightCase cases[] = {
-        {0.0f, 0.0f},         // no easing: it keeps its height
-        {3.0f, 7.0f * 0.05f}, // 3/s for 1/60 s closes 5 % of the gap
-        {600.0f, 7.0f},       // more than the whole gap in a frame: it settles, never overshoots
+        {0.0f, 0.0f},          // no easing: it keeps its height
+        {3.0f, 7.0f * 0.05f},  // 3/s for 1/60 s closes 5 % of the gap
+        {600.0f, 7.0f},        // more than the whole gap in a frame: it settles, never overshoots
     };
     for (const HeightCase& c : cases) {
         OpenFollower(c.damping);

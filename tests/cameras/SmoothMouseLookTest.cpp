@@ -177,9 +177,8 @@ TEST(SmoothMouseLookClampAngle, WrapsKeepingTheSignThenLimits) {
         float angle, min, max, expected;
     };
     const Case cases[] = {
-        {370, -360, 360, 10},  {730, -360, 360, 10},  {-370, -360, 360, -10},
-        {360, -360, 360, 0},   {100, -85, 85, 85},    {-200, -85, 85, -85},
-        {445, -85, 85, 85},    {-30, -85, 85, -30},
+        {370, -360, 360, 10}, {730, -360, 360, 10}, {-370, -360, 360, -10}, {360, -360, 360, 0},
+        {100, -85, 85, 85},   {-200, -85, 85, -85}, {445, -85, 85, 85},     {-30, -85, 85, -30},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(SmoothMouseLook::ClampAngle(c.angle, c.min, c.max), c.expected)

@@ -31,7 +31,8 @@ struct Picture {
         for (int y = y0; y < y1 && y < height; ++y) {
             for (int x = x0; x < x1 && x < width; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-                for (int c = 0; c < 3; ++c) sum += std::abs(int(rgb[i + c]) - int(other.rgb[i + c]));
+                for (int c = 0; c < 3; ++c)
+                    sum += std::abs(int(rgb[i + c]) - int(other.rgb[i + c]));
                 count += 3;
             }
         }
