@@ -1,5 +1,6 @@
 #include "platform/input/InputAxes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wf {
