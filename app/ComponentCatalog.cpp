@@ -15,6 +15,7 @@ void RegisterComponents() {
     RegisterSceneChainComponents();
     RegisterBattleMenuComponents();
     RegisterSceneToolComponents();
+    RegisterCameraComponents();
 }
 
 }  // namespace wf

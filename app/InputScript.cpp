@@ -49,12 +49,14 @@ const std::array<std::pair<const char*, Key>, 23> kKeys{{{"Up", Key::Up},
                                                          {"RightControl", Key::RightControl}}};
 const std::array<std::pair<const char*, PadButton>, 4> kPadButtons{
     {{"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Start", PadButton::Start}}};
-const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad"};
+const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad", "drag"};
 const std::set<std::string> kEventKeys{"at",    "realAt", "scene", "after", "down", "up",
-                                       "press", "click",  "touch", "hold",  "pad"};
+                                       "press", "click",  "touch", "hold",  "pad",  "drag"};
 const std::set<std::string> kClocks{"at", "realAt", "scene"};
 const std::set<std::string> kBoundKeys{"bound", "text"};
-const std::set<std::string> kPadKeys{"leftStick", "leftTrigger", "rightTrigger", "press"};
+const std::set<std::string> kPadKeys{"leftStick", "rightStick", "leftTrigger", "rightTrigger",
+                                     "press"};
+const std::set<std::string> kDragKeys{"from", "by", "seconds", "finger"};
 
 [[noreturn]] void Bad(const std::string& what) {
     throw std::invalid_argument(what);
@@ -141,17 +143,18 @@ std::optional<Vec2> BoundButtonCentre(const Scene& scene, const UiLayout& layout
     return std::nullopt;
 }
 
+Vec2 Stick(const Json& s, const char* field) {
+    if (!s.is_array() || s.size() != 2) Bad(std::string("\"") + field + "\" must be [x, y]");
+    return {Number(s[0], field, -1.0f, 1.0f), Number(s[1], field, -1.0f, 1.0f)};
+}
+
 void ReadPad(const Json& j, GamePadState& pad, std::optional<PadButton>& press) {
     if (!j.is_object()) Bad("\"pad\" must be an object");
     for (const auto& [key, value] : j.items()) {
         if (!kPadKeys.contains(key)) Bad("\"pad\" has no field \"" + key + "\"");
     }
-    if (j.contains("leftStick")) {
-        const Json& s = j.at("leftStick");
-        if (!s.is_array() || s.size() != 2) Bad("\"leftStick\" must be [x, y]");
-        pad.leftStick = {Number(s[0], "leftStick", -1.0f, 1.0f),
-                         Number(s[1], "leftStick", -1.0f, 1.0f)};
-    }
+    if (j.contains("leftStick")) pad.leftStick = Stick(j.at("leftStick"), "leftStick");
+    if (j.contains("rightStick")) pad.rightStick = Stick(j.at("rightStick"), "rightStick");
     if (j.contains("leftTrigger"))
         pad.leftTrigger = Number(j.at("leftTrigger"), "leftTrigger", 0.0f, 1.0f);
     if (j.contains("rightTrigger"))
@@ -195,7 +198,8 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
     const auto actions = std::count_if(kActions.begin(), kActions.end(),
                                        [&j](const std::string& a) { return j.contains(a); });
     if (actions != 1)
-        Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\"");
+        Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\", "
+            "\"drag\"");
     if (j.contains("hold") && !j.contains("touch")) Bad("\"hold\" goes with \"touch\" only");
     if (j.contains("down") || j.contains("press")) {
         e.action = Action::KeyDown;
@@ -213,11 +217,32 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
         e.letGo = true;
         e.holdSeconds = j.contains("hold") ? TimeField(j.at("hold"), "hold") : 0.0;
         ReadTarget(j.at("touch"), e.widget, e.point, e.bound, e.label);
+    } else if (j.contains("drag")) {
+        ReadDrag(j.at("drag"), e);
     } else {
         e.action = Action::Pad;
         ReadPad(j.at("pad"), e.pad, e.padPress);
     }
     return e;
+}
+
+void InputScript::ReadDrag(const Json& j, Event& e) {
+    if (!j.is_object() || !j.contains("from") || !j.contains("by") || !j.contains("seconds"))
+        Bad("\"drag\" must be an object with \"from\", \"by\" and \"seconds\"");
+    for (const auto& [key, value] : j.items()) {
+        if (!kDragKeys.contains(key)) Bad("\"drag\" has no field \"" + key + "\"");
+    }
+    e.action = Action::DragBegin;
+    ReadTarget(j.at("from"), e.widget, e.point, e.bound, e.label);
+    const Json& by = j.at("by");
+    if (!by.is_array() || by.size() != 2 || !by[0].is_number() || !by[1].is_number())
+        Bad("\"by\" must be [x, y] in window pixels");
+    e.dragBy = {by[0].get<float>(), by[1].get<float>()};
+    e.dragSeconds = TimeField(j.at("seconds"), "seconds");
+    if (j.contains("finger")) {
+        if (!j.at("finger").is_boolean()) Bad("\"finger\" must be true or false");
+        e.finger = j.at("finger").get<bool>();
+    }
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& label,
@@ -260,7 +285,7 @@ std::optional<InputScript> InputScript::Read(const std::string& path, std::strin
 }
 
 std::size_t InputScript::Pending() const {
-    return events_.size() + letGos_.size();
+    return events_.size() + letGos_.size() + drags_.size();
 }
 
 bool InputScript::Due(const Event& e) const {
@@ -306,9 +331,51 @@ void InputScript::Apply(InputState& input, const Scene& scene, const UiLayout& l
                         double gameSeconds, double realSeconds) {
     gameNow_ = gameSeconds;
     realNow_ = realSeconds;
+    MoveDrags(input);
     std::vector<Event> due;
     TakeDue(due);
     for (const Event& e : due) Fire(e, input, scene, layout);
+}
+
+void InputScript::BeginDrag(const Event& e, Vec2 from, InputState& input) {
+    Drag drag{e, e.realTime ? realNow_ : gameNow_, Vec2{0.0f}, 0};
+    if (e.finger) {
+        drag.touchId = nextTouch_++;
+        input.touches.push_back({drag.touchId, from, TouchPhase::Began});
+    } else {
+        input.pointer = from;
+        input.pointerDown = input.pointerPressed = true;
+    }
+    drags_.push_back(std::move(drag));
+}
+
+bool InputScript::MoveDrag(Drag& drag, InputState& input) const {
+    const Event& e = drag.event;
+    const double elapsed = (e.realTime ? realNow_ : gameNow_) - drag.startedAt;
+    const double share = e.dragSeconds > 0.0 ? std::clamp(elapsed / e.dragSeconds, 0.0, 1.0) : 1.0;
+    const Vec2 step = e.dragBy * static_cast<float>(share) - drag.moved;
+    drag.moved += step;
+    const bool done = share >= 1.0;
+    if (e.finger) {
+        for (Touch& t : input.touches) {
+            if (t.id != drag.touchId) continue;
+            t.position += step;
+            t.phase = done ? TouchPhase::Ended : TouchPhase::Moved;
+        }
+        return done;
+    }
+    input.pointer += step;
+    input.pointerMotion += Vec2{step.x, -step.y};  // the window's y grows downwards
+    if (done) {
+        input.pointerDown = false;
+        input.pointerReleased = true;
+    }
+    return done;
+}
+
+void InputScript::MoveDrags(InputState& input) {
+    for (auto it = drags_.begin(); it != drags_.end();)
+        it = MoveDrag(*it, input) ? drags_.erase(it) : it + 1;
 }
 
 std::optional<Vec2> InputScript::Where(const Event& e, const Scene& scene,
@@ -389,6 +456,7 @@ void InputScript::Fire(const Event& e, InputState& input, const Scene& scene,
         case Action::Pad:
             input.pad.connected = true;
             input.pad.leftStick = e.pad.leftStick;
+            input.pad.rightStick = e.pad.rightStick;
             input.pad.leftTrigger = e.pad.leftTrigger;
             input.pad.rightTrigger = e.pad.rightTrigger;
             if (e.padPress) {
@@ -403,6 +471,11 @@ void InputScript::Fire(const Event& e, InputState& input, const Scene& scene,
                 input.pad.down[Index(e.padButton)] = input.pad.pressed[Index(e.padButton)] = true;
             LetGo(e, Action::PadUp, 0.0);
             break;
+        case Action::DragBegin: {
+            const auto at = Where(e, scene, layout);
+            if (at) BeginDrag(e, *at, input);
+            break;
+        }
         case Action::PadUp:
             if (input.pad.down[Index(e.padButton)]) {
                 input.pad.down[Index(e.padButton)] = false;

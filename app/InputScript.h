@@ -25,8 +25,13 @@ class UiLayout;
 ///   {"scene": "MainMenu", "after": 1.5, "click": {"bound": "EnableMenu", "text": "BATTLE"}}
 ///   {"at": 7, "touch": "/Controls/Pedals/Gas", "hold": 2}
 ///   {"at": 8, "pad": {"leftStick": [0.5, 0], "rightTrigger": 1, "leftTrigger": 0, "press": "A"}}
+///   {"at": 9, "drag": {"from": [640, 400], "by": [300, -40], "seconds": 1}}
+///   {"at": 11, "drag": {"from": [640, 400], "by": [-200, 0], "seconds": 0.5, "finger": true}}
 /// Keys: Up Down Left Right W A S D Space Escape Enter Tab F11 P R. Pad buttons: A B Start.
-/// "pad" sets the first pad's stick and triggers (fields left out go to 0) and may press a button.
+/// "pad" sets the first pad's sticks and triggers (fields left out go to 0) and may press a button.
+/// "drag" holds the mouse button (or, with "finger", a finger) down at "from", a target as a
+/// click names it, moves it evenly by "by" window pixels (+y down the window) over "seconds" on
+/// the event's clock, frame by frame, and lets go where it ends.
 /// A widget is given by its object path and hit at the centre of its interface rectangle; a
 /// point is in window pixels, top-left origin; {"bound": operation} is the topmost shown button
 /// that a press would reach whose binding runs that operation, narrowed by "text" to the one
@@ -64,7 +69,8 @@ class InputScript {
         TouchEnd,
         Pad,
         PadDown,
-        PadUp
+        PadUp,
+        DragBegin
     };
     struct Event {
         int line = 0;
@@ -86,10 +92,24 @@ class InputScript {
         /// Let go one frame later (press, click) or after holdSeconds (touch).
         bool letGo = false;
         double holdSeconds = 0.0;
+        /// A drag's movement in window pixels, the seconds it takes and whether a finger makes it.
+        Vec2 dragBy{0.0f};
+        double dragSeconds = 0.0;
+        bool finger = false;
+    };
+    /// A drag under way.
+    struct Drag {
+        Event event;
+        double startedAt = 0.0;
+        /// How far it has moved so far, window pixels.
+        Vec2 moved{0.0f};
+        std::int64_t touchId = 0;
     };
 
     /// The event in `j`; throws std::invalid_argument saying what is wrong.
     static Event ParseEvent(const nlohmann::json& j, int line);
+    /// Fills a drag event from its "drag" object; throws as ParseEvent.
+    static void ReadDrag(const nlohmann::json& j, Event& e);
     struct Opening {
         std::string scene;
         double realSeconds = 0.0;
@@ -106,10 +126,17 @@ class InputScript {
     /// Schedules the let-go of `e` as `action`, `holdSeconds` after now on e's clock; never in
     /// the frame that fired e, since this frame's due events are taken before any fires.
     void LetGo(Event e, Action action, double holdSeconds);
+    /// Starts the drag of `e` at `from`.
+    void BeginDrag(const Event& e, Vec2 from, InputState& input);
+    /// Moves the drags under way on by this frame's share and lets go of those that are done.
+    void MoveDrags(InputState& input);
+    /// Moves one drag on; true when it has let go.
+    bool MoveDrag(Drag& drag, InputState& input) const;
 
     std::string label_;
     std::vector<Event> events_;  ///< in file order; fired ones are removed
     std::vector<Event> letGos_;
+    std::vector<Drag> drags_;
     std::vector<Opening> openings_;
     /// The opening the last fired scene event counted from.
     std::size_t sceneCursor_ = 0;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "app/LookInputFeed.h"
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/UiDump.h"
@@ -84,6 +85,7 @@ struct WindowRunner::Session {
     std::unique_ptr<Engine> engine;
     std::optional<InputScript> script;
     UiPointer pointer;
+    LookInputFeed look;
     SceneRenderer picture;
     Ref<PlayerControls> controls;
     bool controlsSought = false;
@@ -120,6 +122,7 @@ struct WindowRunner::Session {
                           {"playerCarIndex", setup.playerCarIndex}});
         controls.Reset();
         controlsSought = false;
+        look.SceneOpened();
         const SavedStore& store = engine->Services().Get<SavedStore>();
         PlayerControls::SetScheme(engine->Services().Get<ScreenSettings>(),
                                   store.GetInt(keys::kControls));
@@ -200,6 +203,7 @@ struct WindowRunner::Session {
         const InputState& played = freeFly.Route(OpenScene(), input, view.position, view.rotation);
         pointer.Update(OpenScene(), played, layout, MenusUp());
         if (PlayerControls* c = Controls()) c->Apply(played, layout);
+        look.Apply(*engine, played, layout, MenusUp(), *window);
     }
 
     /// The engine's render phase: draws, then takes the frame's figures and screenshots. Past

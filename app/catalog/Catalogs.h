@@ -13,5 +13,6 @@ void RegisterMenuComponents();
 void RegisterSceneChainComponents();
 void RegisterBattleMenuComponents();
 void RegisterSceneToolComponents();
+void RegisterCameraComponents();
 
 }  // namespace wf

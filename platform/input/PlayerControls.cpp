@@ -9,6 +9,7 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenSettings.h"
+#include "platform/ui/StickGrip.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/PlayerVehicle.h"
@@ -17,7 +18,6 @@ namespace wf {
 
 namespace {
 
-constexpr std::int64_t kMouse = -1;
 constexpr float kIdleOpacity = 0.55f;
 /// Pixels from the wheel's centre inside which a finger gives no usable angle.
 constexpr float kWheelDeadCentre = 8.0f;
@@ -62,18 +62,6 @@ int PlayerControls::Scheme() const {
     return GetScene().Services().Get<ScreenSettings>().controlScheme;
 }
 
-std::vector<PlayerControls::Pointer> PlayerControls::Pointers(const InputState& input) {
-    std::vector<Pointer> pointers;
-    for (const Touch& t : input.touches) {
-        if (t.phase != TouchPhase::Ended)
-            pointers.push_back({t.id, t.position, t.phase == TouchPhase::Began});
-    }
-    // While fingers are down the mouse pointer only echoes them.
-    if (input.touches.empty() && input.pointerDown)
-        pointers.push_back({kMouse, input.pointer, input.pointerPressed});
-    return pointers;
-}
-
 void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
     const ServiceTable& services = GetScene().Services();
     const PlayerVehicle& player = services.Get<PlayerVehicle>();
@@ -93,7 +81,7 @@ void PlayerControls::ShowFor(bool wanted) {
     SetShown(onScreen.Get(), wanted);
     if (!wanted) {
         wheelHeldBy_.reset();
-        stickHeldBy_.reset();
+        stickGrip_.Release();
         return;
     }
     for (std::size_t i = 0; i < schemes.size(); ++i)
@@ -121,7 +109,7 @@ DriveCommand PlayerControls::FromPad(const InputState& input) const {
 }
 
 DriveCommand PlayerControls::FromScreen(const InputState& input, const UiLayout& layout) {
-    const std::vector<Pointer> pointers = Pointers(input);
+    const std::vector<Pointer> pointers = StickGrip::Pointers(input);
     DriveCommand c;
     switch (Scheme()) {
         case kTouchButtons:
@@ -196,26 +184,9 @@ float PlayerControls::TurnWheel(const std::vector<Pointer>& pointers, const UiLa
 Vec2 PlayerControls::PushStick(const std::vector<Pointer>& pointers, const UiLayout& layout) {
     UiRect* base = stickBase.Get();
     if (!base || !base->IsShown()) return Vec2{0.0f};
-    const UiBox box = layout.BoxOf(*base);
-    const float radius = std::max(std::min(box.size.x, box.size.y) * 0.5f, 1.0f);
-    auto holder = std::find_if(pointers.begin(), pointers.end(),
-                               [this](const Pointer& p) { return stickHeldBy_ == p.id; });
-    if (holder == pointers.end()) {
-        stickHeldBy_.reset();
-        holder = std::find_if(pointers.begin(), pointers.end(), [&box](const Pointer& p) {
-            return p.began && box.Contains(p.position);
-        });
-        if (holder != pointers.end()) stickHeldBy_ = holder->id;
-    }
-    Vec2 offset{0.0f};
-    if (holder != pointers.end()) {
-        offset = holder->position - box.Centre();
-        if (glm::length(offset) > radius) offset *= radius / glm::length(offset);
-    }
-    base->opacity = stickHeldBy_ ? 1.0f : kIdleOpacity;
-    if (UiRect* knob = stickKnob.Get()) knob->anchoredPosition = offset / layout.Scale();
-    // Up on the screen drives forwards.
-    return {offset.x / radius, -offset.y / radius};
+    const Vec2 push = stickGrip_.Push(pointers, *base, stickKnob.Get(), layout);
+    base->opacity = stickGrip_.Held() ? 1.0f : kIdleOpacity;
+    return push;
 }
 
 std::string PlayerControls::CheckSchemes() const {

@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/StickGrip.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/vehicles/DriveTypes.h"
 
@@ -73,14 +74,8 @@ class PlayerControls : public Component {
     static void Describe(ComponentInfoBuilder<PlayerControls>& d);
 
   private:
-    /// A finger, or the mouse while its button is held (id -1).
-    struct Pointer {
-        std::int64_t id = 0;
-        Vec2 position{0.0f};
-        bool began = false;
-    };
+    using Pointer = StickGrip::Pointer;
 
-    static std::vector<Pointer> Pointers(const InputState& input);
     std::string CheckSchemes() const;
     void ShowFor(bool wanted);
     DriveCommand FromKeys(const InputState& input) const;
@@ -93,7 +88,7 @@ class PlayerControls : public Component {
 
     DriveCommand command_;
     std::optional<std::int64_t> wheelHeldBy_;
-    std::optional<std::int64_t> stickHeldBy_;
+    StickGrip stickGrip_;
     float wheelDegrees_ = 0.0f;
     float wheelLastAngle_ = 0.0f;
 };

@@ -53,6 +53,8 @@ struct Window::Impl {
     Uint64 startCounter = 0;
     bool fullscreen = false;
     bool sdlStarted = false;
+    bool cursorLocked = false;
+    bool cursorVisible = true;
     std::unique_ptr<SdlInput> input;
 
     ~Impl() {
@@ -166,6 +168,30 @@ void Window::Present() {
 
 bool Window::HasTouch() const {
     return SDL_GetNumTouchDevices() > 0;
+}
+
+void Window::SetCursorLocked(bool locked) {
+    if (locked == impl_->cursorLocked) return;
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) {
+        Log::Line(std::string("Window: could not ") + (locked ? "lock" : "release") +
+                  " the cursor: " + SDL_GetError());
+        return;
+    }
+    impl_->cursorLocked = locked;
+}
+
+bool Window::CursorLocked() const {
+    return impl_->cursorLocked;
+}
+
+void Window::SetCursorVisible(bool visible) {
+    if (visible == impl_->cursorVisible) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    impl_->cursorVisible = visible;
+}
+
+bool Window::CursorVisible() const {
+    return impl_->cursorVisible;
 }
 
 double Window::Seconds() const {

@@ -39,6 +39,14 @@ class Window {
     /// Shows what the renderer drew.
     void Present();
     bool HasTouch() const;
+    /// Holds the cursor in the window, hidden, while locked; the mouse still reports its
+    /// movement (InputState::pointerMotion) but the pointer stays put. Released, it moves and
+    /// shows again (as far as SetCursorVisible allows).
+    void SetCursorLocked(bool locked);
+    bool CursorLocked() const;
+    /// Shows or hides the cursor while it is not locked.
+    void SetCursorVisible(bool visible);
+    bool CursorVisible() const;
     /// Since Open.
     double Seconds() const;
     /// Name of the SDL video driver in use, such as "x11" or "offscreen".

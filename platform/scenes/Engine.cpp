@@ -4,6 +4,9 @@
 #include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/CursorState.h"
+#include "platform/input/InputAxes.h"
+#include "platform/input/VirtualAxes.h"
 #include "platform/models/ModelLibrary.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -27,6 +30,9 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Emplace<PlayerVehicle>();
     services_.Emplace<LinkOpener>();
     services_.Emplace<ModelLibrary>(assetsDir_ + "/models");
+    services_.Emplace<InputAxes>();
+    services_.Emplace<VirtualAxes>();
+    services_.Emplace<CursorState>();
     AddSceneSetup([](Scene& scene) {
         scene.Services().Get<SceneFog>() = SceneFog{};
         scene.Services().Get<SceneLight>() = SceneLight{};

@@ -23,6 +23,8 @@ class GameClock {
     float RealFrameTime() const { return realFrameTime_; }
     /// Real frame time smoothed over recent frames, for displays and effects.
     float SmoothedFrameTime() const { return smoothed_; }
+    /// The smoothed frame time in game time (times the time scale): 0 while paused.
+    float SmoothedGameFrameTime() const { return smoothed_ * timeScale_; }
     /// Scaled seconds since the clock started.
     double Time() const { return time_; }
     /// Unscaled seconds since the clock started.

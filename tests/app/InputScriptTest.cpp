@@ -42,7 +42,22 @@ TEST(InputScriptParse, MalformedEventsAreRefusedNamingTheLineAndTheFault) {
         {R"({"at": 1, "touch": [1]})", "a point [x, y]"},
         {R"({"at": 1, "down": "Up", "hold": 2})", "\"hold\" goes with \"touch\" only"},
         {R"({"at": 1, "touch": [1, 2], "hold": -2})", "\"hold\" must be a number of seconds"},
-        {R"({"at": 1, "pad": {"rightStick": [0, 0]}})", "\"pad\" has no field \"rightStick\""},
+        {R"({"at": 1, "pad": {"thumbStick": [0, 0]}})", "\"pad\" has no field \"thumbStick\""},
+        {R"({"at": 1, "pad": {"rightStick": [0, 1.5]}})",
+         "\"rightStick\" must be a number from -1"},
+        {R"({"at": 1, "drag": [1, 2]})", "\"drag\" must be an object with \"from\", \"by\""},
+        {R"({"at": 1, "drag": {"from": [1, 2], "by": [3, 4]}})",
+         "with \"from\", \"by\" and \"seconds\""},
+        {R"({"at": 1, "drag": {"from": [1, 2], "by": [3], "seconds": 1}})",
+         "\"by\" must be [x, y]"},
+        {R"({"at": 1, "drag": {"from": [1, 2], "by": [3, 4], "seconds": -1}})",
+         "\"seconds\" must be a number of seconds"},
+        {R"({"at": 1, "drag": {"from": "HUD", "by": [3, 4], "seconds": 1}})",
+         "an object path such as"},
+        {R"({"at": 1, "drag": {"from": [1, 2], "by": [3, 4], "seconds": 1, "finger": 1}})",
+         "\"finger\" must be true or false"},
+        {R"({"at": 1, "drag": {"from": [1, 2], "by": [3, 4], "seconds": 1, "speed": 2}})",
+         "\"drag\" has no field \"speed\""},
         {R"({"at": 1, "pad": {"leftTrigger": 2}})", "\"leftTrigger\" must be a number from 0"},
         {R"({"at": 1, "pad": {"press": "Y"}})", "pad button \"Y\" is none of: A B X Start"},
         {R"({"at": 1, "down": "Up", "when": 3})", "no field \"when\""},
@@ -184,6 +199,57 @@ TEST_F(InputScriptTest, PadEventsSetTheSticksAndTriggersAndPressButtons) {
     EXPECT_EQ(input_.pad.leftStick, Vec2(0, 0)) << "fields left out go back to rest";
     EXPECT_FLOAT_EQ(input_.pad.rightTrigger, 0.0f);
     EXPECT_FLOAT_EQ(input_.pad.leftTrigger, 0.5f);
+}
+
+TEST_F(InputScriptTest, PadEventsSetTheRightStickToo) {
+    InputScript script = Parsed(R"({"at": 1, "pad": {"rightStick": [-0.5, 1]}})");
+    Frame(script, 1.0);
+    EXPECT_EQ(input_.pad.rightStick, Vec2(-0.5f, 1.0f));
+}
+
+// A drag of 120 px right and 60 px down the window over 0.5 s, in frames of 0.1 s: the motion
+// is spread evenly, reads +y up as the window's mouse does, and adds up to the whole drag.
+TEST_F(InputScriptTest, AMouseDragHoldsTheButtonAndMovesEvenlyFrameByFrameThenLetsGo) {
+    InputScript script =
+        Parsed(R"({"at": 1, "drag": {"from": "/Go", "by": [120, 60], "seconds": 0.5}})");
+    Frame(script, 1.0);
+    EXPECT_TRUE(input_.pointerPressed);
+    EXPECT_EQ(input_.pointer, Vec2(740, 410)) << "it starts at the target's centre";
+    EXPECT_EQ(input_.pointerMotion, Vec2(0, 0));
+    Vec2 total{0.0f};
+    for (int frame = 1; frame <= 5; ++frame) {
+        Frame(script, 1.0 + 0.1 * frame);
+        EXPECT_NEAR(input_.pointerMotion.x, 24.0f, 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(input_.pointerMotion.y, -12.0f, 1e-3f) << "frame " << frame;
+        total += input_.pointerMotion;
+        EXPECT_EQ(input_.pointerDown, frame < 5) << "frame " << frame;
+    }
+    EXPECT_TRUE(input_.pointerReleased);
+    EXPECT_NEAR(total.x, 120.0f, 1e-3f);
+    EXPECT_NEAR(input_.pointer.x, 860.0f, 1e-3f);
+    EXPECT_NEAR(input_.pointer.y, 470.0f, 1e-3f);
+    EXPECT_EQ(script.Pending(), 0u);
+    Frame(script, 1.7);
+    EXPECT_EQ(input_.pointerMotion, Vec2(0, 0)) << "nothing moves after the let-go";
+}
+
+TEST_F(InputScriptTest, AFingerDragMovesItsTouchAndEndsIt) {
+    InputScript script = Parsed(
+        R"({"realAt": 2, "drag": {"from": [100, 100], "by": [-40, 0], "seconds": 0.2, "finger": true}})");
+    Frame(script, 0.0, 2.0);
+    ASSERT_EQ(input_.touches.size(), 1u);
+    EXPECT_EQ(input_.touches[0].phase, TouchPhase::Began);
+    EXPECT_FALSE(input_.pointerDown) << "a finger, not the mouse";
+    Frame(script, 0.0, 2.1);
+    ASSERT_EQ(input_.touches.size(), 1u);
+    EXPECT_EQ(input_.touches[0].phase, TouchPhase::Moved);
+    EXPECT_NEAR(input_.touches[0].position.x, 80.0f, 1e-3f);
+    Frame(script, 0.0, 2.2);
+    ASSERT_EQ(input_.touches.size(), 1u);
+    EXPECT_EQ(input_.touches[0].phase, TouchPhase::Ended);
+    EXPECT_NEAR(input_.touches[0].position.x, 60.0f, 1e-3f);
+    Frame(script, 0.0, 2.3);
+    EXPECT_TRUE(input_.touches.empty());
 }
 
 /// Records which page its operations asked for (the target of the menu buttons below).
