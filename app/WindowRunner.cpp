@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CameraFigures.h"
 #include "app/InputScript.h"
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
@@ -100,6 +101,7 @@ struct WindowRunner::Session {
     Ref<SceneObject> lastPlayer;
     Vec3 lastPlayerAt{0.0f};
     int mostPlayerMeshes = 0;
+    CameraWatch camera;
     nlohmann::json screenshots = nlohmann::json::array();
 
     Scene& OpenScene() const { return *engine->ActiveScene(); }
@@ -205,27 +207,32 @@ struct WindowRunner::Session {
         TrackPlayer();
         Draw();
         mostPlayerMeshes = std::max(mostPlayerMeshes, picture.Stats().playerMeshes);
+        const Vec2 size = window->Size();
+        if (size.y > 0.0f) camera.Sample(OpenScene(), size.x / size.y);
         TakeScreenshots(options);
         if (options.quitAt && engine->Clock().Time() >= *options.quitAt) running = false;
     }
 
     nlohmann::json Stats() const {
         const double realSeconds = window->Seconds() - startedAt;
-        return {{"frames", frames},
-                {"gameSeconds", engine->Clock().Time()},
-                {"realSeconds", realSeconds},
-                {"framesPerSecond",
-                 realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
-                {"videoDriver", window->VideoDriver()},
-                {"audioDevice", audio->HasDevice()},
-                {"lowestTimeScale", lowestTimeScale},
-                {"scenesOpened", scenesOpened},
-                {"scenes", scenes},
-                {"scene", OpenScene().Name()},
-                {"playerMetres", playerMetres},
-                {"mostPlayerMeshes", mostPlayerMeshes},
-                {"screenshots", screenshots},
-                {"lastFrame", FrameFigures(picture.Stats(), renderer->LastStats())}};
+        nlohmann::json stats = {
+            {"frames", frames},
+            {"gameSeconds", engine->Clock().Time()},
+            {"realSeconds", realSeconds},
+            {"framesPerSecond",
+             realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
+            {"videoDriver", window->VideoDriver()},
+            {"audioDevice", audio->HasDevice()},
+            {"lowestTimeScale", lowestTimeScale},
+            {"scenesOpened", scenesOpened},
+            {"scenes", scenes},
+            {"scene", OpenScene().Name()},
+            {"playerMetres", playerMetres},
+            {"mostPlayerMeshes", mostPlayerMeshes},
+            {"screenshots", screenshots},
+            {"lastFrame", FrameFigures(picture.Stats(), renderer->LastStats())}};
+        stats.update(CameraFigures(camera));
+        return stats;
     }
 };
 

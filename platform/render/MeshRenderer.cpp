@@ -92,7 +92,8 @@ void main() {
     float sky = 0.8 + 0.2 * n.y;  // faces turned up see more of the sky
     vec3 light = vec3(ambient * sky) + uLightColor.rgb * diffuse * shadow * (1.0 - 0.4 * ambient);
     vec3 colour = mix(uFogColor.rgb, base * light, FogVisibility(vWorld));
-    outColor = vec4(ToDisplay(colour), 1.0);
+    // Premultiplied, as the blended passes take it; solid meshes carry an opacity of 1.
+    outColor = vec4(ToDisplay(colour) * vColor.a, vColor.a);
 }
 )";
 
@@ -114,9 +115,11 @@ bool FiniteMatrix(const Mat4& m) {
 }
 
 MeshInstance ToInstance(const MeshDraw& draw) {
+    Color color = draw.color;
+    color.a = std::clamp(draw.opacity, 0.0f, 1.0f);
     return {
         draw.model,
-        draw.color,
+        color,
         {static_cast<float>(draw.pattern), draw.burnt, draw.textureOffset.x, draw.textureOffset.y}};
 }
 
@@ -131,42 +134,57 @@ bool MeshRenderer::Create(std::string& error) {
     }
     lit_.SetInt("uShadowMap", kShadowUnit);
     library_.Create();
+    seeThroughLibrary_.Create();
     return true;
 }
 
 void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
     for (auto& list : instances_) list.clear();
+    for (auto& list : seeThrough_) list.clear();
     casterCounts_.fill(0);
+    for (const MeshDraw& draw : meshes) {
+        const auto kind = static_cast<std::size_t>(draw.kind);
+        if (draw.opacity < 1.0f && kind < seeThrough_.size() && FiniteMatrix(draw.model))
+            seeThrough_[kind].push_back(ToInstance(draw));
+    }
     for (int pass = 0; pass < 2; ++pass) {  // casters first, so the shadow pass draws a prefix
         const bool casters = pass == 0;
         for (const MeshDraw& draw : meshes) {
             const auto kind = static_cast<std::size_t>(draw.kind);
-            if (draw.castsShadow != casters || kind >= instances_.size() ||
+            if (draw.castsShadow != casters || draw.opacity < 1.0f || kind >= instances_.size() ||
                 !FiniteMatrix(draw.model))
                 continue;
             instances_[kind].push_back(ToInstance(draw));
             if (casters) ++casterCounts_[kind];
         }
     }
-    for (int k = 0; k < kMeshKindCount; ++k)
+    for (int k = 0; k < kMeshKindCount; ++k) {
         library_.Upload(static_cast<MeshKind>(k), instances_[static_cast<std::size_t>(k)]);
+        seeThroughLibrary_.Upload(static_cast<MeshKind>(k),
+                                  seeThrough_[static_cast<std::size_t>(k)]);
+    }
 }
 
 void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
-    DrawKinds(depth_, true, stats);
+    DrawKinds(depth_, library_, instances_, &casterCounts_, stats);
 }
 
 void MeshRenderer::DrawLit(RenderStats& stats) const {
-    DrawKinds(lit_, false, stats);
+    DrawKinds(lit_, library_, instances_, nullptr, stats);
 }
 
-void MeshRenderer::DrawKinds(const ShaderProgram& program, bool castersOnly,
-                             RenderStats& stats) const {
+void MeshRenderer::DrawSeeThrough(RenderStats& stats) const {
+    DrawKinds(lit_, seeThroughLibrary_, seeThrough_, nullptr, stats);
+}
+
+void MeshRenderer::DrawKinds(const ShaderProgram& program, const MeshLibrary& library,
+                             const InstanceLists& lists,
+                             const std::array<int, kMeshKindCount>* firsts, RenderStats& stats) {
     program.Use();
-    for (std::size_t k = 0; k < instances_.size(); ++k) {
-        const int count = castersOnly ? casterCounts_[k] : static_cast<int>(instances_[k].size());
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const int count = firsts ? (*firsts)[k] : static_cast<int>(lists[k].size());
         if (count == 0) continue;
-        stats.triangles += library_.Draw(static_cast<MeshKind>(k), count);
+        stats.triangles += library.Draw(static_cast<MeshKind>(k), count);
         ++stats.drawCalls;
     }
 }

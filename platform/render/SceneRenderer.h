@@ -14,6 +14,7 @@ class DrivableCar;
 class EffectEmitter;
 class Engine;
 class FillImage;
+class FollowCamera;
 class LineWidget;
 class MeshHolder;
 class Scene;
@@ -53,7 +54,8 @@ struct SceneViewOptions {
 ///   not interactable are dimmed;
 /// - the loading cover over everything while the engine shows it;
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
-///   none), the light, and the fog of the open scene (SceneFog).
+///   none), the light, and the fog of the open scene (SceneFog);
+/// - a car that follow camera fades, its meshes and wheels drawn at the camera's opacity for it.
 class SceneRenderer {
   public:
     /// The picture for a drawable of `pixels`; valid until the next Build.
@@ -71,9 +73,14 @@ class SceneRenderer {
     void Reset();
     void AddCamera(const Scene& scene);
     void AddFog(const SceneFog& fog);
-    void AddObject(const SceneObject& object, const WorldPose& parent, bool player, double now);
-    void AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player);
-    void AddWheels(const DrivableCar& car);
+    /// What the object and its children are drawn as: part of the player's car, and how opaque.
+    struct Lineage {
+        bool player = false;
+        float opacity = 1.0f;
+    };
+    void AddObject(const SceneObject& object, const WorldPose& parent, Lineage lineage, double now);
+    void AddMesh(const MeshHolder& mesh, const WorldPose& pose, Lineage lineage);
+    void AddWheels(const DrivableCar& car, float opacity);
     void AddEffect(const EffectEmitter& emitter, const WorldPose& pose, double now);
     void AddLine(const LineWidget& line);
     void AddWorldBar(const FillImage& bar, const WorldPose& pose);
@@ -88,6 +95,8 @@ class SceneRenderer {
     CameraMatrices view_;
     UiLayout layout_{Vec2{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight}};
     Ref<SceneObject> cameraObject_;
+    /// The camera that fades cars in its way; null when the view has none.
+    const FollowCamera* follow_ = nullptr;
     const SceneObject* player_ = nullptr;
 };
 
