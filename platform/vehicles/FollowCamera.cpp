@@ -121,17 +121,20 @@ Vec3 FollowCamera::OutOfCars(Vec3 eye, const std::vector<CarBox>& cars) const {
 }
 
 void FollowCamera::UpdateFades(const Vec3& eye, const Vec3& aim, const std::vector<CarBox>& cars,
-                               const SceneObject& player, float dt) {
+                               const SceneObject& player, float step) {
     ScreenCover::Lens lens;
     lens.position = eye;
     lens.rotation = LookFrom(eye, aim);
     lens.fovDegrees = fieldOfView;
-    const float step = fadeSpeed * dt;
+    const auto own = std::find_if(cars.begin(), cars.end(),
+                                  [&](const CarBox& box) { return &box.Car() == &player; });
+    const Vec3 middle = own != cars.end() ? own->Centre() : aim;
     std::vector<Fade> next;
     for (const CarBox& box : cars) {
         SceneObject& car = box.Car();
         if (&car == &player) continue;
         const bool inTheWay = box.Crosses(eye, aim, kSightMargin) ||
+                              box.Crosses(eye, middle, kSightMargin) ||
                               box.Contains(eye, kCloseMetres) ||
                               (box.DistanceTo(eye) < kCoverCheckMetres &&
                                ScreenCover::Share(lens, box) > kCoverToFade);
@@ -188,11 +191,12 @@ void FollowCamera::OnLateFrame() {
     } else {
         lift_ = needed;
         rest_ = Unblocked(aim, Spot(aim, lift_));
-        fades_.clear();
     }
+    // A new car is seen at once as it will be: no fade from what stood round the last one.
+    const float fadeStep = followed_ == car ? fadeSpeed * dt : 1.0f;
     followed_ = car;
     rest_ = OutOfCars(rest_, cars);
-    UpdateFades(rest_, aim, cars, *car, dt);
+    UpdateFades(rest_, aim, cars, *car, fadeStep);
     Place(rest_, LookFrom(rest_, aim), dt);
 }
 

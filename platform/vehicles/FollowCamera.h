@@ -71,8 +71,9 @@ class FollowCamera : public Component {
     bool Clear(const Vec3& aim, const Vec3& eye, const std::vector<CarBox>& cars) const;
     /// `eye`, moved up and out of any car box it stands in.
     Vec3 OutOfCars(Vec3 eye, const std::vector<CarBox>& cars) const;
+    /// Moves each rival's opacity by at most `step` towards what it should be from `eye`.
     void UpdateFades(const Vec3& eye, const Vec3& aim, const std::vector<CarBox>& cars,
-                     const SceneObject& player, float dt);
+                     const SceneObject& player, float step);
     Quat LookFrom(const Vec3& eye, const Vec3& aim) const;
     /// The rest pose thrown by the running shake.
     void Place(const Vec3& eye, const Quat& rotation, float dt);
