@@ -33,6 +33,9 @@ constexpr float kCloseMetres = 1.0f;
 constexpr float kCoverToFade = 0.3f;
 constexpr float kCoverCheckMetres = 12.0f;
 constexpr float kSeeThroughBelow = 0.5f;
+// The most of the screen the player's own car may fill before the camera rises at once; under
+// the half that the camera's figures allow, for screens narrower than the one assumed here.
+constexpr float kMostOwnCover = 0.4f;
 }  // namespace
 
 float FollowCamera::OpacityOf(const SceneObject& car) const {
@@ -98,6 +101,14 @@ float FollowCamera::NeededLift(const Vec3& aim, const std::vector<CarBox>& cars)
     return 1.0f;
 }
 
+Vec3 FollowCamera::Swung(const Vec3& aim, const Vec3& eye) const {
+    const Vec3 offset = eye - aim;
+    const float reach = glm::length(offset);
+    if (reach >= swingDistance) return eye;
+    const Vec3 way = reach > 1e-4f ? offset / reach : glm::normalize(Spot(aim, lift_) - aim);
+    return aim + way * swingDistance;
+}
+
 Vec3 FollowCamera::OutOfCars(Vec3 eye, const std::vector<CarBox>& cars) const {
     const PhysicsScene* physics = PhysicsScene::Of(GetScene());
     for (int push = 0; push < kMostPushes; ++push) {
@@ -120,12 +131,28 @@ Vec3 FollowCamera::OutOfCars(Vec3 eye, const std::vector<CarBox>& cars) const {
     return eye;
 }
 
-void FollowCamera::UpdateFades(const Vec3& eye, const Vec3& aim, const std::vector<CarBox>& cars,
-                               const SceneObject& player, float step) {
+ScreenCover::Lens FollowCamera::LensAt(const Vec3& eye, const Vec3& aim) const {
     ScreenCover::Lens lens;
     lens.position = eye;
     lens.rotation = LookFrom(eye, aim);
     lens.fovDegrees = fieldOfView;
+    return lens;
+}
+
+void FollowCamera::KeepInView(const Vec3& aim, const std::vector<CarBox>& cars,
+                              const SceneObject& player) {
+    const auto own = std::find_if(cars.begin(), cars.end(),
+                                  [&](const CarBox& box) { return &box.Car() == &player; });
+    if (own == cars.end()) return;
+    while (lift_ < 1.0f && ScreenCover::Share(LensAt(rest_, aim), *own) > kMostOwnCover) {
+        lift_ = std::min(lift_ + 1.0f / kLiftSteps, 1.0f);
+        rest_ = OutOfCars(Unblocked(aim, Spot(aim, lift_)), cars);
+    }
+}
+
+void FollowCamera::UpdateFades(const Vec3& eye, const Vec3& aim, const std::vector<CarBox>& cars,
+                               const SceneObject& player, float step) {
+    const ScreenCover::Lens lens = LensAt(eye, aim);
     const auto own = std::find_if(cars.begin(), cars.end(),
                                   [&](const CarBox& box) { return &box.Car() == &player; });
     const Vec3 middle = own != cars.end() ? own->Centre() : aim;
@@ -187,7 +214,7 @@ void FollowCamera::OnLateFrame() {
         const float rate = needed > lift_ ? riseSharpness : settleSharpness;
         lift_ = glm::mix(lift_, needed, 1.0f - std::exp(-rate * dt));
         const Vec3 eased = glm::mix(rest_, Spot(aim, lift_), 1.0f - std::exp(-sharpness * dt));
-        rest_ = Unblocked(aim, eased);
+        rest_ = Unblocked(aim, Swung(aim, eased));
     } else {
         lift_ = needed;
         rest_ = Unblocked(aim, Spot(aim, lift_));
@@ -196,6 +223,7 @@ void FollowCamera::OnLateFrame() {
     const float fadeStep = followed_ == car ? fadeSpeed * dt : 1.0f;
     followed_ = car;
     rest_ = OutOfCars(rest_, cars);
+    KeepInView(aim, cars, *car);
     UpdateFades(rest_, aim, cars, *car, fadeStep);
     Place(rest_, LookFrom(rest_, aim), dt);
 }
@@ -209,6 +237,7 @@ void FollowCamera::Describe(ComponentInfoBuilder<FollowCamera>& d) {
     d.Field("fieldOfView", &FollowCamera::fieldOfView);
     d.Field("wallMargin", &FollowCamera::wallMargin);
     d.Field("clearDistance", &FollowCamera::clearDistance);
+    d.Field("swingDistance", &FollowCamera::swingDistance);
     d.Field("liftedPitch", &FollowCamera::liftedPitch);
     d.Field("liftedDistance", &FollowCamera::liftedDistance);
     d.Field("riseSharpness", &FollowCamera::riseSharpness);

@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
+#include "platform/vehicles/ScreenCover.h"
 
 namespace wf {
 
@@ -31,7 +32,10 @@ class FollowCamera : public Component {
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float wallMargin = 0.4f;    ///< metres kept between the camera and the scenery it meets
     /// Metres from the aim point that a camera brought in by scenery must keep; closer, it rises.
-    float clearDistance = 4.0f;
+    float clearDistance = 5.0f;
+    /// Metres from the aim point that the easing camera keeps, so that when the car turns about
+    /// it swings round it rather than over its roof.
+    float swingDistance = 5.5f;
     float liftedPitch = 72.0f;     ///< degrees above level from the aim point, fully risen
     float liftedDistance = 6.5f;   ///< metres from the aim point, fully risen
     float riseSharpness = 8.0f;    ///< 1/s, easing up towards the rise the scenery asks for
@@ -69,8 +73,14 @@ class FollowCamera : public Component {
     /// The least rise at which the scenery leaves the camera clear of every car and far enough.
     float NeededLift(const Vec3& aim, const std::vector<CarBox>& cars) const;
     bool Clear(const Vec3& aim, const Vec3& eye, const std::vector<CarBox>& cars) const;
+    /// `eye`, no nearer the aim point than swingDistance.
+    Vec3 Swung(const Vec3& aim, const Vec3& eye) const;
     /// `eye`, moved up and out of any car box it stands in.
     Vec3 OutOfCars(Vec3 eye, const std::vector<CarBox>& cars) const;
+    /// Rises at once, a step at a time, while the player's own car would fill too much of the
+    /// screen (a car coming fast at a camera the scenery holds in).
+    void KeepInView(const Vec3& aim, const std::vector<CarBox>& cars, const SceneObject& player);
+    ScreenCover::Lens LensAt(const Vec3& eye, const Vec3& aim) const;
     /// Moves each rival's opacity by at most `step` towards what it should be from `eye`.
     void UpdateFades(const Vec3& eye, const Vec3& aim, const std::vector<CarBox>& cars,
                      const SceneObject& player, float step);

@@ -97,6 +97,7 @@ TEST_F(FollowCameraTest, ComesInBeforeAWallButNotBeforeACar) {
               // Hung in the sight line from the other car's aim point back to its camera spot.
               Block("Crate", {80, 3.1f, 36}, {1, 1, 1},
                     {{{"type", "PhysicalBody"}, {"mass", 50}, {"isKinematic", true}}})});
+    camera_->clearDistance = 4.0f;  // near enough to stay level, not to rise over the car
     Service<PlayerVehicle>().Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 at = CameraAt();
