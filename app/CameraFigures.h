@@ -11,7 +11,8 @@ inline nlohmann::json CameraFigures(const CameraWatch& watch) {
     return {{"cameraFrames", watch.Frames()},
             {"cameraInsideCarFrames", watch.InsideCarFrames()},
             {"maxNearestCarCover", watch.MostNearestCarCover()},
-            {"maxPlayerCarCover", watch.MostPlayerCarCover()}};
+            {"maxPlayerCarCover", watch.MostPlayerCarCover()},
+            {"cameraMostLift", watch.MostLift()}};
 }
 
 }  // namespace wf

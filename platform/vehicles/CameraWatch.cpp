@@ -19,6 +19,7 @@ void CameraWatch::Sample(const Scene& scene, float aspect) {
     const SceneObject* player = scene.Services().Get<PlayerVehicle>().Current();
     if (!camera || !camera->IsShown() || !player) return;
     ++frames_;
+    mostLift_ = std::max(mostLift_, camera->Lift());
     ScreenCover::Lens lens;
     lens.position = cameraObject->placement.Position();
     lens.rotation = cameraObject->placement.Rotation();

@@ -23,12 +23,15 @@ class CameraWatch {
     float MostNearestCarCover() const { return mostNearestCarCover_; }
     /// The same for the player's own car alone.
     float MostPlayerCarCover() const { return mostPlayerCarCover_; }
+    /// The highest the camera rose over the player's car (FollowCamera::Lift), 0..1.
+    float MostLift() const { return mostLift_; }
 
   private:
     long long frames_ = 0;
     long long insideCarFrames_ = 0;
     float mostNearestCarCover_ = 0.0f;
     float mostPlayerCarCover_ = 0.0f;
+    float mostLift_ = 0.0f;
 };
 
 }  // namespace wf

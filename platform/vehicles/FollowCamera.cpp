@@ -26,6 +26,9 @@ constexpr int kLiftSteps = 8;
 // Boxes the eye was pushed out of in one frame; more is a pile-up, where the last push stands.
 constexpr int kMostPushes = 4;
 constexpr float kPushSlack = 0.01f;
+// Scenery this far above the car's origin under the eye is a wall top the camera would look
+// across rather than down onto the car.
+constexpr float kOverFloor = 0.5f;
 // A rival is faded when the sight line runs through it (its box grown by this), when the eye is
 // this close to it, or when it would fill this share of the screen.
 constexpr float kSightMargin = 0.15f;
@@ -88,9 +91,24 @@ Vec3 FollowCamera::Unblocked(const Vec3& aim, const Vec3& spot) const {
 
 bool FollowCamera::Clear(const Vec3& aim, const Vec3& eye, const std::vector<CarBox>& cars) const {
     const float wanted = std::min(clearDistance, glm::distance(aim, Spot(aim, 0.0f)));
-    if (glm::distance(aim, eye) < wanted) return false;
+    if (glm::distance(aim, eye) < wanted || OverScenery(aim, eye)) return false;
+    // The car's wheels must be in sight too, not only its roof over a wall top, and no wall may
+    // stand between the car and the ground under the eye: a camera over the wall looks across it.
+    const Vec3 wheels = aim - kUp * lookHeight;
+    if (glm::distance(Unblocked(wheels, eye), eye) > kPushSlack) return false;
+    const Vec3 low = wheels + kUp * kOverFloor;
+    const Vec3 under{eye.x, low.y, eye.z};
+    if (glm::distance(Unblocked(low, under), under) > kPushSlack) return false;
     return std::none_of(cars.begin(), cars.end(),
                         [&](const CarBox& box) { return box.Contains(eye, carMargin); });
+}
+
+bool FollowCamera::OverScenery(const Vec3& aim, const Vec3& eye) const {
+    const PhysicsScene* physics = PhysicsScene::Of(GetScene());
+    if (!physics) return false;
+    const float floor = aim.y - lookHeight;
+    const auto hit = physics->RayCast(eye, -kUp, eye.y - floor + kOverFloor);
+    return hit && !hit->body && hit->point.y > floor + kOverFloor;
 }
 
 float FollowCamera::NeededLift(const Vec3& aim, const std::vector<CarBox>& cars) const {

@@ -72,6 +72,8 @@ class FollowCamera : public Component {
     Vec3 Unblocked(const Vec3& aim, const Vec3& spot) const;
     /// The least rise at which the scenery leaves the camera clear of every car and far enough.
     float NeededLift(const Vec3& aim, const std::vector<CarBox>& cars) const;
+    /// True when `eye` stands over scenery higher than the car, beyond a wall or on a pillar.
+    bool OverScenery(const Vec3& aim, const Vec3& eye) const;
     bool Clear(const Vec3& aim, const Vec3& eye, const std::vector<CarBox>& cars) const;
     /// `eye`, no nearer the aim point than swingDistance.
     Vec3 Swung(const Vec3& aim, const Vec3& eye) const;
