@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -68,25 +69,36 @@ Vec3 FollowCamera::Spot(const Vec3& aim, float lift) const {
     return aim + (-heading_ * std::cos(pitch) + kUp * std::sin(pitch)) * reach;
 }
 
-Vec3 FollowCamera::Unblocked(const Vec3& aim, const Vec3& spot) const {
+std::optional<float> FollowCamera::SceneryAlong(const Vec3& from, const Vec3& direction,
+                                                float length) const {
     const PhysicsScene* physics = PhysicsScene::Of(GetScene());
-    const Vec3 offset = spot - aim;
-    const float length = glm::length(offset);
-    if (!physics || length < 1e-4f) return spot;
-    const Vec3 direction = offset / length;
+    if (!physics) return std::nullopt;
     float travelled = 0.0f;
     for (int i = 0; i <= kMostCarsInTheWay && travelled < length; ++i) {
-        const auto hit = physics->RayCast(aim + direction * travelled, direction,
-                                          length + wallMargin - travelled);
-        if (!hit) return spot;
+        const auto hit =
+            physics->RayCast(from + direction * travelled, direction, length - travelled);
+        if (!hit) return std::nullopt;
         travelled += hit->distance;
-        if (!hit->body) {
-            const float clear = std::max(travelled - wallMargin, 0.0f);
-            return clear < length ? aim + direction * clear : spot;
-        }
+        if (!hit->body) return travelled;
         travelled += kStepPast;
     }
-    return spot;
+    return std::nullopt;
+}
+
+bool FollowCamera::Blocked(const Vec3& from, const Vec3& to) const {
+    const float length = glm::distance(from, to);
+    return length > 1e-4f && SceneryAlong(from, (to - from) / length, length).has_value();
+}
+
+Vec3 FollowCamera::Unblocked(const Vec3& aim, const Vec3& spot) const {
+    const Vec3 offset = spot - aim;
+    const float length = glm::length(offset);
+    if (length < 1e-4f) return spot;
+    const Vec3 direction = offset / length;
+    const auto wall = SceneryAlong(aim, direction, length + wallMargin);
+    if (!wall) return spot;
+    const float clear = std::max(*wall - wallMargin, 0.0f);
+    return clear < length ? aim + direction * clear : spot;
 }
 
 bool FollowCamera::Clear(const Vec3& aim, const Vec3& eye, const std::vector<CarBox>& cars) const {
@@ -95,10 +107,8 @@ bool FollowCamera::Clear(const Vec3& aim, const Vec3& eye, const std::vector<Car
     // The car's wheels must be in sight too, not only its roof over a wall top, and no wall may
     // stand between the car and the ground under the eye: a camera over the wall looks across it.
     const Vec3 wheels = aim - kUp * lookHeight;
-    if (glm::distance(Unblocked(wheels, eye), eye) > kPushSlack) return false;
     const Vec3 low = wheels + kUp * kOverFloor;
-    const Vec3 under{eye.x, low.y, eye.z};
-    if (glm::distance(Unblocked(low, under), under) > kPushSlack) return false;
+    if (Blocked(wheels, eye) || Blocked(low, Vec3{eye.x, low.y, eye.z})) return false;
     return std::none_of(cars.begin(), cars.end(),
                         [&](const CarBox& box) { return box.Contains(eye, carMargin); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -68,6 +69,11 @@ class FollowCamera : public Component {
     void TrackHeading(const SceneObject& car);
     /// Where the camera would like to stand at `lift`, from the aim point.
     Vec3 Spot(const Vec3& aim, float lift) const;
+    /// Metres along `direction` (unit) from `from` to the first scenery within `length`, cars
+    /// and other bodies stepped through.
+    std::optional<float> SceneryAlong(const Vec3& from, const Vec3& direction, float length) const;
+    /// True when scenery stands between the two points.
+    bool Blocked(const Vec3& from, const Vec3& to) const;
     /// `spot`, or the last clear point on the way to it from `aim`.
     Vec3 Unblocked(const Vec3& aim, const Vec3& spot) const;
     /// The least rise at which the scenery leaves the camera clear of every car and far enough.
