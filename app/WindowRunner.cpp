@@ -57,10 +57,11 @@ PlayerControls* FindControls(SceneObject& object) {
 }
 
 nlohmann::json FrameFigures(const SceneFrameStats& scene, const RenderStats& render) {
-    return {{"meshes", scene.meshes},        {"playerMeshes", scene.playerMeshes},
-            {"wheels", scene.wheels},        {"effects", scene.effects},
-            {"lines", scene.lines},          {"widgets", scene.widgets},
-            {"drawCalls", render.drawCalls}, {"triangles", render.triangles}};
+    return {{"meshes", scene.meshes},       {"playerMeshes", scene.playerMeshes},
+            {"wheels", scene.wheels},       {"seeThroughMeshes", scene.seeThroughMeshes},
+            {"effects", scene.effects},     {"lines", scene.lines},
+            {"widgets", scene.widgets},     {"drawCalls", render.drawCalls},
+            {"triangles", render.triangles}};
 }
 
 bool WriteJson(const std::string& path, const nlohmann::json& value, std::string* error) {

@@ -197,6 +197,7 @@ void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, Linea
     d.opacity = lineage.opacity;
     frame_.meshes.push_back(d);
     ++stats_.meshes;
+    if (d.opacity < 1.0f) ++stats_.seeThroughMeshes;
     if (lineage.player && InView(Vec3(d.model[3]))) ++stats_.playerMeshes;
 }
 
@@ -215,6 +216,7 @@ void SceneRenderer::AddWheels(const DrivableCar& car, float opacity) {
         d.opacity = opacity;
         frame_.meshes.push_back(d);
         ++stats_.meshes;
+        if (opacity < 1.0f) ++stats_.seeThroughMeshes;
         ++stats_.wheels;
         if (&car.Owner() == player_ && InView(pose.position)) ++stats_.playerMeshes;
     }

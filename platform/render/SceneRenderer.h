@@ -28,6 +28,8 @@ struct SceneFrameStats {
     /// Meshes of the player's vehicle whose centre lies in the camera's view.
     int playerMeshes = 0;
     int wheels = 0;
+    /// Meshes and wheels drawn see-through (a car the follow camera fades).
+    int seeThroughMeshes = 0;
     int effects = 0;
     int lines = 0;
     /// Interface elements, the bars over the cars included.

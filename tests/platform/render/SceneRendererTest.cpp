@@ -410,6 +410,7 @@ TEST_F(SceneRendererTest, ACarTheFollowCameraFadesIsDrawnSeeThroughWheelsAndAll)
         }
     }
     EXPECT_EQ(seeThrough, 5) << "the rival's body and its four wheels";
+    EXPECT_EQ(renderer_.Stats().seeThroughMeshes, 5);
     EXPECT_EQ(frame.meshes.size(), 3u * 5u) << "three cars of a body and four wheels each";
 }
 
