@@ -188,6 +188,8 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* simCmd = app.add_subcommand("sim", "Run a match headless, every car computer-driven");
     AddMatchOptions(*simCmd, sim);
     simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
+    simCmd->add_option("--stats", sim.statsPath,
+                       "Write what the follow camera showed as JSON at the end");
 
     PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a match in a window");

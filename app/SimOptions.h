@@ -26,6 +26,9 @@ struct SimOptions {
     std::string savePath;  ///< empty: the user's own saved store
     bool json = false;
     std::string assetsDir;
+    /// `sim` only: the follow camera's figures as JSON, written at the end; empty: none, and
+    /// the camera is left off.
+    std::string statsPath;
 };
 
 }  // namespace wf

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 
+#include "app/CameraFigures.h"
 #include "app/MatchLaunch.h"
 #include "app/OutcomeReport.h"
 #include "app/StuckWatch.h"
@@ -27,6 +29,8 @@ namespace wf {
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+// The screen the camera's figures are measured on: the window's default shape.
+constexpr float kStatsAspect = 16.0f / 9.0f;
 
 /// Frames after which a match whose clock has not run out is given up: the match time, a
 /// hundredth more and half a minute for the end dialog. Counted in frames, not game time, so
@@ -137,6 +141,7 @@ double SimRunner::RunFrames(Engine& engine) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // The spawner starts the match in the first frame.
         if (frame == 0) carsSpawned_ = CarsAsCounted(Roster(engine), options_.mode);
+        if (!options_.statsPath.empty()) camera_.Sample(*engine.ActiveScene(), kStatsAspect);
         if (!shown()) stuck.Sample(engine.Clock().Time());
     }
     longestStuck_ = stuck.LongestSeconds();
@@ -185,13 +190,22 @@ bool SimRunner::Run(std::string* error) {
     const long long takeDownsBefore = store.GetInt(keys::kTakeDown);
     const long long cashBefore = store.GetInt(keys::kTotalEarning);
     if (!MatchLaunch::OpenMatch(engine, error)) return false;
-    // Nobody looks through the camera of a headless match: chasing the player's car would only
-    // cast rays for no one.
+    // Nobody looks through the camera of a headless match unless its figures are asked for:
+    // chasing the player's car would only cast rays for no one. It never moves the match.
     if (SceneObject* camera = engine.ActiveScene()->FindWithTag("FollowCamera"))
-        camera->SetActive(false);
+        camera->SetActive(!options_.statsPath.empty());
     const double wall = RunFrames(engine);
     Report(engine, wall, takeDownsBefore, cashBefore);
-    return true;
+    return WriteStats(error);
+}
+
+bool SimRunner::WriteStats(std::string* error) const {
+    if (options_.statsPath.empty()) return true;
+    std::ofstream out(options_.statsPath);
+    out << CameraFigures(camera_).dump(1) << '\n';
+    if (out) return true;
+    if (error) *error = "cannot write " + options_.statsPath;
+    return false;
 }
 
 }  // namespace wf

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SimOptions.h"
+#include "platform/vehicles/CameraWatch.h"
 
 namespace wf {
 
@@ -27,12 +28,15 @@ class SimRunner {
     void Report(Engine& engine, double wallSeconds, long long takeDownsBefore,
                 long long cashBefore);
     nlohmann::json Roster(Engine& engine) const;
+    /// The camera's figures to the --stats file; false with a message when it cannot be written.
+    bool WriteStats(std::string* error) const;
 
     SimOptions options_;
     nlohmann::json summary_;
     double longestStuck_ = 0.0;
     int carsSpawned_ = 0;  ///< counted as --cars counts them, once the match has started
     std::string failure_;
+    CameraWatch camera_;
 };
 
 }  // namespace wf

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CameraFigures.h"
 #include "app/InputScript.h"
 #include "app/LookInputFeed.h"
 #include "app/MatchLaunch.h"
@@ -58,10 +59,11 @@ PlayerControls* FindControls(SceneObject& object) {
 }
 
 nlohmann::json FrameFigures(const SceneFrameStats& scene, const RenderStats& render) {
-    return {{"meshes", scene.meshes},        {"playerMeshes", scene.playerMeshes},
-            {"wheels", scene.wheels},        {"effects", scene.effects},
-            {"lines", scene.lines},          {"widgets", scene.widgets},
-            {"drawCalls", render.drawCalls}, {"triangles", render.triangles}};
+    return {{"meshes", scene.meshes},       {"playerMeshes", scene.playerMeshes},
+            {"wheels", scene.wheels},       {"seeThroughMeshes", scene.seeThroughMeshes},
+            {"effects", scene.effects},     {"lines", scene.lines},
+            {"widgets", scene.widgets},     {"drawCalls", render.drawCalls},
+            {"triangles", render.triangles}};
 }
 
 bool WriteJson(const std::string& path, const nlohmann::json& value, std::string* error) {
@@ -104,6 +106,7 @@ struct WindowRunner::Session {
     Ref<SceneObject> lastPlayer;
     Vec3 lastPlayerAt{0.0f};
     int mostPlayerMeshes = 0;
+    CameraWatch camera;
     nlohmann::json screenshots = nlohmann::json::array();
 
     Scene& OpenScene() const { return *engine->ActiveScene(); }
@@ -214,27 +217,32 @@ struct WindowRunner::Session {
         TrackPlayer();
         Draw();
         mostPlayerMeshes = std::max(mostPlayerMeshes, picture.Stats().playerMeshes);
+        const Vec2 size = window->Size();
+        if (size.y > 0.0f) camera.Sample(OpenScene(), size.x / size.y);
         TakeScreenshots(options);
         if (options.quitAt && engine->Clock().Time() >= *options.quitAt) running = false;
     }
 
     nlohmann::json Stats() const {
         const double realSeconds = window->Seconds() - startedAt;
-        return {{"frames", frames},
-                {"gameSeconds", engine->Clock().Time()},
-                {"realSeconds", realSeconds},
-                {"framesPerSecond",
-                 realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
-                {"videoDriver", window->VideoDriver()},
-                {"audioDevice", audio->HasDevice()},
-                {"lowestTimeScale", lowestTimeScale},
-                {"scenesOpened", scenesOpened},
-                {"scenes", scenes},
-                {"scene", OpenScene().Name()},
-                {"playerMetres", playerMetres},
-                {"mostPlayerMeshes", mostPlayerMeshes},
-                {"screenshots", screenshots},
-                {"lastFrame", FrameFigures(picture.Stats(), renderer->LastStats())}};
+        nlohmann::json stats = {
+            {"frames", frames},
+            {"gameSeconds", engine->Clock().Time()},
+            {"realSeconds", realSeconds},
+            {"framesPerSecond",
+             realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0},
+            {"videoDriver", window->VideoDriver()},
+            {"audioDevice", audio->HasDevice()},
+            {"lowestTimeScale", lowestTimeScale},
+            {"scenesOpened", scenesOpened},
+            {"scenes", scenes},
+            {"scene", OpenScene().Name()},
+            {"playerMetres", playerMetres},
+            {"mostPlayerMeshes", mostPlayerMeshes},
+            {"screenshots", screenshots},
+            {"lastFrame", FrameFigures(picture.Stats(), renderer->LastStats())}};
+        stats.update(CameraFigures(camera));
+        return stats;
     }
 };
 

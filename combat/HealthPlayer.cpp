@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SavedStore.h"
+#include "platform/vehicles/CameraShake.h"
 #include "state/Cash.h"
 #include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kSmallFireBelow = 30;
 constexpr int kNoFireChangeBelow = 16;
 constexpr int kLargeFireBelow = 10;
+// A hit of this many points shakes the player's camera at full strength; lighter ones less.
+constexpr float kFullShakeDamage = 20.0f;
 
 void Show(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.Get()) o->SetActive(shown);
@@ -83,7 +86,12 @@ void HealthPlayer::AddHealth(int health) {
 void HealthPlayer::ApplyDamagPlayer(float damage, const std::string& name) {
     // Two hits in the frame the car dies in must not count its take-down or its attacker twice.
     if (isToDestroy) return;
-    const int h = CurrentHealth - WholeDamage(damage);
+    const int taken = WholeDamage(damage);
+    if (isPlayerCar && taken > 0) {
+        if (CameraShake* shake = GetScene().Services().Find<CameraShake>())
+            shake->Shake(static_cast<float>(taken) / kFullShakeDamage);
+    }
+    const int h = CurrentHealth - taken;
     if (h <= 0) {
         Destroy(name);
     } else {

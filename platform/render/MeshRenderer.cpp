@@ -93,7 +93,8 @@ void main() {
     float sky = 0.8 + 0.2 * n.y;  // faces turned up see more of the sky
     vec3 light = vec3(ambient * sky) + uLightColor.rgb * diffuse * shadow * (1.0 - 0.4 * ambient);
     vec3 colour = mix(uFogColor.rgb, base * light, FogVisibility(vWorld));
-    outColor = vec4(ToDisplay(colour), 1.0);
+    // Premultiplied, as the blended passes take it; solid meshes carry an opacity of 1.
+    outColor = vec4(ToDisplay(colour) * vColor.a, vColor.a);
 }
 )";
 
@@ -115,9 +116,11 @@ bool FiniteMatrix(const Mat4& m) {
 }
 
 MeshInstance ToInstance(const MeshDraw& draw) {
+    Color color = draw.color;
+    color.a = std::clamp(draw.opacity, 0.0f, 1.0f);
     return {
         draw.model,
-        draw.color,
+        color,
         {static_cast<float>(draw.pattern), draw.burnt, draw.textureOffset.x, draw.textureOffset.y}};
 }
 
@@ -132,64 +135,84 @@ bool MeshRenderer::Create(std::string& error) {
     }
     lit_.SetInt("uShadowMap", kShadowUnit);
     library_.Create();
+    seeThroughLibrary_.Create();
     return true;
 }
 
-void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
-    for (auto& list : instances_) list.clear();
-    casterCounts_.fill(0);
-    for (auto& [id, batch] : models_) {
+void MeshRenderer::DrawSet::Clear() {
+    for (auto& list : kinds) list.clear();
+    casters.fill(0);
+    for (auto& [id, batch] : models) {
         batch.instances.clear();
         batch.casters = 0;
     }
+}
+
+void MeshRenderer::DrawSet::Add(const MeshDraw& draw) {
+    if (draw.modelMesh) {
+        ModelBatch& batch = models[draw.modelMesh->id];
+        batch.mesh = draw.modelMesh;
+        batch.instances.push_back(ToInstance(draw));
+        if (draw.castsShadow) ++batch.casters;
+        return;
+    }
+    const auto kind = static_cast<std::size_t>(draw.kind);
+    kinds[kind].push_back(ToInstance(draw));
+    if (draw.castsShadow) ++casters[kind];
+}
+
+void MeshRenderer::DrawSet::Upload(MeshLibrary& library) const {
+    for (int k = 0; k < kMeshKindCount; ++k)
+        library.Upload(static_cast<MeshKind>(k), kinds[static_cast<std::size_t>(k)]);
+    for (const auto& [id, batch] : models) {
+        if (!batch.instances.empty()) library.Upload(*batch.mesh, batch.instances);
+    }
+}
+
+void MeshRenderer::DrawSet::Draw(const ShaderProgram& program, const MeshLibrary& library,
+                                 bool castersOnly, RenderStats& stats) const {
+    program.Use();
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const int count = castersOnly ? casters[k] : static_cast<int>(kinds[k].size());
+        if (count == 0) continue;
+        stats.triangles += library.Draw(static_cast<MeshKind>(k), count);
+        ++stats.drawCalls;
+    }
+    for (const auto& [id, batch] : models) {
+        const int count = castersOnly ? batch.casters : static_cast<int>(batch.instances.size());
+        if (count == 0) continue;
+        stats.triangles += library.Draw(*batch.mesh, count);
+        ++stats.drawCalls;
+    }
+}
+
+void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
+    solid_.Clear();
+    seeThrough_.Clear();
     for (int pass = 0; pass < 2; ++pass) {  // casters first, so the shadow pass draws a prefix
         const bool casters = pass == 0;
         for (const MeshDraw& draw : meshes) {
-            const auto kind = static_cast<std::size_t>(draw.kind);
-            if (draw.castsShadow != casters || kind >= instances_.size() ||
+            if (draw.castsShadow != casters ||
+                static_cast<std::size_t>(draw.kind) >= solid_.kinds.size() ||
                 !FiniteMatrix(draw.model))
                 continue;
-            if (draw.modelMesh) {
-                ModelBatch& batch = models_[draw.modelMesh->id];
-                batch.mesh = draw.modelMesh;
-                batch.instances.push_back(ToInstance(draw));
-                if (casters) ++batch.casters;
-                continue;
-            }
-            instances_[kind].push_back(ToInstance(draw));
-            if (casters) ++casterCounts_[kind];
+            (draw.opacity < 1.0f ? seeThrough_ : solid_).Add(draw);
         }
     }
-    for (int k = 0; k < kMeshKindCount; ++k)
-        library_.Upload(static_cast<MeshKind>(k), instances_[static_cast<std::size_t>(k)]);
-    for (const auto& [id, batch] : models_) {
-        if (!batch.instances.empty()) library_.Upload(*batch.mesh, batch.instances);
-    }
+    solid_.Upload(library_);
+    seeThrough_.Upload(seeThroughLibrary_);
 }
 
 void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
-    DrawKinds(depth_, true, stats);
+    solid_.Draw(depth_, library_, true, stats);
 }
 
 void MeshRenderer::DrawLit(RenderStats& stats) const {
-    DrawKinds(lit_, false, stats);
+    solid_.Draw(lit_, library_, false, stats);
 }
 
-void MeshRenderer::DrawKinds(const ShaderProgram& program, bool castersOnly,
-                             RenderStats& stats) const {
-    program.Use();
-    for (std::size_t k = 0; k < instances_.size(); ++k) {
-        const int count = castersOnly ? casterCounts_[k] : static_cast<int>(instances_[k].size());
-        if (count == 0) continue;
-        stats.triangles += library_.Draw(static_cast<MeshKind>(k), count);
-        ++stats.drawCalls;
-    }
-    for (const auto& [id, batch] : models_) {
-        const int count = castersOnly ? batch.casters : static_cast<int>(batch.instances.size());
-        if (count == 0) continue;
-        stats.triangles += library_.Draw(*batch.mesh, count);
-        ++stats.drawCalls;
-    }
+void MeshRenderer::DrawSeeThrough(RenderStats& stats) const {
+    seeThrough_.Draw(lit_, seeThroughLibrary_, false, stats);
 }
 
 }  // namespace wf

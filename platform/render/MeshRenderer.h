@@ -20,27 +20,45 @@ class MeshRenderer {
 
     /// Needs a current GL context; false with the reason in error.
     bool Create(std::string& error);
-    /// Groups the frame's meshes by kind, shadow casters first, and uploads them.
+    /// Groups the frame's meshes by kind, shadow casters first and the see-through ones apart,
+    /// and uploads them.
     void Prepare(const std::vector<MeshDraw>& meshes);
     /// Into the bound shadow map.
     void DrawShadowCasters(RenderStats& stats) const;
+    /// The solid meshes.
     void DrawLit(RenderStats& stats) const;
+    /// The meshes with an opacity below 1; call after DrawLit with blending on and depth writes
+    /// off.
+    void DrawSeeThrough(RenderStats& stats) const;
 
   private:
-    void DrawKinds(const ShaderProgram& program, bool castersOnly, RenderStats& stats) const;
+    /// One pass's meshes: per kind and per model mesh, shadow casters first in each list.
+    struct DrawSet {
+        struct ModelBatch {
+            const ModelMesh* mesh = nullptr;
+            std::vector<MeshInstance> instances;
+            int casters = 0;
+        };
+        std::array<std::vector<MeshInstance>, kMeshKindCount> kinds{};
+        std::array<int, kMeshKindCount> casters{};
+        /// By ModelMesh::id; a mesh not drawn this frame keeps its entry, empty.
+        std::unordered_map<std::uint64_t, ModelBatch> models;
+
+        void Clear();
+        void Add(const MeshDraw& draw);
+        void Upload(MeshLibrary& library) const;
+        /// Every list, or only each list's shadow casters.
+        void Draw(const ShaderProgram& program, const MeshLibrary& library, bool castersOnly,
+                  RenderStats& stats) const;
+    };
 
     ShaderProgram lit_;
     ShaderProgram depth_;
     MeshLibrary library_;
-    std::array<std::vector<MeshInstance>, kMeshKindCount> instances_{};
-    std::array<int, kMeshKindCount> casterCounts_{};
-    struct ModelBatch {
-        const ModelMesh* mesh = nullptr;
-        std::vector<MeshInstance> instances;  ///< shadow casters first
-        int casters = 0;
-    };
-    /// By ModelMesh::id; a mesh not drawn this frame keeps its entry, empty.
-    std::unordered_map<std::uint64_t, ModelBatch> models_;
+    DrawSet solid_;
+    // Its own buffers, so that the solid lists stay one prefix-drawn run per mesh.
+    MeshLibrary seeThroughLibrary_;
+    DrawSet seeThrough_;
 };
 
 }  // namespace wf

@@ -51,6 +51,8 @@ struct MeshDraw {
     /// 0..1: darkens and chars the surface, for wrecks.
     float burnt = 0.0f;
     bool castsShadow = true;
+    /// 0..1: below 1 the mesh is drawn see-through after the solid ones and casts no shadow.
+    float opacity = 1.0f;
 };
 
 struct LineDraw {

@@ -114,6 +114,10 @@ struct Renderer::Impl {
         shadowMap.BindTexture(MeshRenderer::kShadowUnit);
         meshes.DrawLit(stats);
         BlendedState(true);
+        // Only the faces turned to the camera, so that a see-through box is not shaded twice.
+        glEnable(GL_CULL_FACE);
+        meshes.DrawSeeThrough(stats);
+        glDisable(GL_CULL_FACE);
         lines.Draw(frame.lines, camera, stats);
         effects.Draw(frame.effects, camera, stats);
         BlendedState(false);

@@ -94,6 +94,7 @@ void SceneRenderer::Reset() {
     frame_.effects.clear();
     frame_.ui.clear();
     stats_ = {};
+    follow_ = nullptr;
 }
 
 const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
@@ -112,7 +113,7 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
             CameraMatrices::From(frame_.camera, layout_.Screen().size.x / layout_.Screen().size.y);
         AddFog(engine.Services().Get<SceneFog>());
         const double now = scene->Clock().Time();
-        for (const SceneObject* root : scene->Roots()) AddObject(*root, WorldPose{}, false, now);
+        for (const SceneObject* root : scene->Roots()) AddObject(*root, WorldPose{}, {}, now);
         AddInterface(*scene);
     }
     if (options.focused) {
@@ -131,6 +132,8 @@ void SceneRenderer::AddCamera(const Scene& scene, const SceneObject* override) {
         cameraObject_ = camera;
     }
     frame_.camera = CameraView{};
+    // The free-fly view sees every car as it is; only the match's own camera fades them.
+    follow_ = camera && !override ? camera->Get<FollowCamera>() : nullptr;
     if (!camera && override) {
         frame_.camera.position = override->placement.Position();
         frame_.camera.rotation = override->placement.Rotation();
@@ -144,8 +147,7 @@ void SceneRenderer::AddCamera(const Scene& scene, const SceneObject* override) {
     const SceneObject& eye = override ? *override : *camera;
     frame_.camera.position = eye.placement.Position();
     frame_.camera.rotation = eye.placement.Rotation();
-    if (const auto* follow = camera->Get<FollowCamera>())
-        frame_.camera.fovDegrees = follow->fieldOfView;
+    if (follow_) frame_.camera.fovDegrees = follow_->fieldOfView;
 }
 
 void SceneRenderer::AddFog(const SceneFog& fog) {
@@ -172,21 +174,23 @@ void SceneRenderer::AddFog(const SceneFog& fog) {
     frame_.clearColor = fog.enabled ? Color{fog.color.r, fog.color.g, fog.color.b, 1.0f} : kSky;
 }
 
-void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent, bool player,
+void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent, Lineage lineage,
                               double now) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
     const Placement& p = object.placement;
     const WorldPose pose{parent.position + parent.rotation * (parent.scale * p.localPosition),
                          parent.rotation * p.localRotation, parent.scale * p.localScale};
-    const bool ofPlayer = player || &object == player_;
+    lineage.player = lineage.player || &object == player_;
+    if (follow_) lineage.opacity = std::min(lineage.opacity, follow_->OpacityOf(object));
+    const bool ofPlayer = lineage.player;
     const bool inInterface = object.Get<UiRect>() != nullptr;
     const LodGroup* lod = nullptr;
     for (const auto& c : object.Components()) {
         if (!c->IsShown()) continue;
         if (Is<LodGroup>(*c)) lod = static_cast<const LodGroup*>(c.get());
-        if (Is<MeshHolder>(*c)) AddMesh(static_cast<const MeshHolder&>(*c), pose, ofPlayer);
+        if (Is<MeshHolder>(*c)) AddMesh(static_cast<const MeshHolder&>(*c), pose, lineage);
         if (Is<DrivableCar>(*c) && !HasWheelNodes(object))
-            AddWheels(static_cast<const DrivableCar&>(*c));
+            AddWheels(static_cast<const DrivableCar&>(*c), lineage.opacity);
         if (Is<WheelNode>(*c)) ++stats_.wheels;
         if (Is<EffectEmitter>(*c)) AddEffect(static_cast<const EffectEmitter&>(*c), pose, now);
         if (Is<LineWidget>(*c)) AddLine(static_cast<const LineWidget&>(*c));
@@ -199,7 +203,7 @@ void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent
             lod && child != level &&
             std::any_of(lod->levels.begin(), lod->levels.end(),
                         [child](const Ref<SceneObject>& l) { return l.Get() == child; });
-        if (!otherLevel) AddObject(*child, pose, ofPlayer, now);
+        if (!otherLevel) AddObject(*child, pose, lineage, now);
     }
 }
 
@@ -212,7 +216,7 @@ const SceneObject* SceneRenderer::ChosenLevel(const LodGroup& group, const World
     return index < 0 ? nullptr : group.levels[static_cast<std::size_t>(index)].Get();
 }
 
-void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player) {
+void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, Lineage lineage) {
     if (mesh.kind < 0 || mesh.kind >= kMeshKindCount) return;
     MeshDraw d;
     d.kind = static_cast<MeshKind>(mesh.kind);
@@ -233,12 +237,14 @@ void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool 
     d.burnt = mesh.burnt;
     // Nothing lies under the ground for it to shade.
     d.castsShadow = d.kind != MeshKind::Plane;
+    d.opacity = lineage.opacity;
     frame_.meshes.push_back(d);
     ++stats_.meshes;
-    if (player && InView(Vec3(d.model[3]))) ++stats_.playerMeshes;
+    if (d.opacity < 1.0f) ++stats_.seeThroughMeshes;
+    if (lineage.player && InView(Vec3(d.model[3]))) ++stats_.playerMeshes;
 }
 
-void SceneRenderer::AddWheels(const DrivableCar& car) {
+void SceneRenderer::AddWheels(const DrivableCar& car, float opacity) {
     if (!car.Car()) return;
     const float radius = car.wheelRadius;
     const Vec3 size{2.0f * radius, std::clamp(radius * 0.7f, 0.2f, 0.5f), 2.0f * radius};
@@ -250,8 +256,10 @@ void SceneRenderer::AddWheels(const DrivableCar& car) {
         d.kind = MeshKind::Cylinder;
         d.model = PoseMatrix(pose.position, pose.rotation * onItsSide, size);
         d.color = kTyre;
+        d.opacity = opacity;
         frame_.meshes.push_back(d);
         ++stats_.meshes;
+        if (opacity < 1.0f) ++stats_.seeThroughMeshes;
         ++stats_.wheels;
         if (&car.Owner() == player_ && InView(pose.position)) ++stats_.playerMeshes;
     }

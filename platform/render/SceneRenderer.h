@@ -14,6 +14,7 @@ class DrivableCar;
 class EffectEmitter;
 class Engine;
 class FillImage;
+class FollowCamera;
 class LodGroup;
 class LineWidget;
 class MeshHolder;
@@ -29,6 +30,8 @@ struct SceneFrameStats {
     /// Meshes of the player's vehicle whose centre lies in the camera's view.
     int playerMeshes = 0;
     int wheels = 0;
+    /// Meshes and wheels drawn see-through (a car the follow camera fades).
+    int seeThroughMeshes = 0;
     int effects = 0;
     int lines = 0;
     /// Interface elements, the bars over the cars included.
@@ -61,7 +64,8 @@ struct SceneViewOptions {
 /// - the loading cover over everything while the engine shows it;
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
 ///   none, or the override of SceneViewOptions::camera), the light, and the fog of the open scene
-///   (SceneFog).
+///   (SceneFog);
+/// - a car that follow camera fades, its meshes and wheels drawn at the camera's opacity for it.
 class SceneRenderer {
   public:
     /// The picture for a drawable of `pixels`; valid until the next Build.
@@ -83,9 +87,14 @@ class SceneRenderer {
     /// The child of `object` drawn for `group` this frame, or nullptr when it is culled.
     const SceneObject* ChosenLevel(const LodGroup& group, const WorldPose& pose) const;
     void AddFog(const SceneFog& fog);
-    void AddObject(const SceneObject& object, const WorldPose& parent, bool player, double now);
-    void AddMesh(const MeshHolder& mesh, const WorldPose& pose, bool player);
-    void AddWheels(const DrivableCar& car);
+    /// What the object and its children are drawn as: part of the player's car, and how opaque.
+    struct Lineage {
+        bool player = false;
+        float opacity = 1.0f;
+    };
+    void AddObject(const SceneObject& object, const WorldPose& parent, Lineage lineage, double now);
+    void AddMesh(const MeshHolder& mesh, const WorldPose& pose, Lineage lineage);
+    void AddWheels(const DrivableCar& car, float opacity);
     void AddEffect(const EffectEmitter& emitter, const WorldPose& pose, double now);
     void AddLine(const LineWidget& line);
     void AddWorldBar(const FillImage& bar, const WorldPose& pose);
@@ -100,6 +109,8 @@ class SceneRenderer {
     CameraMatrices view_;
     UiLayout layout_{Vec2{UiLayout::kReferenceWidth, UiLayout::kReferenceHeight}};
     Ref<SceneObject> cameraObject_;
+    /// The camera that fades cars in its way; null when the view has none.
+    const FollowCamera* follow_ = nullptr;
     const SceneObject* player_ = nullptr;
     ModelLibrary* models_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/ScreenSettings.h"
+#include "platform/vehicles/CameraShake.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/SceneFog.h"
 #include "platform/visual/SceneLight.h"
@@ -28,6 +29,7 @@ Engine::Engine(std::string assetsDir) : assetsDir_(std::move(assetsDir)), loader
     services_.Emplace<GameAudio>();
     services_.Emplace<Random>();
     services_.Emplace<PlayerVehicle>();
+    services_.Emplace<CameraShake>();
     services_.Emplace<LinkOpener>();
     services_.Emplace<ModelLibrary>(assetsDir_ + "/models");
     services_.Emplace<InputAxes>();

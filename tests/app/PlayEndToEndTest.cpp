@@ -453,3 +453,63 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
 }
 
 }  // namespace
+
+namespace {
+
+/// A minute of a player who backs into the arena's walls: from the spawn straight back into the
+/// south wall, then each time a short turn forwards and a long reverse into the next wall.
+std::string ReversingIntoEveryWall() {
+    struct Leg {
+        const char* steer;
+        double turnSeconds;
+        double reverseSeconds;
+    };
+    const Leg legs[] = {{"Right", 0.0, 4.5}, {"Right", 1.6, 6.4}, {"Right", 1.6, 8.4},
+                        {"Right", 1.6, 8.4}, {"Left", 1.0, 8.0},  {"Right", 1.6, 8.4},
+                        {"Right", 1.6, 6.0}};
+    std::ostringstream script;
+    double at = 0.5;
+    for (const Leg& leg : legs) {
+        if (leg.turnSeconds > 0.0) {
+            script << R"({"at": )" << at << R"(, "down": "Up"})" << '\n'
+                   << R"({"at": )" << at << R"(, "down": ")" << leg.steer << "\"}\n";
+            at += leg.turnSeconds;
+            script << R"({"at": )" << at << R"(, "up": "Up"})" << '\n'
+                   << R"({"at": )" << at << R"(, "up": ")" << leg.steer << "\"}\n";
+        }
+        script << R"({"at": )" << at << R"(, "down": "Down"})" << '\n';
+        at += leg.reverseSeconds;
+        script << R"({"at": )" << at << R"(, "up": "Down"})" << '\n';
+    }
+    return script.str();
+}
+
+}  // namespace
+
+TEST_F(PlayEndToEndTest, BackingIntoEveryWallWithRivalsAroundNeverBlindsTheCamera) {
+    const fs::path script = dir_ / "walls.jsonl";
+    std::ofstream(script) << ReversingIntoEveryWall();
+    const int code =
+        Play("--mode DeathMatch --cars 10 --time 100 --seed 1 --assets " +
+             std::string(WF_ASSETS_DIR) + " --save " + (dir_ / "save.db").string() + " --script " +
+             script.string() + " --quit-at 60 --stats " + (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    const json figures = {{"frames", stats["frames"]},
+                          {"cameraFrames", stats["cameraFrames"]},
+                          {"cameraInsideCarFrames", stats["cameraInsideCarFrames"]},
+                          {"maxNearestCarCover", stats["maxNearestCarCover"]},
+                          {"maxPlayerCarCover", stats["maxPlayerCarCover"]},
+                          {"cameraMostLift", stats["cameraMostLift"]},
+                          {"playerMetres", stats["playerMetres"]}};
+    EXPECT_GT(stats["cameraFrames"].get<long long>(), stats["frames"].get<long long>() * 9 / 10)
+        << figures.dump();
+    EXPECT_GT(stats["playerMetres"].get<double>(), 150.0) << "the car went from wall to wall";
+    EXPECT_GE(stats["cameraMostLift"].get<double>(), 0.75)
+        << "the walls held the camera in and it rose over the car: " << figures.dump();
+    EXPECT_EQ(stats["cameraInsideCarFrames"], 0) << figures.dump();
+    EXPECT_LE(stats["maxNearestCarCover"].get<double>(), 0.5) << figures.dump();
+    EXPECT_LE(stats["maxPlayerCarCover"].get<double>(), 0.5) << figures.dump();
+}

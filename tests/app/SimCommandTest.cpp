@@ -314,3 +314,34 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+json WithoutTiming(json summary) {
+    summary.erase("timing");
+    return summary;
+}
+
+}  // namespace
+
+TEST_F(SimCommandTest, TheCamerasFiguresAreTakenWithoutTouchingTheMatch) {
+    const std::string match = "--mode DeathMatch --cars 8 --seed 2 --time 30";
+    const json plain = Sim(match);
+    std::filesystem::remove(dir_ / "save.db");
+    const std::filesystem::path stats = dir_ / "camera.json";
+    const json watched = Sim(match + " --stats " + stats.string());
+    EXPECT_EQ(WithoutTiming(plain), WithoutTiming(watched)) << "a watched match plays the same";
+    const json figures = json::parse(ReadFile(stats));
+    EXPECT_GT(figures["cameraFrames"].get<long long>(), 30 * 60) << figures.dump();
+    EXPECT_EQ(figures["cameraInsideCarFrames"], 0) << figures.dump();
+    EXPECT_LE(figures["maxNearestCarCover"].get<double>(), 0.5) << figures.dump();
+    EXPECT_LE(figures["maxPlayerCarCover"].get<double>(), 0.5) << figures.dump();
+    EXPECT_GT(figures["maxPlayerCarCover"].get<double>(), 0.0) << "the player's car was in view";
+}
+
+TEST_F(SimCommandTest, AStatsFileThatCannotBeWrittenFailsTheRunWithItsPath) {
+    const std::string path = (dir_ / "no-such-folder" / "camera.json").string();
+    const Result r = SimRun("--time 2 --stats " + path);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write " + path), std::string::npos) << r.err;
+}

@@ -5,6 +5,7 @@
 
 #include "combat/HealthPlayer.h"
 #include "platform/ui/FillImage.h"
+#include "platform/vehicles/CameraShake.h"
 #include "tests/support/CombatFixture.h"
 
 namespace wf::test {
@@ -136,6 +137,24 @@ TEST_F(CombatFixture, OnlyAnEnemyCarsBarTurnsRedOnFirstRun) {
         const Color expected = std::string(tag) == "EnemyCars" ? Color::Red() : Color::White();
         EXPECT_EQ(At("/Car/Bar").Get<FillImage>()->color, expected) << tag;
     }
+}
+
+TEST_F(CombatFixture, OnlyHitsOnThePlayersCarShakeTheCameraAndHarderHitsHarder) {
+    CustomGameManager::Instance().sceneName = "GamePlay";
+    Open({{"objects", {CarTemplate("Player", false, 100), CarTemplate("Rival", true, 100)}}});
+    const CameraShake& shake = Service<CameraShake>();
+    Health(At("/Rival")).ApplyDamagPlayer(15, "MyMonster");
+    EXPECT_EQ(shake.Strength(), 0.0f) << "a rival's hit is not the player's to feel";
+    Health(At("/Player")).ApplyDamagPlayer(0.5f, "AI");
+    EXPECT_EQ(shake.Strength(), 0.0f) << "a hit that takes no health";
+    Health(At("/Player")).ApplyDamagPlayer(5, "AI");
+    const float light = shake.Strength();
+    Service<CameraShake>().Advance(CameraShake::kSeconds);
+    Health(At("/Player")).ApplyDamagPlayer(15, "AI");
+    EXPECT_GT(light, 0.0f);
+    EXPECT_GT(shake.Strength(), light) << "15 points shake harder than 5";
+    Health(At("/Player")).ApplyDamagPlayer(500, "AI");
+    EXPECT_FLOAT_EQ(shake.Strength(), 1.0f) << "the lethal hit shakes too, at full strength";
 }
 
 TEST_F(CombatFixture, ASecondHitOnADyingCarChangesNothing) {

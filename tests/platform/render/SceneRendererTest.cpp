@@ -5,8 +5,11 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicles/DrivableCar.h"
+#include "platform/vehicles/FollowCamera.h"
+#include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/EffectEmitter.h"
 #include "platform/visual/SharedMaterial.h"
+#include "tests/support/SceneJson.h"
 #include "tests/support/WindowFixture.h"
 
 namespace wf::test {
@@ -425,6 +428,46 @@ TEST_F(SceneRendererTest, CarsHealthBarsHangOverThemOnScreenButNotThePlayers) {
     const Vec2 centre = frame.ui[1].position + frame.ui[1].size * 0.5f;
     EXPECT_NEAR(centre.x, 640.0f, 0.5f) << "straight ahead, level with the camera";
     EXPECT_NEAR(centre.y, 360.0f, 0.5f);
+}
+
+TEST_F(SceneRendererTest, ACarTheFollowCameraFadesIsDrawnSeeThroughWheelsAndAll) {
+    // The player's car faces +x; the camera stands behind it towards -x, where one rival sits
+    // in the sight line and another stands well off to the side.
+    const auto car = [](const std::string& name, Vec3 at, Color color) {
+        json c = CarObject(name, at);
+        c["rotation"] = {0, 90, 0};
+        c["children"] = {
+            {{"name", "Body"},
+             {"position", {0, 0.45, 0}},
+             {"components",
+              {Mesh(0, {{"size", {2.0, 1.0, 4.2}}, {"color", {color.r, color.g, color.b}}})}}}};
+        return c;
+    };
+    Open({{"objects",
+           {Floor(),
+            car("Player", {0, 0.6f, 0}, {1, 0, 0, 1}),
+            car("InTheWay", {-5, 0.6f, 0}, {0, 1, 0, 1}),
+            car("Aside", {-5, 0.6f, 25}, {0, 0, 1, 1}),
+            {{"name", "Camera"},
+             {"tag", "FollowCamera"},
+             {"components", {{{"type", "FollowCamera"}, {"height", 2.0}}}}}}}});
+    Service<PlayerVehicle>().Register(At("/Player"), {});
+    Run(0.5f);
+    ASSERT_TRUE(At("/Camera").Get<FollowCamera>()->SeeThrough(At("/InTheWay")));
+    const RenderFrame& frame = Build();
+    int seeThrough = 0;
+    for (const MeshDraw& d : frame.meshes) {
+        if (d.opacity < 1.0f) {
+            ++seeThrough;
+            EXPECT_NEAR(d.opacity, At("/Camera").Get<FollowCamera>()->fadedOpacity, 1e-4f);
+            if (d.kind == MeshKind::Box) {
+                EXPECT_EQ(d.color, (Color{0, 1, 0, 1}));
+            }
+        }
+    }
+    EXPECT_EQ(seeThrough, 5) << "the rival's body and its four wheels";
+    EXPECT_EQ(renderer_.Stats().seeThroughMeshes, 5);
+    EXPECT_EQ(frame.meshes.size(), 3u * 5u) << "three cars of a body and four wheels each";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/vehicles/CameraShake.h"
 #include "platform/vehicles/FollowCamera.h"
 #include "tests/support/WindowFixture.h"
 
@@ -97,6 +98,7 @@ TEST_F(FollowCameraTest, ComesInBeforeAWallButNotBeforeACar) {
               // Hung in the sight line from the other car's aim point back to its camera spot.
               Block("Crate", {80, 3.1f, 36}, {1, 1, 1},
                     {{{"type", "PhysicalBody"}, {"mass", 50}, {"isKinematic", true}}})});
+    camera_->clearDistance = 4.0f;  // near enough to stay level, not to rise over the car
     Service<PlayerVehicle>().Register(At("/Car"), {});
     Run(0.1f);
     const Vec3 at = CameraAt();
@@ -121,6 +123,22 @@ TEST_F(FollowCameraTest, ACarOnItsNoseKeepsTheLastHeading) {
     Run(0.5f);
     ExpectNear(CameraAt(), settled, 0.01f, "no level heading to follow");
     EXPECT_TRUE(std::isfinite(At("/Camera").placement.localRotation.w));
+}
+
+TEST_F(FollowCameraTest, AHitThrowsTheLensAndItSettlesBackWhereItWas) {
+    OpenWith();
+    Service<PlayerVehicle>().Register(At("/Car"), {});
+    Run(1.0f);
+    const Vec3 rest = CameraAt();
+    Service<CameraShake>().Shake(1.0f);
+    Run(1.0f / 60.0f);
+    const float thrown = glm::distance(CameraAt(), rest);
+    EXPECT_GT(thrown, 0.3f * camera_->shakeMetres) << "the hit shows";
+    EXPECT_LE(thrown, camera_->shakeMetres * 1.5f) << "and stays small";
+    EXPECT_GT(std::abs(At("/Camera").placement.Right().y), 1e-3f) << "the lens rolls";
+    Run(CameraShake::kSeconds);
+    ExpectNear(CameraAt(), rest, 1e-3f, "settled");
+    EXPECT_NEAR(At("/Camera").placement.Right().y, 0.0f, 1e-4f) << "level again";
 }
 
 TEST_F(FollowCameraTest, WithoutAPlayersVehicleItStaysWhereItIs) {
