@@ -132,8 +132,9 @@ void SceneRenderer::AddCamera(const Scene& scene, const SceneObject* override) {
         cameraObject_ = camera;
     }
     frame_.camera = CameraView{};
+    const FollowCamera* sceneFollow = camera ? camera->Get<FollowCamera>() : nullptr;
     // The free-fly view sees every car as it is; only the match's own camera fades them.
-    follow_ = camera && !override ? camera->Get<FollowCamera>() : nullptr;
+    follow_ = override ? nullptr : sceneFollow;
     if (!camera && override) {
         frame_.camera.position = override->placement.Position();
         frame_.camera.rotation = override->placement.Rotation();
@@ -147,7 +148,7 @@ void SceneRenderer::AddCamera(const Scene& scene, const SceneObject* override) {
     const SceneObject& eye = override ? *override : *camera;
     frame_.camera.position = eye.placement.Position();
     frame_.camera.rotation = eye.placement.Rotation();
-    if (follow_) frame_.camera.fovDegrees = follow_->fieldOfView;
+    if (sceneFollow) frame_.camera.fovDegrees = sceneFollow->fieldOfView;
 }
 
 void SceneRenderer::AddFog(const SceneFog& fog) {
