@@ -60,20 +60,44 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
     Color color = e.color;
     color.a *= std::clamp(e.opacity, 0.0f, 1.0f);
     if (color.a <= 0.0f) return;
-    const BoxTransform transform(e);
-    const Vec2 solid = font.SolidUv();
     if (e.kind == UiKind::Rect || e.kind == UiKind::FilledImage) {
+        const BoxTransform transform(e);
+        const Vec2 solid = font.SolidUv();
         const float share = e.kind == UiKind::FilledImage ? std::clamp(e.fill, 0.0f, 1.0f) : 1.0f;
         if (share <= 0.0f) return;
         AddQuad(vertices_, transform,
                 {e.position, e.position + e.size * Vec2{share, 1.0f}, solid, solid}, color);
         return;
     }
+    AddText(e, font, color);
+}
+
+float UiBatch::OutlineWidth(float fontSize) {
+    // A sixteenth of the letter height keeps thin strokes open at every size.
+    return std::max(1.0f, std::round(fontSize / 16.0f));
+}
+
+void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color) {
     glyphs_.clear();
     const Vec2 block = font.Layout(e.text, e.fontSize, e.align, glyphs_);
     const float share = std::clamp(e.align, 0, 2) * 0.5f;
     const Vec2 origin{e.position.x + (e.size.x - block.x) * share,
                       e.position.y + (e.size.y > 0.0f ? (e.size.y - block.y) * 0.5f : 0.0f)};
+    const BoxTransform transform(e);
+    Color outline = e.outline;
+    outline.a *= std::clamp(e.opacity, 0.0f, 1.0f);
+    if (outline.a > 0.0f) {
+        // Eight shifted copies behind the letters: the ring they leave is the outline.
+        const float w = OutlineWidth(e.fontSize);
+        for (const Vec2 step : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
+                                Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
+            for (GlyphQuad q : glyphs_) {
+                q.min += origin + step * w;
+                q.max += origin + step * w;
+                AddQuad(vertices_, transform, q, outline);
+            }
+        }
+    }
     for (GlyphQuad q : glyphs_) {
         q.min += origin;
         q.max += origin;
