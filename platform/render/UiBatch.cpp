@@ -40,6 +40,15 @@ void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const Gl
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
+void AddGlyphs(std::vector<UiVertex>& out, const BoxTransform& transform,
+               const std::vector<GlyphQuad>& glyphs, Vec2 origin, const Color& color) {
+    for (GlyphQuad q : glyphs) {
+        q.min += origin;
+        q.max += origin;
+        AddQuad(out, transform, q, color);
+    }
+}
+
 bool Finite(const UiDraw& e) {
     const float values[] = {e.position.x,      e.position.y, e.size.x, e.size.y,
                             e.rotationDegrees, e.scale.x,    e.scale.y};
@@ -73,8 +82,9 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
 }
 
 float UiBatch::OutlineWidth(float fontSize) {
-    // A sixteenth of the letter height keeps thin strokes open at every size.
-    return std::max(1.0f, std::round(fontSize / 16.0f));
+    // Two pixels at least, so small print still has a ring wider than its own anti-aliasing;
+    // a fourteenth of the letter height keeps thin strokes open at large sizes.
+    return std::max(2.0f, std::round(fontSize / 14.0f));
 }
 
 void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color) {
@@ -87,22 +97,19 @@ void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color
     Color outline = e.outline;
     outline.a *= std::clamp(e.opacity, 0.0f, 1.0f);
     if (outline.a > 0.0f) {
-        // Eight shifted copies behind the letters: the ring they leave is the outline.
+        // Shifted copies behind the letters leave a ring round them; a wide ring needs a second,
+        // inner set of copies or its corners show notches.
         const float w = OutlineWidth(e.fontSize);
-        for (const Vec2 step : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
-                                Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
-            for (GlyphQuad q : glyphs_) {
-                q.min += origin + step * w;
-                q.max += origin + step * w;
-                AddQuad(vertices_, transform, q, outline);
+        for (const float reach : {w, w > 2.0f ? w * 0.5f : 0.0f}) {
+            if (reach <= 0.0f) continue;
+            for (const Vec2 step : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
+                                    Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
+                AddGlyphs(vertices_, transform, glyphs_, origin + step * reach, outline);
             }
         }
     }
-    for (GlyphQuad q : glyphs_) {
-        q.min += origin;
-        q.max += origin;
-        AddQuad(vertices_, transform, q, color);
-    }
+    AddGlyphs(vertices_, transform, glyphs_, origin, color);
 }
+
 
 }  // namespace wf

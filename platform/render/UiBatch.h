@@ -23,7 +23,7 @@ class UiBatch {
     /// Rebuilds the triangles; text is left out when the font did not load.
     void Build(const std::vector<UiDraw>& elements, const FontAtlas& font);
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
-    /// Pixels the outline of text `fontSize` pixels high reaches past its letters: at least one.
+    /// Pixels the outline of text `fontSize` pixels high reaches past its letters: at least two.
     static float OutlineWidth(float fontSize);
 
   private:

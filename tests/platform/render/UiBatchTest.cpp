@@ -165,6 +165,16 @@ TEST(UiBatchText, AnOutlineRingsTheLettersBehindThemAndFadesWithThem) {
     const Extent outer = ExtentOf(ringed);
     ExpectNear(outer.min, inner.min - Vec2{w});
     ExpectNear(outer.max, inner.max + Vec2{w});
+
+    // A wide ring gets a second, inner set of copies, and still ends where its width says.
+    text.fontSize = 96.0f;
+    text.outline.a = 0.0f;
+    batch.Build({text}, font);
+    const std::vector<UiVertex> big = batch.Vertices();
+    text.outline.a = 1.0f;
+    batch.Build({text}, font);
+    EXPECT_EQ(batch.Vertices().size(), big.size() * 17);
+    ExpectNear(ExtentOf(batch.Vertices()).max, ExtentOf(big).max + Vec2{UiBatch::OutlineWidth(96)});
 }
 
 TEST(UiBatchText, OutlineWidthGrowsWithTheLettersAndNeverVanishes) {
@@ -172,7 +182,7 @@ TEST(UiBatchText, OutlineWidthGrowsWithTheLettersAndNeverVanishes) {
         float fontSize;
         float width;
     };
-    for (const Case c : {Case{6, 1}, Case{16, 1}, Case{28, 2}, Case{48, 3}, Case{96, 6}})
+    for (const Case c : {Case{6, 2}, Case{22, 2}, Case{42, 3}, Case{48, 3}, Case{96, 7}})
         EXPECT_EQ(UiBatch::OutlineWidth(c.fontSize), c.width) << c.fontSize;
 }
 
