@@ -42,19 +42,26 @@ void KillFeed::OnLateFrame() {
 }
 
 void KillFeed::NoteLosses() {
-    std::erase_if(noted_, [](const Ref<SceneObject>& car) { return !car; });
+    // A car on its way out is no longer found by its tag, so the feed watches every car it has
+    // seen and notes those whose health ran out since the last frame.
     const PlayerVehicle* player = GetScene().Services().Find<PlayerVehicle>();
     const SceneObject* playersCar = player ? player->Current() : nullptr;
+    std::erase_if(watched_, [&](const Ref<SceneObject>& ref) {
+        const SceneObject* car = ref.Get();
+        const HealthPlayer* health = car ? car->Get<HealthPlayer>() : nullptr;
+        if (!health) return true;
+        if (!health->IsToDestroy()) return false;
+        const bool mine = car == playersCar || health->IsPlayerCar();
+        const bool byPlayer = health->AttackerName() == kPlayerAttackerName;
+        entries_.push_front({Line(car->name, byPlayer, mine),
+                             mine ? kPlayersLoss : (byPlayer ? kPlayersKill : kOthers)});
+        return true;
+    });
     for (const char* tag : {tags::kEnemyCars, tags::kMyCars, tags::kPlayer}) {
         for (SceneObject* car : GetScene().FindAllWithTag(tag)) {
-            const HealthPlayer* health = car->Get<HealthPlayer>();
-            if (!health || !health->IsToDestroy()) continue;
-            if (std::find(noted_.begin(), noted_.end(), car) != noted_.end()) continue;
-            noted_.emplace_back(car);
-            const bool mine = car == playersCar || health->IsPlayerCar();
-            const bool byPlayer = health->AttackerName() == kPlayerAttackerName;
-            entries_.push_front({Line(car->name, byPlayer, mine),
-                                 mine ? kPlayersLoss : (byPlayer ? kPlayersKill : kOthers)});
+            if (car->Get<HealthPlayer>() &&
+                std::find(watched_.begin(), watched_.end(), car) == watched_.end())
+                watched_.emplace_back(car);
         }
     }
     if (entries_.size() > lines.size()) entries_.resize(lines.size());

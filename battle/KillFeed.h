@@ -41,7 +41,7 @@ class KillFeed : public Component {
     void Show();
 
     std::deque<Entry> entries_;
-    std::vector<Ref<SceneObject>> noted_;
+    std::vector<Ref<SceneObject>> watched_;
 };
 
 }  // namespace wf

@@ -111,5 +111,4 @@ void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color
     AddGlyphs(vertices_, transform, glyphs_, origin, color);
 }
 
-
 }  // namespace wf

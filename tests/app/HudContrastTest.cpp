@@ -55,8 +55,8 @@ Measure MeasureText(const Picture& shot, const json& widget) {
     const double h = box[3].get<double>();
     const int x0 = std::max(0, static_cast<int>(box[0].get<double>() - h * 0.2));
     const int y0 = std::max(0, static_cast<int>(box[1].get<double>() - h * 0.2));
-    const int x1 = std::min(shot.width, static_cast<int>(box[0].get<double>() +
-                                                          box[2].get<double>() + h * 0.2));
+    const int x1 = std::min(
+        shot.width, static_cast<int>(box[0].get<double>() + box[2].get<double>() + h * 0.2));
     const int y1 = std::min(shot.height, static_cast<int>(box[1].get<double>() + h * 1.2));
     std::set<std::pair<int, int>> letters;
     for (int y = y0; y < y1; ++y) {
@@ -114,10 +114,10 @@ class HudContrastTest : public PlayRunTest {
                                    const std::string& assets = WF_ASSETS_DIR) {
         const fs::path png = dir_ / (mode + ".png"), ui = dir_ / (mode + ".json");
         const std::string t = std::to_string(at);
-        const int code = Play("--mode " + mode + " --cars 8 --time 100 --seed 2 --assets " +
-                              assets + " --save " + (dir_ / "save.db").string() +
-                              " --screenshot-at " + t + " " + png.string() + " --quit-at " + t +
-                              " --dump-ui " + ui.string());
+        const int code =
+            Play("--mode " + mode + " --cars 8 --time 100 --seed 2 --assets " + assets +
+                 " --save " + (dir_ / "save.db").string() + " --screenshot-at " + t + " " +
+                 png.string() + " --quit-at " + t + " --dump-ui " + ui.string());
         if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
             return {};
         EXPECT_EQ(code, 0) << log_;
@@ -148,11 +148,12 @@ TEST_F(HudContrastTest, EveryHudTextStandsOutFromWhatIsAroundItsLetters) {
             EXPECT_TRUE(texts.contains(path)) << c.mode << ": " << path << " is not shown";
         for (const auto& [path, widget] : texts) {
             const Measure m = MeasureText(shot, widget);
-            const std::string what = std::string(c.mode) + " at " + std::to_string(c.at) + " s: " +
-                                     path + " \"" + widget["text"].get<std::string>() + "\"";
+            const std::string what = std::string(c.mode) + " at " + std::to_string(c.at) +
+                                     " s: " + path + " \"" + widget["text"].get<std::string>() +
+                                     "\"";
             ASSERT_GE(m.letters, 20u) << what << ": its letters are not in the picture";
-            EXPECT_GE(m.median, 4.5) << what << " (" << m.letters << " letter pixels, " << m.around
-                                     << " around them)";
+            EXPECT_GE(m.median, 4.5)
+                << what << " (" << m.letters << " letter pixels, " << m.around << " around them)";
         }
     }
 }

@@ -95,7 +95,9 @@ class PlayRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("wf_play_" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "_" + std::to_string(::getpid()) + "_" +
+               ("wf_play_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+                "_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
