@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/ScreenSettings.h"
 #include "platform/ui/TextWidget.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/vehicles/FollowCamera.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
@@ -50,25 +51,48 @@ std::vector<RivalMarkers::Unseen> RivalMarkers::FindUnseen() const {
     return unseen;
 }
 
-void RivalMarkers::Put(UiRect& marker, const Unseen& rival) const {
+void RivalMarkers::Put(UiRect& marker, const Unseen& rival, float shift) const {
     const float x = rival.mark.right ? 1.0f : 0.0f;
-    const float y = bandTop + (bandBottom - bandTop) * rival.mark.down;
-    marker.anchorMin = marker.anchorMax = Vec2{x, y};
-    marker.anchoredPosition = Vec2{rival.mark.right ? -inset : inset, 0.0f};
+    marker.anchorMin = marker.anchorMax = Vec2{x, BandHeight(rival.mark)};
+    marker.anchoredPosition = Vec2{rival.mark.right ? -inset : inset, shift};
     if (auto* text = marker.Owner().Get<TextWidget>()) {
         const std::string metres = std::to_string(std::lround(rival.metres)) + " m";
         text->text = rival.mark.right ? metres + " >" : "< " + metres;
     }
 }
 
+float RivalMarkers::BandHeight(const EdgeMark& mark) const {
+    return bandTop + (bandBottom - bandTop) * mark.down;
+}
+
 void RivalMarkers::OnLateFrame() {
-    const std::vector<Unseen> unseen = FindUnseen();
+    std::vector<Unseen> unseen = FindUnseen();
+    unseen.resize(std::min(unseen.size(), markers.size()));  // the nearest
+    const ScreenSettings* screen = GetScene().Services().Find<ScreenSettings>();
+    const UiLayout layout(screen ? screen->windowPixels : Vec2{1280.0f, 720.0f});
+    const float height = layout.Screen().size.y / layout.Scale();  // reference pixels
+    // Top to bottom on each side, so that markers of rivals at nearly the same bearing stack
+    // instead of covering each other, and a stack never runs past the band's foot.
+    std::sort(unseen.begin(), unseen.end(), [](const Unseen& a, const Unseen& b) {
+        return a.mark.right != b.mark.right ? b.mark.right : a.mark.down < b.mark.down;
+    });
+    std::vector<float> at(unseen.size());
+    for (std::size_t i = 0; i < unseen.size(); ++i) {
+        at[i] = BandHeight(unseen[i].mark) * height;
+        if (i > 0 && unseen[i].mark.right == unseen[i - 1].mark.right)
+            at[i] = std::max(at[i], at[i - 1] + markerHeight);
+    }
+    for (std::size_t i = unseen.size(); i-- > 0;) {
+        const bool last =
+            i + 1 == unseen.size() || unseen[i + 1].mark.right != unseen[i].mark.right;
+        at[i] = std::min(at[i], last ? bandBottom * height : at[i + 1] - markerHeight);
+    }
     for (std::size_t i = 0; i < markers.size(); ++i) {
         UiRect* marker = markers[i].Get();
         if (!marker) continue;
         const bool used = i < unseen.size();
         if (marker->Owner().ActiveSelf() != used) marker->Owner().SetActive(used);
-        if (used) Put(*marker, unseen[i]);
+        if (used) Put(*marker, unseen[i], at[i] - BandHeight(unseen[i].mark) * height);
     }
 }
 
@@ -78,6 +102,7 @@ void RivalMarkers::Describe(ComponentInfoBuilder<RivalMarkers>& d) {
     d.Field("bandTop", &RivalMarkers::bandTop);
     d.Field("bandBottom", &RivalMarkers::bandBottom);
     d.Field("inset", &RivalMarkers::inset);
+    d.Field("markerHeight", &RivalMarkers::markerHeight);
 }
 
 }  // namespace wf

@@ -26,9 +26,10 @@ class RivalMarkers : public Component {
   public:
     /// Each with a text widget; the nearest unseen rival takes the first.
     std::vector<Ref<UiRect>> markers;
-    float bandTop = 0.3f;      ///< 0..1 of the screen's height where the band of markers starts
-    float bandBottom = 0.55f;  ///< ... and ends, above the on-screen controls
-    float inset = 70.0f;       ///< reference pixels from the screen's edge to a marker's centre
+    float bandTop = 0.3f;        ///< 0..1 of the screen's height where the band of markers starts
+    float bandBottom = 0.55f;    ///< ... and ends, above the on-screen controls
+    float inset = 70.0f;         ///< reference pixels from the screen's edge to a marker's centre
+    float markerHeight = 34.0f;  ///< reference pixels between markers stacked on one side
 
     /// The marker for a point at `inView` in the camera's frame (x right, y up, z forward), or
     /// none when the camera sees it. `tanHalfFov` is of the vertical field of view; `aspect` is
@@ -46,7 +47,9 @@ class RivalMarkers : public Component {
         float metres = 0.0f;
     };
     std::vector<Unseen> FindUnseen() const;
-    void Put(UiRect& marker, const Unseen& rival) const;
+    /// `shift`: reference pixels moved down, clear of the marker above it on its side.
+    void Put(UiRect& marker, const Unseen& rival, float shift) const;
+    float BandHeight(const EdgeMark& mark) const;
 };
 
 }  // namespace wf
