@@ -12,14 +12,6 @@
 
 namespace wf {
 
-namespace {
-
-constexpr Color kPlayersKill{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr Color kPlayersLoss{1.0f, 0.45f, 0.4f, 1.0f};
-constexpr Color kOthers = Color::White();
-
-}  // namespace
-
 std::string KillFeed::Line(const std::string& car, bool byPlayer, bool playersCar) {
     if (playersCar) return "You were destroyed";
     if (byPlayer) return "You destroyed " + car;
@@ -54,7 +46,7 @@ void KillFeed::NoteLosses() {
         const bool mine = car == playersCar || health->IsPlayerCar();
         const bool byPlayer = health->AttackerName() == kPlayerAttackerName;
         entries_.push_front({Line(car->name, byPlayer, mine),
-                             mine ? kPlayersLoss : (byPlayer ? kPlayersKill : kOthers)});
+                             mine ? lossColor : (byPlayer ? killColor : otherColor)});
         return true;
     });
     for (const char* tag : {tags::kEnemyCars, tags::kMyCars, tags::kPlayer}) {
@@ -87,6 +79,9 @@ void KillFeed::Describe(ComponentInfoBuilder<KillFeed>& d) {
     d.Field("lines", &KillFeed::lines);
     d.Field("seconds", &KillFeed::seconds);
     d.Field("fadeSeconds", &KillFeed::fadeSeconds);
+    d.Field("killColor", &KillFeed::killColor);
+    d.Field("lossColor", &KillFeed::lossColor);
+    d.Field("otherColor", &KillFeed::otherColor);
 }
 
 }  // namespace wf

@@ -16,9 +16,12 @@ class SceneObject;
 /// One line on the HUD for each car destroyed, newest on top, each fading out after a while.
 class KillFeed : public Component {
   public:
-    std::vector<Ref<TextWidget>> lines;  ///< top first; the feed holds as many as there are
-    float seconds = 4.0f;                ///< game seconds a line stays, its fade included
-    float fadeSeconds = 1.0f;            ///< the last part of `seconds`, in which it fades
+    std::vector<Ref<TextWidget>> lines;        ///< top first; the feed holds as many as there are
+    float seconds = 4.0f;                      ///< game seconds a line stays, its fade included
+    float fadeSeconds = 1.0f;                  ///< the last part of `seconds`, in which it fades
+    Color killColor{1.0f, 0.85f, 0.2f, 1.0f};  ///< a car the player destroyed
+    Color lossColor{1.0f, 0.45f, 0.4f, 1.0f};  ///< the player's own car
+    Color otherColor = Color::White();         ///< every other loss
 
     /// What the feed says of a destroyed car called `car`.
     static std::string Line(const std::string& car, bool byPlayer, bool playersCar);

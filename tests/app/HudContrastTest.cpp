@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +112,16 @@ std::map<std::string, json> ShownHudTexts(const json& dump) {
 
 class HudContrastTest : public PlayRunTest {
   protected:
+    /// A copy of the shipped assets whose HUD file `edit` changed; its folder.
+    fs::path AssetsWith(const std::function<void(json&)>& edit) {
+        const fs::path assets = dir_ / "assets";
+        fs::copy(WF_ASSETS_DIR, assets, fs::copy_options::recursive);
+        const fs::path file = assets / "scenes/GamePlay.hud.json";
+        json hud = json::parse(ReadText(file));
+        edit(hud);
+        std::ofstream(file) << hud.dump(1);
+        return assets;
+    }
     /// A screenshot and the interface dump of the same frame, `at` game seconds into a match.
     std::pair<Picture, json> Shoot(const std::string& mode, double at,
                                    const std::string& assets = WF_ASSETS_DIR) {
@@ -161,9 +174,6 @@ TEST_F(HudContrastTest, EveryHudTextStandsOutFromWhatIsAroundItsLetters) {
 TEST_F(HudContrastTest, WithoutTheOutlinesTheSameMeasureFailsOnTheSky) {
     // The measure must see the fault it guards against: the shipped HUD with its outlines taken
     // out puts white text on the light sky.
-    const fs::path assets = dir_ / "assets";
-    fs::copy(WF_ASSETS_DIR, assets, fs::copy_options::recursive);
-    json hud = json::parse(ReadText(assets / "scenes/GamePlay.hud.json"));
     std::function<void(json&)> strip = [&](json& node) {
         if (node.is_object()) {
             if (node.value("type", "") == "TextWidget") node.erase("outline");
@@ -172,14 +182,89 @@ TEST_F(HudContrastTest, WithoutTheOutlinesTheSameMeasureFailsOnTheSky) {
             for (json& value : node) strip(value);
         }
     };
-    strip(hud);
-    std::ofstream(assets / "scenes/GamePlay.hud.json") << hud.dump(1);
+    const fs::path assets = AssetsWith(strip);
     const auto [shot, dump] = Shoot("DeathMatch", 1.5, assets.string());
     if (dump.is_null()) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     const std::map<std::string, json> texts = ShownHudTexts(dump);
     ASSERT_TRUE(texts.contains("/HUD/MatchStatus/MyLabel"));
     EXPECT_LT(MeasureText(shot, texts.at("/HUD/MatchStatus/MyLabel")).median, 4.5);
     EXPECT_LT(MeasureText(shot, texts.at("/HUD/Clock")).median, 4.5);
+}
+
+/// The HUD object at `path` below the HUD's root, in a scene file's tree.
+json& Node(json& hud, const std::string& path) {
+    json* node = &hud["objects"][0];
+    std::stringstream parts(path);
+    std::string name;
+    while (std::getline(parts, name, '/')) {
+        json* next = nullptr;
+        for (json& child : (*node)["children"])
+            if (child["name"] == name) next = &child;
+        if (!next) throw std::runtime_error("no HUD object " + path);
+        node = next;
+    }
+    return *node;
+}
+
+json& ComponentOf(json& node, const std::string& type) {
+    for (json& c : node["components"])
+        if (c["type"] == type) return c;
+    throw std::runtime_error(node["name"].get<std::string>() + " carries no " + type);
+}
+
+TEST_F(HudContrastTest, TheFeedTheCountsTheMarkersAndTheLevelReadToo) {
+    // The texts that come and go are pinned on screen with sample words in their shipped places,
+    // sizes and colours (their components taken out so nothing moves them), over a real match.
+    const fs::path assets = AssetsWith([](json& hud) {
+        json& feed = Node(hud, "KillFeed");
+        const json colours = {ComponentOf(feed, "KillFeed")["killColor"],
+                              ComponentOf(feed, "KillFeed")["lossColor"],
+                              ComponentOf(feed, "KillFeed")["otherColor"]};
+        const char* const lines[] = {"You destroyed Hammerhead", "You were destroyed",
+                                     "Scorpion was destroyed"};
+        for (int i = 0; i < 3; ++i) {
+            json& line = Node(hud, "KillFeed/Line" + std::to_string(i));
+            line["active"] = true;
+            ComponentOf(line, "TextWidget")["text"] = lines[i];
+            ComponentOf(line, "TextWidget")["color"] = colours[i];
+        }
+        json& respawn = Node(hud, "Respawn/Label");
+        respawn["active"] = true;
+        ComponentOf(respawn, "TextWidget")["text"] = "Back in 3";
+        const json& band = ComponentOf(Node(hud, "RivalMarkers"), "RivalMarkers");
+        for (int i = 0; i < 4; ++i) {
+            json& marker = Node(hud, "RivalMarkers/Marker" + std::to_string(i));
+            const bool right = i % 2 == 1;
+            const double y =
+                i < 2 ? band["bandTop"].get<double>() : band["bandBottom"].get<double>();
+            marker["active"] = true;
+            ComponentOf(marker, "UiRect")["anchorMin"] = {right ? 1 : 0, y};
+            ComponentOf(marker, "UiRect")["anchorMax"] = {right ? 1 : 0, y};
+            ComponentOf(marker, "UiRect")["anchoredPosition"] = {
+                right ? -band["inset"].get<double>() : band["inset"].get<double>(), 0};
+            ComponentOf(marker, "TextWidget")["text"] = right ? "88 m >" : "< 88 m";
+        }
+        for (const char* path : {"KillFeed", "Respawn", "RivalMarkers", "MatchHud"}) {
+            json& components = Node(hud, path)["components"];
+            components.erase(std::remove_if(components.begin(), components.end(),
+                                            [](const json& c) {
+                                                const std::string t = c["type"];
+                                                return t != "UiRect" && t != "TextWidget";
+                                            }),
+                             components.end());
+        }
+    });
+    const auto [shot, dump] = Shoot("DeathMatch", 1.5, assets.string());
+    if (dump.is_null()) GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    const std::map<std::string, json> texts = ShownHudTexts(dump);
+    for (const char* path :
+         {"/HUD/KillFeed/Line0", "/HUD/KillFeed/Line1", "/HUD/KillFeed/Line2", "/HUD/Respawn/Label",
+          "/HUD/RivalMarkers/Marker0", "/HUD/RivalMarkers/Marker3", "/HUD/Level"}) {
+        ASSERT_TRUE(texts.contains(path)) << path << " is not shown";
+        const Measure m = MeasureText(shot, texts.at(path));
+        ASSERT_GE(m.letters, 20u) << path << ": its letters are not in the picture";
+        EXPECT_GE(m.median, 4.5) << path << " (" << m.letters << " letter pixels)";
+    }
 }
 
 }  // namespace
