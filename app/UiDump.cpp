@@ -18,7 +18,10 @@ void DumpObject(const SceneObject& object, const UiLayout& layout, nlohmann::jso
         nlohmann::json w = {{"path", object.Path()},
                             {"active", object.ActiveInHierarchy()},
                             {"box", {box.min.x, box.min.y, box.size.x, box.size.y}}};
-        if (const auto* text = object.Get<TextWidget>()) w["text"] = text->text;
+        if (const auto* text = object.Get<TextWidget>()) {
+            w["text"] = text->text;
+            w["color"] = {text->color.r, text->color.g, text->color.b, text->color.a};
+        }
         if (const auto* image = object.Get<FillImage>()) w["fill"] = image->fill;
         if (const auto* button = object.Get<Button>()) w["interactable"] = button->interactable;
         out.push_back(std::move(w));

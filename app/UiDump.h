@@ -9,7 +9,8 @@ class UiLayout;
 
 /// Every interface rectangle of `scene`, hidden ones included, in tree order: {"path", "active"
 /// (shown in the hierarchy), "box" ([x, y, width, height] in window pixels), and where the
-/// object has them "text", "fill", "interactable"}. Wrapped as {"scene": name, "widgets": [...]}.
+/// object has them "text" with its "color" [r, g, b, a], "fill", "interactable"}. Wrapped as
+/// {"scene": name, "widgets": [...]}.
 nlohmann::json UiDump(const Scene& scene, const UiLayout& layout);
 
 }  // namespace wf

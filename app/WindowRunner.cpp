@@ -154,7 +154,9 @@ struct WindowRunner::Session {
 
     void Draw() {
         SceneViewOptions view;
-        view.shadows = engine->Services().Get<ScreenSettings>().shadows;
+        ScreenSettings& screen = engine->Services().Get<ScreenSettings>();
+        view.shadows = screen.shadows;
+        screen.windowPixels = window->Size();
         if (const Button* focused = pointer.Focused()) view.focused = &focused->Owner();
         view.camera = freeFly.Eye();
         renderer->Draw(picture.Build(*engine, window->Size(), view));

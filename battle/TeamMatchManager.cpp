@@ -106,7 +106,7 @@ void TeamMatchManager::SpawnMyTeamCars(int count) {
 void TeamMatchManager::SpawnNewCar(bool isEnemy, bool isPlayerCar) {
     if (isGameOver) return;
     if (isPlayerCar) {
-        After(3.0f, "SpawnPlayerAgain");
+        After(kRespawnSeconds, "SpawnPlayerAgain");
         return;
     }
     const auto& points = isEnemy ? enemyTeamSpawnPosition : myTeamSpawnPosition;

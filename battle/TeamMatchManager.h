@@ -19,6 +19,9 @@ class SceneObject;
 /// DMManager, CTFManager and FFAManager differ only where they override.
 class TeamMatchManager : public Component {
   public:
+    /// Seconds of game time between the player's loss and the new car; the HUD counts them down.
+    static constexpr float kRespawnSeconds = 3.0f;
+
     int totalPlayers = 8;                ///< cars in the match; read by the end dialog
     std::vector<Ref<SceneObject>> cars;  ///< vehicle templates in showroom order
     std::vector<Ref<SceneObject>> enemyTeamSpawnPosition;

@@ -2,7 +2,14 @@
 #include "battle/CTFEndDialog.h"
 #include "battle/Countdown.h"
 #include "battle/DMMEndDialog.h"
+#include "battle/DamageFlash.h"
 #include "battle/FFAEndDialog.h"
+#include "battle/KillFeed.h"
+#include "battle/MatchHud.h"
+#include "battle/RespawnCountdown.h"
+#include "battle/RivalMarkers.h"
+#include "battle/Speedometer.h"
+#include "battle/StartCountdown.h"
 #include "career/UIManager.h"
 #include "menus/PauseDialog.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -20,6 +27,13 @@ void RegisterMatchFlowComponents() {
     ComponentRegistry::Register<FFAEndDialog>();
     ComponentRegistry::Register<UIManager>();
     ComponentRegistry::Register<PauseDialog>();
+    ComponentRegistry::Register<DamageFlash>();
+    ComponentRegistry::Register<KillFeed>();
+    ComponentRegistry::Register<MatchHud>();
+    ComponentRegistry::Register<RespawnCountdown>();
+    ComponentRegistry::Register<RivalMarkers>();
+    ComponentRegistry::Register<Speedometer>();
+    ComponentRegistry::Register<StartCountdown>();
 }
 
 }  // namespace wf

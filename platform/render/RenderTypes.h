@@ -136,6 +136,8 @@ struct UiDraw {
     int align = 0;
     /// About the centre of the box; a negative x mirrors horizontally.
     Vec2 scale{1.0f, 1.0f};
+    /// Text: drawn behind the letters, UiBatch::OutlineWidth pixels round them; alpha 0: none.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 struct RenderFrame {

@@ -338,6 +338,7 @@ void SceneRenderer::AddWidget(const UiNode& node) {
         d.text = text->text;
         d.fontSize = text->fontSize * layout_.Scale();
         d.align = text->align;
+        d.outline = text->outline;
         frame_.ui.push_back(d);
     }
 }

@@ -40,6 +40,15 @@ void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const Gl
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
+void AddGlyphs(std::vector<UiVertex>& out, const BoxTransform& transform,
+               const std::vector<GlyphQuad>& glyphs, Vec2 origin, const Color& color) {
+    for (GlyphQuad q : glyphs) {
+        q.min += origin;
+        q.max += origin;
+        AddQuad(out, transform, q, color);
+    }
+}
+
 bool Finite(const UiDraw& e) {
     const float values[] = {e.position.x,      e.position.y, e.size.x, e.size.y,
                             e.rotationDegrees, e.scale.x,    e.scale.y};
@@ -60,25 +69,46 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
     Color color = e.color;
     color.a *= std::clamp(e.opacity, 0.0f, 1.0f);
     if (color.a <= 0.0f) return;
-    const BoxTransform transform(e);
-    const Vec2 solid = font.SolidUv();
     if (e.kind == UiKind::Rect || e.kind == UiKind::FilledImage) {
+        const BoxTransform transform(e);
+        const Vec2 solid = font.SolidUv();
         const float share = e.kind == UiKind::FilledImage ? std::clamp(e.fill, 0.0f, 1.0f) : 1.0f;
         if (share <= 0.0f) return;
         AddQuad(vertices_, transform,
                 {e.position, e.position + e.size * Vec2{share, 1.0f}, solid, solid}, color);
         return;
     }
+    AddText(e, font, color);
+}
+
+float UiBatch::OutlineWidth(float fontSize) {
+    // Two pixels at least, so small print still has a ring wider than its own anti-aliasing;
+    // a fourteenth of the letter height keeps thin strokes open at large sizes.
+    return std::max(2.0f, std::round(fontSize / 14.0f));
+}
+
+void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color) {
     glyphs_.clear();
     const Vec2 block = font.Layout(e.text, e.fontSize, e.align, glyphs_);
     const float share = std::clamp(e.align, 0, 2) * 0.5f;
     const Vec2 origin{e.position.x + (e.size.x - block.x) * share,
                       e.position.y + (e.size.y > 0.0f ? (e.size.y - block.y) * 0.5f : 0.0f)};
-    for (GlyphQuad q : glyphs_) {
-        q.min += origin;
-        q.max += origin;
-        AddQuad(vertices_, transform, q, color);
+    const BoxTransform transform(e);
+    Color outline = e.outline;
+    outline.a *= std::clamp(e.opacity, 0.0f, 1.0f);
+    if (outline.a > 0.0f) {
+        // Shifted copies behind the letters leave a ring round them; a wide ring needs a second,
+        // inner set of copies or its corners show notches.
+        const float w = OutlineWidth(e.fontSize);
+        for (const float reach : {w, w > 2.0f ? w * 0.5f : 0.0f}) {
+            if (reach <= 0.0f) continue;
+            for (const Vec2 step : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
+                                    Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
+                AddGlyphs(vertices_, transform, glyphs_, origin + step * reach, outline);
+            }
+        }
     }
+    AddGlyphs(vertices_, transform, glyphs_, origin, color);
 }
 
 }  // namespace wf

@@ -23,9 +23,12 @@ class UiBatch {
     /// Rebuilds the triangles; text is left out when the font did not load.
     void Build(const std::vector<UiDraw>& elements, const FontAtlas& font);
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    /// Pixels the outline of text `fontSize` pixels high reaches past its letters: at least two.
+    static float OutlineWidth(float fontSize);
 
   private:
     void AddElement(const UiDraw& element, const FontAtlas& font);
+    void AddText(const UiDraw& element, const FontAtlas& font, const Color& color);
 
     std::vector<UiVertex> vertices_;
     std::vector<GlyphQuad> glyphs_;

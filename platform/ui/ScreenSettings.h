@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Math.h"
+
 namespace wf {
 
 /// What the game asks of the device's screen and controls, one of the engine's services. A window
@@ -13,6 +15,9 @@ class ScreenSettings {
     /// The renderer draws shadows: the saved "Shadows" (0) when each scene opens, then whatever
     /// the settings panel chooses, in force from the next frame drawn.
     bool shadows = true;
+    /// Drawable pixels of the window, written by the window backend each frame; headless runs
+    /// keep the reference screen. Interface pieces that depend on the screen's shape read it.
+    Vec2 windowPixels{1280.0f, 720.0f};
 
     /// True on a phone build (Android or iPhone); false on desktop and headless builds.
     static bool IsHandheld();

@@ -8,6 +8,7 @@ void TextWidget::Describe(ComponentInfoBuilder<TextWidget>& d) {
     d.Field("color", &TextWidget::color);
     d.Field("fontSize", &TextWidget::fontSize);
     d.Field("align", &TextWidget::align);
+    d.Field("outline", &TextWidget::outline);
 }
 
 }  // namespace wf

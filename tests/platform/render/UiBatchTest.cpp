@@ -132,5 +132,59 @@ TEST(UiBatchText, AlignsTextInItsBox) {
     EXPECT_NEAR(extentFor(0, {0, 0}).min.y, 50.0f, 8.0f);  // tops of the letters just under y
 }
 
+TEST(UiBatchText, AnOutlineRingsTheLettersBehindThemAndFadesWithThem) {
+    FontAtlas font;
+    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    UiBatch batch;
+    UiDraw text = Box(UiKind::Text, {100, 50}, {300, 48});
+    text.text = "rivals";
+    text.fontSize = 32.0f;
+    batch.Build({text}, font);
+    const std::vector<UiVertex> plain = batch.Vertices();
+    ASSERT_FALSE(plain.empty());
+
+    text.outline = {0.0f, 0.0f, 0.0f, 1.0f};
+    text.opacity = 0.5f;
+    batch.Build({text}, font);
+    const std::vector<UiVertex>& ringed = batch.Vertices();
+    ASSERT_EQ(ringed.size(), plain.size() * 9);
+    const std::size_t letters = ringed.size() - plain.size();
+    // The letters come last, so they cover the ring, and they sit where they sat without it.
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ExpectNear(ringed[letters + i].position, plain[i].position);
+        EXPECT_EQ(ringed[letters + i].color.r, 1.0f);
+    }
+    for (std::size_t i = 0; i < letters; ++i) {
+        EXPECT_EQ(ringed[i].color.r, 0.0f);
+        EXPECT_FLOAT_EQ(ringed[i].color.a, 0.5f);
+    }
+    const float w = UiBatch::OutlineWidth(32.0f);
+    EXPECT_EQ(w, 2.0f);
+    const Extent inner = ExtentOf(plain);
+    const Extent outer = ExtentOf(ringed);
+    ExpectNear(outer.min, inner.min - Vec2{w});
+    ExpectNear(outer.max, inner.max + Vec2{w});
+
+    // A wide ring gets a second, inner set of copies, and still ends where its width says.
+    text.fontSize = 96.0f;
+    text.outline.a = 0.0f;
+    batch.Build({text}, font);
+    const std::vector<UiVertex> big = batch.Vertices();
+    text.outline.a = 1.0f;
+    batch.Build({text}, font);
+    EXPECT_EQ(batch.Vertices().size(), big.size() * 17);
+    ExpectNear(ExtentOf(batch.Vertices()).max, ExtentOf(big).max + Vec2{UiBatch::OutlineWidth(96)});
+}
+
+TEST(UiBatchText, OutlineWidthGrowsWithTheLettersAndNeverVanishes) {
+    struct Case {
+        float fontSize;
+        float width;
+    };
+    for (const Case c : {Case{6, 2}, Case{22, 2}, Case{42, 3}, Case{48, 3}, Case{96, 7}})
+        EXPECT_EQ(UiBatch::OutlineWidth(c.fontSize), c.width) << c.fontSize;
+}
+
 }  // namespace
 }  // namespace wf
