@@ -241,6 +241,23 @@ Buffer Capture() {
     return b;
 }
 
+// Tyres sliding on grit: a band of hiss with a squeal on top, one whole second that loops.
+Buffer Skid() {
+    constexpr double kLoop = 1.0;
+    constexpr double kBlend = 0.05;
+    const Shape blend{.attack = kBlend, .decay = 0.0, .release = kBlend, .gain = 0.9};
+    Buffer b;
+    Random rng(31);
+    AddNoise(b, 0.0, kLoop + kBlend,
+             Noise{.lowpassHz = 2500.0, .highpassHz = 600.0, .shape = blend}, rng);
+    Shape squeal = blend;
+    squeal.gain = 0.25;
+    AddTone(b, 0.0, kLoop + kBlend,
+            Tone{.hz = 1250.0, .partials = {{1, 1}, {2, 0.3}}, .shape = squeal});
+    FoldLoop(b, Frames(kLoop));
+    return b;
+}
+
 Buffer Pickup() {
     const double notes[] = {15, 19, 22, 27};  // C6 E6 G6 C7
     Buffer b;
@@ -442,6 +459,7 @@ const Recipe kRecipes[] = {
     {"victory", false, 0.85f, &Victory}, {"loss", false, 0.8f, &Loss},
     {"draw", false, 0.75f, &Draw},       {"reward", false, 0.75f, &Reward},
     {"click", false, 0.5f, &Click},      {"music", true, 0.75f, &Music},
+    {"skid", true, 0.6f, &Skid},
 };
 
 std::string KnownNames() {

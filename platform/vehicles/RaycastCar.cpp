@@ -354,6 +354,15 @@ bool RaycastCar::UpsideDown() const {
     return Up().y < kUpsetUp;
 }
 
+float RaycastCar::Slip() const {
+    if (!state_->wheels) return 0.0f;
+    float most = 0.0f;
+    for (int i = 0; i < kWheels; ++i) {
+        if (state_->wheels->Touching(i)) most = std::max(most, state_->wheels->Slip(i));
+    }
+    return most;
+}
+
 int RaycastCar::RightingCount() const {
     return state_->rightingCount;
 }

@@ -384,6 +384,18 @@ TEST(RaycastCarDeterminism, IdenticalRunsEndBitIdentical) {
     EXPECT_GT(std::abs(first[0]) + std::abs(first[2]), 5.0f);
 }
 
+TEST_F(RaycastCarTest, TyresSlipInASkidButNotRollingStraight) {
+    auto car = SettledCar();
+    Drive(world, *car, 2.0f, 1.0f);
+    EXPECT_LT(car->Slip(), 0.1f) << "rolling straight on";
+
+    // Thrown sideways at speed, as a ram does: the tyres slide across the floor.
+    world.SetLinearVelocity(car->Body(), Vec3(12.0f, 0.0f, 0.0f));
+    car->BeforeStep(kDt);
+    world.Step(kDt);
+    EXPECT_GT(car->Slip(), 0.5f);
+}
+
 // A car pressed against a wall at full throttle and full lock must scrape free: the player gives
 // up on a car that sits pinned, and computer drivers would stall there too.
 struct WallCase {
