@@ -258,6 +258,25 @@ Buffer Skid() {
     return b;
 }
 
+// The gun's zap: a bright tone diving two octaves and a half with a crackle, over in a fifth of a
+// second so rapid shots stay apart.
+Buffer Laser() {
+    Buffer b;
+    Random rng(41);
+    AddTone(b, 0.0, 0.2,
+            Tone{.hz = 1900.0,
+                 .endHz = 320.0,
+                 .partials = Harmonics(5, 1.3, 2),
+                 .shape = {.attack = 0.002, .decay = 0.12, .release = 0.04, .gain = 0.9}});
+    AddNoise(b, 0.0, 0.12,
+             Noise{.lowpassHz = 9000.0,
+                   .endLowpassHz = 1500.0,
+                   .highpassHz = 2000.0,
+                   .shape = {.attack = 0.001, .decay = 0.05, .release = 0.03, .gain = 0.35}},
+             rng);
+    return b;
+}
+
 Buffer Pickup() {
     const double notes[] = {15, 19, 22, 27};  // C6 E6 G6 C7
     Buffer b;
@@ -459,7 +478,7 @@ const Recipe kRecipes[] = {
     {"victory", false, 0.85f, &Victory}, {"loss", false, 0.8f, &Loss},
     {"draw", false, 0.75f, &Draw},       {"reward", false, 0.75f, &Reward},
     {"click", false, 0.5f, &Click},      {"music", true, 0.75f, &Music},
-    {"skid", true, 0.6f, &Skid},
+    {"skid", true, 0.6f, &Skid},         {"laser", false, 0.7f, &Laser},
 };
 
 std::string KnownNames() {
