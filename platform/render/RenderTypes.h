@@ -106,7 +106,9 @@ struct CameraView {
     float farPlane = 500.0f;
 };
 
-enum class UiKind { Rect, FilledImage, Text };
+/// Round: a disc, or a ring with `ring` > 0, filling the element's box (an ellipse in a box that
+/// is not square).
+enum class UiKind { Rect, FilledImage, Text, Round };
 
 /// One interface element, in drawable pixels with the origin at the top-left.
 struct UiDraw {
@@ -129,6 +131,9 @@ struct UiDraw {
     int align = 0;
     /// About the centre of the box; a negative x mirrors horizontally.
     Vec2 scale{1.0f, 1.0f};
+    /// Round: pixels from the rim inwards that are drawn; 0 (or at least the radius) fills the
+    /// disc.
+    float ring = 0.0f;
 };
 
 struct RenderFrame {

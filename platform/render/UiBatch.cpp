@@ -41,10 +41,19 @@ void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const Gl
 }
 
 bool Finite(const UiDraw& e) {
-    const float values[] = {e.position.x,      e.position.y, e.size.x, e.size.y,
-                            e.rotationDegrees, e.scale.x,    e.scale.y};
+    const float values[] = {e.position.x,      e.position.y, e.size.x,  e.size.y,
+                            e.rotationDegrees, e.scale.x,    e.scale.y, e.ring};
     return std::all_of(std::begin(values), std::end(values),
                        [](float v) { return std::isfinite(v); });
+}
+
+// Segments around a round element: enough that its rim looks smooth at its size on screen, and
+// a whole number per quarter so the rim reaches each side of its box.
+int Segments(float radiusPixels) {
+    constexpr int kFewest = 24;
+    constexpr int kMost = 128;
+    const int wanted = std::clamp(static_cast<int>(radiusPixels * 0.5f), kFewest, kMost);
+    return (wanted + 3) / 4 * 4;
 }
 
 }  // namespace
@@ -62,6 +71,10 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
     if (color.a <= 0.0f) return;
     const BoxTransform transform(e);
     const Vec2 solid = font.SolidUv();
+    if (e.kind == UiKind::Round) {
+        AddRound(e, color, solid);
+        return;
+    }
     if (e.kind == UiKind::Rect || e.kind == UiKind::FilledImage) {
         const float share = e.kind == UiKind::FilledImage ? std::clamp(e.fill, 0.0f, 1.0f) : 1.0f;
         if (share <= 0.0f) return;
@@ -78,6 +91,32 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
         q.min += origin;
         q.max += origin;
         AddQuad(vertices_, transform, q, color);
+    }
+}
+
+// A ring is a band of quads between the rim and an inner rim `ring` pixels in; a disc is the
+// same band with its inner rim shrunk to the centre.
+void UiBatch::AddRound(const UiDraw& e, Color color, Vec2 solidUv) {
+    const Vec2 outer = e.size * 0.5f;
+    const float smaller = std::min(outer.x, outer.y);
+    if (smaller <= 0.0f) return;
+    const float ring = e.ring > 0.0f ? std::min(e.ring, smaller) : smaller;
+    const Vec2 inner = outer * (1.0f - ring / smaller);
+    const Vec2 centre = e.position + outer;
+    const BoxTransform transform(e);
+    const int segments =
+        Segments(std::max(outer.x, outer.y) * std::max(std::abs(e.scale.x), std::abs(e.scale.y)));
+    auto at = [&](Vec2 radii, int i) {
+        const float turn = 6.28318531f * static_cast<float>(i) / static_cast<float>(segments);
+        return UiVertex{transform(centre + radii * Vec2{std::cos(turn), std::sin(turn)}), solidUv,
+                        color};
+    };
+    for (int i = 0; i < segments; ++i) {
+        const UiVertex a = at(outer, i);
+        const UiVertex b = at(outer, i + 1);
+        const UiVertex c = at(inner, i + 1);
+        const UiVertex d = at(inner, i);
+        for (const UiVertex& v : {a, b, c, a, c, d}) vertices_.push_back(v);
     }
 }
 

@@ -26,6 +26,7 @@ class UiBatch {
 
   private:
     void AddElement(const UiDraw& element, const FontAtlas& font);
+    void AddRound(const UiDraw& element, Color color, Vec2 solidUv);
 
     std::vector<UiVertex> vertices_;
     std::vector<GlyphQuad> glyphs_;
