@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameClock.h"
@@ -21,6 +22,8 @@ constexpr std::int64_t kMouse = -1;
 constexpr float kIdleOpacity = 0.55f;
 /// Pixels from the wheel's centre inside which a finger gives no usable angle.
 constexpr float kWheelDeadCentre = 8.0f;
+/// The stick's knob across, as a share of its base.
+constexpr float kKnobShare = 0.4f;
 
 float Unit(float v) {
     return std::clamp(v, -1.0f, 1.0f);
@@ -41,6 +44,29 @@ float AngleAround(Vec2 centre, Vec2 point) {
 
 float Wrapped(float degrees) {
     return std::remainder(degrees, 360.0f);
+}
+
+TouchLayout::Steering SteeringOf(int scheme) {
+    switch (scheme) {
+        case PlayerControls::kTouchButtons:
+            return TouchLayout::Steering::kButtons;
+        case PlayerControls::kSteeringWheel:
+            return TouchLayout::Steering::kWheel;
+        case PlayerControls::kJoystick:
+            return TouchLayout::Steering::kStick;
+        default:
+            return TouchLayout::Steering::kTilt;
+    }
+}
+
+// Puts a control of a full-screen parent exactly on `box` (window pixels).
+void Place(const Ref<UiRect>& ref, const UiBox& box, const UiLayout& layout) {
+    UiRect* rect = ref.Get();
+    if (!rect || box.size.x <= 0.0f) return;
+    rect->anchorMin = rect->anchorMax = Vec2{0.0f};
+    rect->pivot = Vec2{0.5f};
+    rect->anchoredPosition = box.Centre() / layout.Scale();
+    rect->size = box.size / layout.Scale();
 }
 
 bool Down(const InputState& input, Key a, Key b) {
@@ -79,6 +105,7 @@ void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
     const PlayerVehicle& player = services.Get<PlayerVehicle>();
     const bool wanted = services.Get<ScreenSettings>().mobileControls && player.Controllable();
     ShowFor(wanted);
+    if (wanted) Arrange(layout);
     DriveCommand command = Sum(FromKeys(input), FromPad(input));
     if (wanted) command = Sum(command, FromScreen(input, layout));
     command_ = command;
@@ -99,6 +126,21 @@ void PlayerControls::ShowFor(bool wanted) {
     for (std::size_t i = 0; i < schemes.size(); ++i)
         SetShown(schemes[i].Get(), static_cast<int>(i) == Scheme());
     SetShown(pedals.Get(), Scheme() != kJoystick);
+}
+
+void PlayerControls::Arrange(const UiLayout& layout) {
+    std::optional<UiBox> clear;
+    if (UiRect* rect = keepClear.Get(); rect && rect->IsShown()) clear = layout.BoxOf(*rect);
+    const TouchLayout::Boxes boxes =
+        TouchLayout::For(layout.Screen().size, GetScene().Services().Get<ScreenSettings>().dpi,
+                         SteeringOf(Scheme()), clear);
+    Place(steerLeft, boxes.steerLeft, layout);
+    Place(steerRight, boxes.steerRight, layout);
+    Place(wheel, boxes.wheel, layout);
+    Place(stickBase, boxes.stick, layout);
+    Place(gas, boxes.gas, layout);
+    Place(brake, boxes.brake, layout);
+    if (UiRect* knob = stickKnob.Get()) knob->size = boxes.stick.size * kKnobShare / layout.Scale();
 }
 
 DriveCommand PlayerControls::FromKeys(const InputState& input) const {
@@ -237,6 +279,7 @@ void PlayerControls::Describe(ComponentInfoBuilder<PlayerControls>& d) {
     d.Field("wheel", &PlayerControls::wheel);
     d.Field("stickBase", &PlayerControls::stickBase);
     d.Field("stickKnob", &PlayerControls::stickKnob);
+    d.Field("keepClear", &PlayerControls::keepClear);
     d.Field("wheelLockDegrees", &PlayerControls::wheelLockDegrees);
     d.Field("wheelReturn", &PlayerControls::wheelReturn);
     d.Field("tiltFullSteer", &PlayerControls::tiltFullSteer);

@@ -39,6 +39,8 @@ class Window {
     /// Shows what the renderer drew.
     void Present();
     bool HasTouch() const;
+    /// Dots per inch of the display the window is on; 0 when the display does not say.
+    float Dpi() const;
     /// Since Open.
     double Seconds() const;
     /// Name of the SDL video driver in use, such as "x11" or "offscreen".
