@@ -10,6 +10,7 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenSettings.h"
+#include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/PlayerVehicle.h"
@@ -22,6 +23,9 @@ constexpr std::int64_t kMouse = -1;
 constexpr float kIdleOpacity = 0.55f;
 /// Pixels from the wheel's centre inside which a finger gives no usable angle.
 constexpr float kWheelDeadCentre = 8.0f;
+/// A control's label height, as a share of the control's narrower side, and at most (mm).
+constexpr float kLabelShare = 0.22f;
+constexpr float kTallestLabelMm = 3.5f;
 /// The stick's knob across, as a share of its base.
 constexpr float kKnobShare = 0.4f;
 
@@ -59,14 +63,19 @@ TouchLayout::Steering SteeringOf(int scheme) {
     }
 }
 
-// Puts a control of a full-screen parent exactly on `box` (window pixels).
-void Place(const Ref<UiRect>& ref, const UiBox& box, const UiLayout& layout) {
+// Puts a control of a full-screen parent exactly on `box` (window pixels); its label is at most
+// `tallestLabel` pixels high.
+void Place(const Ref<UiRect>& ref, const UiBox& box, const UiLayout& layout, float tallestLabel) {
     UiRect* rect = ref.Get();
     if (!rect || box.size.x <= 0.0f) return;
     rect->anchorMin = rect->anchorMax = Vec2{0.0f};
     rect->pivot = Vec2{0.5f};
     rect->anchoredPosition = box.Centre() / layout.Scale();
     rect->size = box.size / layout.Scale();
+    // A label grows with its control, so it reads the same on a phone as on a monitor.
+    if (auto* label = rect->Owner().Get<TextWidget>())
+        label->fontSize =
+            std::min(std::min(box.size.x, box.size.y) * kLabelShare, tallestLabel) / layout.Scale();
 }
 
 bool Down(const InputState& input, Key a, Key b) {
@@ -131,15 +140,16 @@ void PlayerControls::ShowFor(bool wanted) {
 void PlayerControls::Arrange(const UiLayout& layout) {
     std::optional<UiBox> clear;
     if (UiRect* rect = keepClear.Get(); rect && rect->IsShown()) clear = layout.BoxOf(*rect);
+    const float dpi = GetScene().Services().Get<ScreenSettings>().dpi;
     const TouchLayout::Boxes boxes =
-        TouchLayout::For(layout.Screen().size, GetScene().Services().Get<ScreenSettings>().dpi,
-                         SteeringOf(Scheme()), clear);
-    Place(steerLeft, boxes.steerLeft, layout);
-    Place(steerRight, boxes.steerRight, layout);
-    Place(wheel, boxes.wheel, layout);
-    Place(stickBase, boxes.stick, layout);
-    Place(gas, boxes.gas, layout);
-    Place(brake, boxes.brake, layout);
+        TouchLayout::For(layout.Screen().size, dpi, SteeringOf(Scheme()), clear);
+    const float label = kTallestLabelMm * TouchLayout::PixelsPerMm(dpi);
+    Place(steerLeft, boxes.steerLeft, layout, label);
+    Place(steerRight, boxes.steerRight, layout, label);
+    Place(wheel, boxes.wheel, layout, label);
+    Place(stickBase, boxes.stick, layout, label);
+    Place(gas, boxes.gas, layout, label);
+    Place(brake, boxes.brake, layout, label);
     if (UiRect* knob = stickKnob.Get()) knob->size = boxes.stick.size * kKnobShare / layout.Scale();
 }
 

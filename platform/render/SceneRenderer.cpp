@@ -279,7 +279,8 @@ void SceneRenderer::AddWidget(const UiNode& node) {
         UiDraw d = base;
         d.kind = UiKind::Round;
         d.color = Shaded(round->color, node.inert);
-        d.ring = round->ringWidth * layout_.Scale();
+        d.ring = std::clamp(round->ringShare, 0.0f, 1.0f) * 0.5f *
+                 std::min(node.box.size.x, node.box.size.y);
         frame_.ui.push_back(d);
     }
     if (slider) {

@@ -5,7 +5,7 @@ namespace wf {
 void RoundImage::Describe(ComponentInfoBuilder<RoundImage>& d) {
     d.Name("RoundImage");
     d.Field("color", &RoundImage::color);
-    d.Field("ringWidth", &RoundImage::ringWidth);
+    d.Field("ringShare", &RoundImage::ringShare);
 }
 
 }  // namespace wf

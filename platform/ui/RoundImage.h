@@ -6,13 +6,14 @@
 
 namespace wf {
 
-/// A round image filling its interface rectangle: a disc, or a ring of `ringWidth` (on-screen
-/// sticks, steering wheels and round buttons).
+/// A round image filling its interface rectangle: a disc, or a ring (on-screen sticks, steering
+/// wheels and round buttons).
 class RoundImage : public Component {
   public:
     Color color = Color::White();
-    /// Reference pixels from the rim inwards; 0 fills the disc.
-    float ringWidth = 0.0f;
+    /// 0..1: share of the radius drawn from the rim inwards, so a ring keeps its look at any size;
+    /// 0 or 1 fills the disc.
+    float ringShare = 0.0f;
 
     static void Describe(ComponentInfoBuilder<RoundImage>& d);
 };
