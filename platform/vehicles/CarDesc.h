@@ -37,7 +37,7 @@ struct CarDesc {
     /// No unit: the chassis's own friction against walls and other cars (the tyres grip through
     /// frictionSlip). Low, so that a car driven into a wall at full lock slides along it and
     /// turns free instead of sticking to it by the engine's push.
-    float chassisFriction = 0.1f;
+    float chassisFriction = 0.15f;
     std::uint32_t layer = 2;          ///< one bit, as for BodyDesc
     std::uint32_t mask = 0xFFFFFFFF;  ///< the layers the chassis meets, one bit each
     /// The chassis body's user data and the chassis box's collider id.
