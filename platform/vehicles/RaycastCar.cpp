@@ -209,7 +209,8 @@ void RaycastCar::State::Drive(float dt) {
 void RaycastCar::State::Spin(float dt, float force) {
     const float speed = Speed();
     const float gained = (speed - lastSpeed) / dt;
-    const bool judged = std::abs(lastPush) > kJudgedPush;
+    // Only tyres on the ground can spin against something; in the air the engine pushes nothing.
+    const bool judged = std::abs(lastPush) > kJudgedPush && WheelsOnGround() > 0;
     const bool held = judged && gained / lastPush < kHeldShare;
     const float rate = held ? kSpinUpRate : kSpinDownRate;
     spin += ((held ? 1.0f : 0.0f) - spin) * std::min(rate * dt, 1.0f);

@@ -396,6 +396,16 @@ TEST_F(RaycastCarTest, TyresSlipInASkidButNotRollingStraight) {
     EXPECT_GT(car->Slip(), 0.5f);
 }
 
+TEST_F(RaycastCarTest, InTheAirFullThrottleAndLockDoNotTwistTheCar) {
+    auto car =
+        std::make_unique<RaycastCar>(world, CarDesc{}, Vec3(0.0f, 12.0f, 0.0f), kIdentityRotation);
+    // A second of falling, wheels nowhere near the floor.
+    Drive(world, *car, 1.0f, 1.0f, 1.0f);
+    ASSERT_GT(world.GetPose(car->Body()).position.y, 5.0f);
+    EXPECT_NEAR(world.AngularVelocity(car->Body()).y, 0.0f, 0.05f);
+    EXPECT_NEAR(Yaw(car->Forward()), 0.0f, 0.02f);
+}
+
 // A car pressed against a wall at full throttle and full lock must scrape free: the player gives
 // up on a car that sits pinned, and computer drivers would stall there too.
 struct WallCase {
