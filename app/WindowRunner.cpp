@@ -303,6 +303,7 @@ bool WindowRunner::OpenGame(std::string* error) {
     services.Borrow(s.input);
     services.Get<ScreenSettings>().mobileControls =
         options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();
+    services.Get<ScreenSettings>().dpi = s.window->Dpi();
     services.Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
         if (!car.Get<EngineHum>()) car.Add<EngineHum>();
     });

@@ -5,6 +5,7 @@
 #include "combat/AICarController.h"
 #include "combat/HealthPlayer.h"
 #include "menus/AutoDestroy.h"
+#include "platform/audio/ImpactSound.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -82,7 +83,7 @@ void CarController::OnContact(const Contact& contact) {
     if (DamagesAcross(CustomGameManager::Instance().battleMode, Owner().tag, contact.other->tag)) {
         CalculateDamage(impact.velocity, impact.cosine, contact);
     }
-    PlayCrash();
+    PlayCrash(glm::length(contact.relativeVelocity));
 }
 
 void CarController::CalculateDamage(const Vec3& velocity, float cosine, const Contact& contact) {
@@ -148,9 +149,10 @@ void CarController::ShowSparks(const Vec3& point) const {
     effect->Play();
 }
 
-void CarController::PlayCrash() const {
+void CarController::PlayCrash(float speed) const {
     SceneObject* crash = Owner().FindChild("CrashSound");
-    if (auto* sound = crash ? crash->Get<SoundSource>() : nullptr) sound->PlayOneShot("crash");
+    if (auto* sound = crash ? crash->Get<SoundSource>() : nullptr)
+        sound->PlayOneShot("crash", ImpactSound::VolumeAt(speed, minimumCollisionForce));
 }
 
 void CarController::Describe(ComponentInfoBuilder<CarController>& d) {

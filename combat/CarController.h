@@ -60,7 +60,8 @@ class CarController : public Component {
   private:
     bool TakesLayer(int layer) const;
     void ShowSparks(const Vec3& point) const;
-    void PlayCrash() const;
+    /// Louder the harder the hit, `speed` m/s of closing speed.
+    void PlayCrash(float speed) const;
     void KnockPartLoose();
     void PushLooseParts();
 

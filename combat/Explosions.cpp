@@ -4,6 +4,9 @@
 #include <string>
 
 #include "combat/HealthPlayer.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicalBody.h"
 #include "platform/physics/PhysicsScene.h"
@@ -48,6 +51,8 @@ void Explosions::Fire() {
         physics ? physics->RayCast(origin, forward, rang) : std::nullopt;
     ShowLaser(origin, hit ? hit->point : origin + forward * rang);
     FlashMuzzle();
+    if (AudioMixer* mixer = GameAudio::MixerIn(GetScene()))
+        mixer->Play(ClipSynth::Find("laser"), shotVolume, false);
     if (hit) Impact(*hit);
     After(kLaserSeconds, "DestroyLaser");
 }

@@ -13,7 +13,7 @@ struct SceneRayHit;
 
 /// The player's hit-scan gun: each Fire casts a ray from the muzzle, leaves an impact effect
 /// where it hits, takes health from a car there (credited to the player) and pushes a body
-/// away; the laser shows for 0.1 s and the muzzle flashes.
+/// away; the laser shows for 0.1 s with its zap, and the muzzle flashes.
 class Explosions : public Component {
   public:
     /// The weapon that ran last; the fire button fires this one.
@@ -24,6 +24,7 @@ class Explosions : public Component {
     Ref<SceneObject> Bullet;       ///< impact effect template, cloned facing away from the hit
     float force = 0.0f;            ///< no rule reads it
     float rang = 100.0f;           ///< world metres the ray reaches
+    float shotVolume = 0.6f;       ///< 0..1 under the global volume: the laser's zap at each shot
     float impactForce = 1000.0f;   ///< newtons over one physics step, into the hit surface
     float Damage = 10.0f;          ///< health taken from a hit car
     Vec3 direction{0.0f};          ///< no rule reads it

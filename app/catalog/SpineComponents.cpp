@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicalBody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/FillImage.h"
+#include "platform/ui/RoundImage.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/DrivableCar.h"
@@ -22,6 +23,7 @@ void RegisterSpineComponents() {
     ComponentRegistry::Register<UiRect>();
     ComponentRegistry::Register<TextWidget>();
     ComponentRegistry::Register<FillImage>();
+    ComponentRegistry::Register<RoundImage>();
     ComponentRegistry::Register<SoundSource>();
     ComponentRegistry::Register<PhysicalBody>();
     ComponentRegistry::Register<BoxCollider>();

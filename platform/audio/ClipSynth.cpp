@@ -241,6 +241,42 @@ Buffer Capture() {
     return b;
 }
 
+// Tyres sliding on grit: a band of hiss with a squeal on top, one whole second that loops.
+Buffer Skid() {
+    constexpr double kLoop = 1.0;
+    constexpr double kBlend = 0.05;
+    const Shape blend{.attack = kBlend, .decay = 0.0, .release = kBlend, .gain = 0.9};
+    Buffer b;
+    Random rng(31);
+    AddNoise(b, 0.0, kLoop + kBlend,
+             Noise{.lowpassHz = 2500.0, .highpassHz = 600.0, .shape = blend}, rng);
+    Shape squeal = blend;
+    squeal.gain = 0.25;
+    AddTone(b, 0.0, kLoop + kBlend,
+            Tone{.hz = 1250.0, .partials = {{1, 1}, {2, 0.3}}, .shape = squeal});
+    FoldLoop(b, Frames(kLoop));
+    return b;
+}
+
+// The gun's zap: a bright tone diving two octaves and a half with a crackle, over in a fifth of a
+// second so rapid shots stay apart.
+Buffer Laser() {
+    Buffer b;
+    Random rng(41);
+    AddTone(b, 0.0, 0.2,
+            Tone{.hz = 1900.0,
+                 .endHz = 320.0,
+                 .partials = Harmonics(5, 1.3, 2),
+                 .shape = {.attack = 0.002, .decay = 0.12, .release = 0.04, .gain = 0.9}});
+    AddNoise(b, 0.0, 0.12,
+             Noise{.lowpassHz = 9000.0,
+                   .endLowpassHz = 1500.0,
+                   .highpassHz = 2000.0,
+                   .shape = {.attack = 0.001, .decay = 0.05, .release = 0.03, .gain = 0.35}},
+             rng);
+    return b;
+}
+
 Buffer Pickup() {
     const double notes[] = {15, 19, 22, 27};  // C6 E6 G6 C7
     Buffer b;
@@ -442,6 +478,7 @@ const Recipe kRecipes[] = {
     {"victory", false, 0.85f, &Victory}, {"loss", false, 0.8f, &Loss},
     {"draw", false, 0.75f, &Draw},       {"reward", false, 0.75f, &Reward},
     {"click", false, 0.5f, &Click},      {"music", true, 0.75f, &Music},
+    {"skid", true, 0.6f, &Skid},         {"laser", false, 0.7f, &Laser},
 };
 
 std::string KnownNames() {

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipSynth.h"
@@ -8,13 +9,14 @@
 
 namespace wf {
 
-int SoundSource::Start(const std::string& name, bool looping) {
+int SoundSource::Start(const std::string& name, bool looping, float share) {
     ++playCount_;
     lastClip_ = name;
+    lastVolume_ = volume * (std::isfinite(share) ? std::clamp(share, 0.0f, 1.0f) : 0.0f);
     AudioMixer* mixer = GameAudio::MixerIn(GetScene());
     if (!mixer) return 0;
     const SoundClipData* data = ClipSynth::Find(name);
-    return data ? mixer->Play(data, volume, looping) : 0;
+    return data ? mixer->Play(data, lastVolume_, looping) : 0;
 }
 
 void SoundSource::Play() {
@@ -23,8 +25,8 @@ void SoundSource::Play() {
     voice_ = Start(clip, loop);
 }
 
-void SoundSource::PlayOneShot(const std::string& oneShot) {
-    if (!oneShot.empty()) Start(oneShot, false);
+void SoundSource::PlayOneShot(const std::string& oneShot, float share) {
+    if (!oneShot.empty()) Start(oneShot, false, share);
 }
 
 void SoundSource::Stop() {

@@ -17,8 +17,8 @@ class SoundSource : public Component {
 
     /// Plays `clip` from the beginning (a looping clip keeps going until Stop).
     void Play();
-    /// Plays another clip once over whatever is playing.
-    void PlayOneShot(const std::string& oneShot);
+    /// Plays another clip once over whatever is playing, at `share` 0..1 of this source's volume.
+    void PlayOneShot(const std::string& oneShot, float share = 1.0f);
     void Stop();
     void SetVolume(float v);
 
@@ -27,6 +27,8 @@ class SoundSource : public Component {
     /// How many clips this source has started, and the last one.
     int PlayCount() const { return playCount_; }
     const std::string& LastClip() const { return lastClip_; }
+    /// The volume, 0..1 under the global volume, the last clip was started at.
+    float LastVolume() const { return lastVolume_; }
 
     static void Describe(ComponentInfoBuilder<SoundSource>& d);
 
@@ -37,10 +39,11 @@ class SoundSource : public Component {
 
   private:
     /// Starts a voice and returns it (0 when silent).
-    int Start(const std::string& name, bool looping);
+    int Start(const std::string& name, bool looping, float share = 1.0f);
     int playCount_ = 0;
     int voice_ = 0;  // the voice Play started; one-shots are not followed
     std::string lastClip_;
+    float lastVolume_ = 0.0f;
 };
 
 }  // namespace wf

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenSettings.h"
 #include "platform/ui/StickGrip.h"
+#include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "platform/vehicles/PlayerVehicle.h"
@@ -21,6 +23,11 @@ namespace {
 constexpr float kIdleOpacity = 0.55f;
 /// Pixels from the wheel's centre inside which a finger gives no usable angle.
 constexpr float kWheelDeadCentre = 8.0f;
+/// A control's label height, as a share of the control's narrower side, and at most (mm).
+constexpr float kLabelShare = 0.22f;
+constexpr float kTallestLabelMm = 3.5f;
+/// The stick's knob across, as a share of its base.
+constexpr float kKnobShare = 0.4f;
 
 float Unit(float v) {
     return std::clamp(v, -1.0f, 1.0f);
@@ -41,6 +48,34 @@ float AngleAround(Vec2 centre, Vec2 point) {
 
 float Wrapped(float degrees) {
     return std::remainder(degrees, 360.0f);
+}
+
+TouchLayout::Steering SteeringOf(int scheme) {
+    switch (scheme) {
+        case PlayerControls::kTouchButtons:
+            return TouchLayout::Steering::kButtons;
+        case PlayerControls::kSteeringWheel:
+            return TouchLayout::Steering::kWheel;
+        case PlayerControls::kJoystick:
+            return TouchLayout::Steering::kStick;
+        default:
+            return TouchLayout::Steering::kTilt;
+    }
+}
+
+// Puts a control of a full-screen parent exactly on `box` (window pixels); its label is at most
+// `tallestLabel` pixels high.
+void Place(const Ref<UiRect>& ref, const UiBox& box, const UiLayout& layout, float tallestLabel) {
+    UiRect* rect = ref.Get();
+    if (!rect || box.size.x <= 0.0f) return;
+    rect->anchorMin = rect->anchorMax = Vec2{0.0f};
+    rect->pivot = Vec2{0.5f};
+    rect->anchoredPosition = box.Centre() / layout.Scale();
+    rect->size = box.size / layout.Scale();
+    // A label grows with its control, so it reads the same on a phone as on a monitor.
+    if (auto* label = rect->Owner().Get<TextWidget>())
+        label->fontSize =
+            std::min(std::min(box.size.x, box.size.y) * kLabelShare, tallestLabel) / layout.Scale();
 }
 
 bool Down(const InputState& input, Key a, Key b) {
@@ -67,6 +102,7 @@ void PlayerControls::Apply(const InputState& input, const UiLayout& layout) {
     const PlayerVehicle& player = services.Get<PlayerVehicle>();
     const bool wanted = services.Get<ScreenSettings>().mobileControls && player.Controllable();
     ShowFor(wanted);
+    if (wanted) Arrange(layout);
     DriveCommand command = Sum(FromKeys(input), FromPad(input));
     if (wanted) command = Sum(command, FromScreen(input, layout));
     command_ = command;
@@ -87,6 +123,22 @@ void PlayerControls::ShowFor(bool wanted) {
     for (std::size_t i = 0; i < schemes.size(); ++i)
         SetShown(schemes[i].Get(), static_cast<int>(i) == Scheme());
     SetShown(pedals.Get(), Scheme() != kJoystick);
+}
+
+void PlayerControls::Arrange(const UiLayout& layout) {
+    std::optional<UiBox> clear;
+    if (UiRect* rect = keepClear.Get(); rect && rect->IsShown()) clear = layout.BoxOf(*rect);
+    const float dpi = GetScene().Services().Get<ScreenSettings>().dpi;
+    const TouchLayout::Boxes boxes =
+        TouchLayout::For(layout.Screen().size, dpi, SteeringOf(Scheme()), clear);
+    const float label = kTallestLabelMm * TouchLayout::PixelsPerMm(dpi);
+    Place(steerLeft, boxes.steerLeft, layout, label);
+    Place(steerRight, boxes.steerRight, layout, label);
+    Place(wheel, boxes.wheel, layout, label);
+    Place(stickBase, boxes.stick, layout, label);
+    Place(gas, boxes.gas, layout, label);
+    Place(brake, boxes.brake, layout, label);
+    if (UiRect* knob = stickKnob.Get()) knob->size = boxes.stick.size * kKnobShare / layout.Scale();
 }
 
 DriveCommand PlayerControls::FromKeys(const InputState& input) const {
@@ -208,6 +260,7 @@ void PlayerControls::Describe(ComponentInfoBuilder<PlayerControls>& d) {
     d.Field("wheel", &PlayerControls::wheel);
     d.Field("stickBase", &PlayerControls::stickBase);
     d.Field("stickKnob", &PlayerControls::stickKnob);
+    d.Field("keepClear", &PlayerControls::keepClear);
     d.Field("wheelLockDegrees", &PlayerControls::wheelLockDegrees);
     d.Field("wheelReturn", &PlayerControls::wheelReturn);
     d.Field("tiltFullSteer", &PlayerControls::tiltFullSteer);

@@ -28,7 +28,8 @@ class UiRect;
 /// widgets that the mouse and fingers work: 0 touch buttons (left, right and pedals),
 /// 1 steering wheel (dragged round its centre, with pedals), 2 joystick (steers and drives),
 /// 3 tilt (the accelerometer steers, or the keys where there is none, with pedals). A control
-/// in use is drawn at full opacity, the others dimmed.
+/// in use is drawn at full opacity, the others dimmed. The controls are laid out by TouchLayout,
+/// in millimetres of the display (ScreenSettings::dpi), every frame they show.
 class PlayerControls : public Component {
   public:
     enum Scheme {
@@ -52,7 +53,10 @@ class PlayerControls : public Component {
     Ref<UiRect> steerRight;
     Ref<UiRect> wheel;
     Ref<UiRect> stickBase;
-    Ref<UiRect> stickKnob;            ///< a child of stickBase, anchored at its centre
+    Ref<UiRect> stickKnob;  ///< a child of stickBase, anchored at its centre
+    /// A button of the scene the pedals keep clear of while it shows (the career's fire button);
+    /// may be left unset.
+    Ref<UiRect> keepClear;
     float wheelLockDegrees = 120.0f;  ///< wheel turn for full steering, either way
     float wheelReturn = 10.0f;        ///< 1/s: how fast a released wheel turns back
     float tiltFullSteer = 0.45f;      ///< sideways gravity, in g, for full steering
@@ -78,6 +82,7 @@ class PlayerControls : public Component {
 
     std::string CheckSchemes() const;
     void ShowFor(bool wanted);
+    void Arrange(const UiLayout& layout);
     DriveCommand FromKeys(const InputState& input) const;
     DriveCommand FromPad(const InputState& input) const;
     DriveCommand FromScreen(const InputState& input, const UiLayout& layout);

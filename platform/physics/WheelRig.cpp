@@ -2,6 +2,8 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -121,6 +123,18 @@ void WheelRig::SetEngineForce(int wheel, float newtons) {
 
 void WheelRig::SetBrake(int wheel, float impulse) {
     if (state_->Has(wheel)) state_->vehicle->setBrake(impulse, wheel);
+}
+
+void WheelRig::SetGrip(int wheel, float frictionSlip) {
+    if (state_->Has(wheel) && std::isfinite(frictionSlip) && frictionSlip >= 0.0f)
+        state_->vehicle->getWheelInfo(wheel).m_frictionSlip = frictionSlip;
+}
+
+float WheelRig::Slip(int wheel) const {
+    if (!state_->Has(wheel)) return 0.0f;
+    // Bullet keeps the share of the wanted tyre impulse that the grip could give: 1 is no slip.
+    const float kept = state_->vehicle->getWheelInfo(wheel).m_skidInfo;
+    return std::clamp(1.0f - kept, 0.0f, 1.0f);
 }
 
 void WheelRig::Update(float dt) {

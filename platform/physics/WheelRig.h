@@ -60,6 +60,12 @@ class WheelRig {
     /// The largest impulse (newton-seconds) per step that may stop the wheel's rolling.
     void SetBrake(int wheel, float impulse);
 
+    /// The wheel's tyre grip from now on, as SuspensionTuning::frictionSlip; negative or
+    /// non-finite values are ignored.
+    void SetGrip(int wheel, float frictionSlip);
+    /// 0 while the tyre held its grip in the last Update, towards 1 the more it slid.
+    float Slip(int wheel) const;
+
     /// Casts the rays and pushes the springs and tyres into the chassis: once before every step,
     /// with that step's dt in seconds.
     void Update(float dt);

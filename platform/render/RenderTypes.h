@@ -113,7 +113,9 @@ struct CameraView {
     float farPlane = 500.0f;
 };
 
-enum class UiKind { Rect, FilledImage, Text };
+/// Round: a disc, or a ring with `ring` > 0, filling the element's box (an ellipse in a box that
+/// is not square).
+enum class UiKind { Rect, FilledImage, Text, Round };
 
 /// One interface element, in drawable pixels with the origin at the top-left.
 struct UiDraw {
@@ -138,6 +140,9 @@ struct UiDraw {
     Vec2 scale{1.0f, 1.0f};
     /// Text: drawn behind the letters, UiBatch::OutlineWidth pixels round them; alpha 0: none.
     Color outline{0.0f, 0.0f, 0.0f, 0.0f};
+    /// Round: pixels from the rim inwards that are drawn; 0 (or at least the radius) fills the
+    /// disc.
+    float ring = 0.0f;
 };
 
 struct RenderFrame {

@@ -13,6 +13,7 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/LineWidget.h"
+#include "platform/ui/RoundImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
@@ -305,7 +306,8 @@ void SceneRenderer::AddWidget(const UiNode& node) {
     const auto* image = node.object.Get<FillImage>();
     const auto* text = node.object.Get<TextWidget>();
     const auto* slider = node.object.Get<Slider>();
-    if (!image && !text && !slider) return;
+    const auto* round = node.object.Get<RoundImage>();
+    if (!image && !text && !slider && !round) return;
     UiDraw base = Element(UiKind::Rect, node.box, Color::White());
     base.opacity = std::clamp(node.opacity, 0.0f, 1.0f) * (node.inert ? kInertOpacity : 1.0f);
     // Where the object's own x and y axes land on the screen's plane: the turn of its y axis is
@@ -322,6 +324,14 @@ void SceneRenderer::AddWidget(const UiNode& node) {
         d.kind = UiKind::FilledImage;
         d.color = Shaded(image->color, node.inert);
         d.fill = image->fill;
+        frame_.ui.push_back(d);
+    }
+    if (round) {
+        UiDraw d = base;
+        d.kind = UiKind::Round;
+        d.color = Shaded(round->color, node.inert);
+        d.ring = std::clamp(round->ringShare, 0.0f, 1.0f) * 0.5f *
+                 std::min(node.box.size.x, node.box.size.y);
         frame_.ui.push_back(d);
     }
     if (slider) {

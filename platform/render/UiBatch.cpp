@@ -50,10 +50,19 @@ void AddGlyphs(std::vector<UiVertex>& out, const BoxTransform& transform,
 }
 
 bool Finite(const UiDraw& e) {
-    const float values[] = {e.position.x,      e.position.y, e.size.x, e.size.y,
-                            e.rotationDegrees, e.scale.x,    e.scale.y};
+    const float values[] = {e.position.x,      e.position.y, e.size.x,  e.size.y,
+                            e.rotationDegrees, e.scale.x,    e.scale.y, e.ring};
     return std::all_of(std::begin(values), std::end(values),
                        [](float v) { return std::isfinite(v); });
+}
+
+// Segments around a round element: enough that its rim looks smooth at its size on screen, and
+// a whole number per quarter so the rim reaches each side of its box.
+int Segments(float radiusPixels) {
+    constexpr int kFewest = 24;
+    constexpr int kMost = 128;
+    const int wanted = std::clamp(static_cast<int>(radiusPixels * 0.5f), kFewest, kMost);
+    return (wanted + 3) / 4 * 4;
 }
 
 }  // namespace
@@ -69,6 +78,10 @@ void UiBatch::AddElement(const UiDraw& e, const FontAtlas& font) {
     Color color = e.color;
     color.a *= std::clamp(e.opacity, 0.0f, 1.0f);
     if (color.a <= 0.0f) return;
+    if (e.kind == UiKind::Round) {
+        AddRound(e, color, font.SolidUv());
+        return;
+    }
     if (e.kind == UiKind::Rect || e.kind == UiKind::FilledImage) {
         const BoxTransform transform(e);
         const Vec2 solid = font.SolidUv();
@@ -109,6 +122,32 @@ void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color
         }
     }
     AddGlyphs(vertices_, transform, glyphs_, origin, color);
+}
+
+// A ring is a band of quads between the rim and an inner rim `ring` pixels in; a disc is the
+// same band with its inner rim shrunk to the centre.
+void UiBatch::AddRound(const UiDraw& e, Color color, Vec2 solidUv) {
+    const Vec2 outer = e.size * 0.5f;
+    const float smaller = std::min(outer.x, outer.y);
+    if (smaller <= 0.0f) return;
+    const float ring = e.ring > 0.0f ? std::min(e.ring, smaller) : smaller;
+    const Vec2 inner = outer * (1.0f - ring / smaller);
+    const Vec2 centre = e.position + outer;
+    const BoxTransform transform(e);
+    const int segments =
+        Segments(std::max(outer.x, outer.y) * std::max(std::abs(e.scale.x), std::abs(e.scale.y)));
+    auto at = [&](Vec2 radii, int i) {
+        const float turn = 6.28318531f * static_cast<float>(i) / static_cast<float>(segments);
+        return UiVertex{transform(centre + radii * Vec2{std::cos(turn), std::sin(turn)}), solidUv,
+                        color};
+    };
+    for (int i = 0; i < segments; ++i) {
+        const UiVertex a = at(outer, i);
+        const UiVertex b = at(outer, i + 1);
+        const UiVertex c = at(inner, i + 1);
+        const UiVertex d = at(inner, i);
+        for (const UiVertex& v : {a, b, c, a, c, d}) vertices_.push_back(v);
+    }
 }
 
 }  // namespace wf

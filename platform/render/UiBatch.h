@@ -29,6 +29,7 @@ class UiBatch {
   private:
     void AddElement(const UiDraw& element, const FontAtlas& font);
     void AddText(const UiDraw& element, const FontAtlas& font, const Color& color);
+    void AddRound(const UiDraw& element, Color color, Vec2 solidUv);
 
     std::vector<UiVertex> vertices_;
     std::vector<GlyphQuad> glyphs_;

@@ -194,6 +194,13 @@ bool Window::CursorVisible() const {
     return impl_->cursorVisible;
 }
 
+float Window::Dpi() const {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal;
+}
+
 double Window::Seconds() const {
     const Uint64 elapsed = SDL_GetPerformanceCounter() - impl_->startCounter;
     return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());

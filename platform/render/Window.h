@@ -47,6 +47,8 @@ class Window {
     /// Shows or hides the cursor while it is not locked.
     void SetCursorVisible(bool visible);
     bool CursorVisible() const;
+    /// Dots per inch of the display the window is on; 0 when the display does not say.
+    float Dpi() const;
     /// Since Open.
     double Seconds() const;
     /// Name of the SDL video driver in use, such as "x11" or "offscreen".

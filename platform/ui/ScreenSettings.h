@@ -12,6 +12,7 @@ class ScreenSettings {
     bool mobileControls = false;  ///< on-screen sticks and buttons instead of keys and pads
     /// Which on-screen controls, 0..3 (PlayerControls names them): the saved "Controls" setting.
     int controlScheme = 0;
+    float dpi = 0.0f;  ///< the display's dots per inch, 0 while unknown (on-screen controls' size)
     /// The renderer draws shadows: the saved "Shadows" (0) when each scene opens, then whatever
     /// the settings panel chooses, in force from the next frame drawn.
     bool shadows = true;

@@ -34,7 +34,11 @@ struct CarDesc {
     float topSpeed = 22.0f;  ///< m/s, forwards and in reverse; the engine never pushes past it
     float dragCoefficient = 0.4f;  ///< newtons per (m/s)^2 of air drag
     float angularDamping = 0.3f;   ///< fraction of spin lost per second; calms tumbles after hits
-    std::uint32_t layer = 2;       ///< one bit, as for BodyDesc
+    /// No unit: the chassis's own friction against walls and other cars (the tyres grip through
+    /// frictionSlip). Low, so that a car driven into a wall at full lock slides along it and
+    /// turns free instead of sticking to it by the engine's push.
+    float chassisFriction = 0.15f;
+    std::uint32_t layer = 2;          ///< one bit, as for BodyDesc
     std::uint32_t mask = 0xFFFFFFFF;  ///< the layers the chassis meets, one bit each
     /// The chassis body's user data and the chassis box's collider id.
     std::uint64_t userData = 0;

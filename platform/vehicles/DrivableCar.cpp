@@ -73,6 +73,9 @@ Vec3 DrivableCar::Forward() const {
 Vec3 DrivableCar::Up() const {
     return car_ ? car_->Up() : Owner().placement.Up();
 }
+float DrivableCar::Slip() const {
+    return car_ ? car_->Slip() : 0.0f;
+}
 int DrivableCar::Rightings() const {
     return car_ ? car_->RightingCount() : 0;
 }

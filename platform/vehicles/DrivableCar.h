@@ -42,6 +42,8 @@ class DrivableCar : public Component {
     Vec3 Up() const;
     /// World pose of wheel 0..3 (front left, front right, rear left, rear right).
     Pose WheelPose(int wheel) const;
+    /// 0..1: how much the tyres slide (RaycastCar::Slip); 0 without a chassis.
+    float Slip() const;
     /// Times the car was set back on its wheels.
     int Rightings() const;
     RaycastCar* Car() const { return car_.Get(); }

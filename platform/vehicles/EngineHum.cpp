@@ -11,27 +11,64 @@
 
 namespace wf {
 
-float EngineHum::RateAt(float speed, float topSpeed) const {
+namespace {
+
+float Unit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace
+
+float EngineHum::LoadAt(float throttle, float speed, float topSpeed) {
+    const float asked = Unit(std::abs(throttle));
+    if (!(topSpeed > 0.0f)) return asked;
+    // Speed the way the throttle pushes; rolling the other way the engine fights that too.
+    const float along = throttle >= 0.0f ? speed : -speed;
+    return asked * (1.0f - Unit(along / topSpeed));
+}
+
+float EngineHum::RateAt(float speed, float topSpeed, float load) const {
     const float share = topSpeed > 0.0f ? std::min(std::abs(speed) / topSpeed, 1.0f) : 0.0f;
-    return idleRate + (topRate - idleRate) * share;
+    return idleRate + (topRate - idleRate) * share + loadRate * Unit(load);
+}
+
+float EngineHum::VolumeAt(float load) const {
+    return Unit(volume) * (idleVolume + (1.0f - idleVolume) * Unit(load));
+}
+
+float EngineHum::SkidVolumeAt(float slip) const {
+    return Unit(skidVolume) * Unit(slip);
 }
 
 void EngineHum::OnShown() {
     AudioMixer* mixer = GameAudio::MixerIn(GetScene());
-    const SoundClipData* data = mixer ? ClipSynth::Find(clip) : nullptr;
-    if (data) voice_ = mixer->Play(data, volume, true, idleRate);
+    if (!mixer) return;
+    if (const SoundClipData* data = ClipSynth::Find(clip))
+        voice_ = mixer->Play(data, VolumeAt(0.0f), true, idleRate);
+    if (const SoundClipData* data = ClipSynth::Find(skidClip))
+        skidVoice_ = mixer->Play(data, 0.0f, true);
 }
 
 void EngineHum::OnFrame() {
     AudioMixer* mixer = GameAudio::MixerIn(GetScene());
     const auto* car = Owner().Get<DrivableCar>();
-    if (mixer && car && voice_ != 0) mixer->SetRate(voice_, RateAt(car->SpeedMs(), car->topSpeed));
+    if (!mixer || !car) return;
+    const float speed = car->SpeedMs();
+    const float load = LoadAt(car->Command().throttle, speed, car->topSpeed);
+    if (voice_ != 0) {
+        mixer->SetRate(voice_, RateAt(speed, car->topSpeed, load));
+        mixer->SetVolume(voice_, VolumeAt(load));
+    }
+    if (skidVoice_ != 0) mixer->SetVolume(skidVoice_, SkidVolumeAt(car->Slip()));
 }
 
 void EngineHum::Stop() {
-    if (AudioMixer* mixer = GameAudio::MixerIn(GetScene()); mixer && voice_ != 0)
-        mixer->Stop(voice_);
+    if (AudioMixer* mixer = GameAudio::MixerIn(GetScene())) {
+        if (voice_ != 0) mixer->Stop(voice_);
+        if (skidVoice_ != 0) mixer->Stop(skidVoice_);
+    }
     voice_ = 0;
+    skidVoice_ = 0;
 }
 
 void EngineHum::OnHidden() {
@@ -48,6 +85,10 @@ void EngineHum::Describe(ComponentInfoBuilder<EngineHum>& d) {
     d.Field("volume", &EngineHum::volume);
     d.Field("idleRate", &EngineHum::idleRate);
     d.Field("topRate", &EngineHum::topRate);
+    d.Field("loadRate", &EngineHum::loadRate);
+    d.Field("idleVolume", &EngineHum::idleVolume);
+    d.Field("skidClip", &EngineHum::skidClip);
+    d.Field("skidVolume", &EngineHum::skidVolume);
 }
 
 }  // namespace wf

@@ -26,6 +26,20 @@ constexpr float kRightingLift = 1.0f;
 constexpr float kSteerLocksPerSecond = 4.0f;
 // A coasting car slows a little, as a drivetrain would, and stays parked on gentle slopes.
 constexpr float kCoastBrake = 0.05f;
+// Below this share of the acceleration its engine asks for, a car counts as held back (by a
+// wall, a car it pushes); its driven tyres then spin and lose side grip, so the tail swings round
+// at full lock instead of holding the car pinned nose first.
+constexpr float kHeldShare = 0.35f;
+// m/s^2 of asked acceleration under which a car is not judged at all (coasting, at top speed).
+constexpr float kJudgedPush = 1.0f;
+// How fast the spin follows, 1/s: a blocked car spins up within a fifth of a second, and the
+// tyres bite again only over the next second, so a car half turned from the wall keeps turning.
+constexpr float kSpinUpRate = 5.0f;
+constexpr float kSpinDownRate = 1.0f;
+// Share of the tyres' grip a fully spinning wheel loses.
+constexpr float kSpinGripLoss = 0.9f;
+// Share of the engine's force with which spinning front tyres throw the nose towards the lock.
+constexpr float kSpinThrow = 1.5f;
 // A hard landing may put four times the car's weight on one spring before Bullet clips it.
 constexpr float kMaxSpringLoadInWeights = 4.0f;
 
@@ -37,10 +51,11 @@ std::optional<std::string> CarProblem(const CarDesc& desc) {
             return "mass, wheel size, suspension rest length and top speed must be finite and > 0";
         }
     }
-    const float others[] = {
-        desc.suspensionStiffness, desc.suspensionDamping, desc.suspensionCompression,
-        desc.frictionSlip,        desc.maxEngineForce,    desc.maxBrakeForce,
-        desc.maxSteerDegrees,     desc.dragCoefficient,   desc.centreOfMassDrop};
+    const float others[] = {desc.suspensionStiffness,   desc.suspensionDamping,
+                            desc.suspensionCompression, desc.frictionSlip,
+                            desc.maxEngineForce,        desc.maxBrakeForce,
+                            desc.maxSteerDegrees,       desc.dragCoefficient,
+                            desc.centreOfMassDrop,      desc.chassisFriction};
     for (float value : others) {
         if (!std::isfinite(value) || value < 0.0f)
             return "car tuning values must be finite and >= 0";
@@ -64,6 +79,7 @@ BodyDesc ChassisDesc(const CarDesc& desc, const Vec3& position, const Quat& rota
     // Air drag is applied explicitly each step, so Bullet's own damping would count it twice.
     body.linearDamping = 0.0f;
     body.angularDamping = desc.angularDamping;
+    body.friction = desc.chassisFriction;
     return body;
 }
 
@@ -111,6 +127,8 @@ struct RaycastCar::State {
     void Drive(float dt);
     float EngineForce(float speed, float dt) const;
     void Drag();
+    void Spin(float dt, float force);
+    void ThrowNose();
     void WatchUpset(float dt);
     int WheelsOnGround() const;
     void Right(bool sideways);
@@ -127,6 +145,11 @@ struct RaycastCar::State {
     float brake = 0.0f;
     /// Radians, positive to the right, following `steer` at a limited rate.
     float steerAngle = 0.0f;
+    /// 0..1: how far the driven wheels spin because the car does not move as the engine pushes.
+    float spin = 0.0f;
+    /// The forward speed and the engine's asked acceleration (m/s^2) of the previous step.
+    float lastSpeed = 0.0f;
+    float lastPush = 0.0f;
     float upsetSeconds = 0.0f;
     int rightingCount = 0;
 };
@@ -180,6 +203,36 @@ void RaycastCar::State::Drive(float dt) {
         wheels->SetEngineForce(i, force / kWheels);
         wheels->SetBrake(i, brakeImpulse);
     }
+    Spin(dt, force);
+}
+
+void RaycastCar::State::Spin(float dt, float force) {
+    const float speed = Speed();
+    const float gained = (speed - lastSpeed) / dt;
+    // Only tyres on the ground can spin against something; in the air the engine pushes nothing.
+    const bool judged = std::abs(lastPush) > kJudgedPush && WheelsOnGround() > 0;
+    const bool held = judged && gained / lastPush < kHeldShare;
+    const float rate = held ? kSpinUpRate : kSpinDownRate;
+    spin += ((held ? 1.0f : 0.0f) - spin) * std::min(rate * dt, 1.0f);
+    lastSpeed = speed;
+    lastPush = force / desc.mass;
+    for (int i = 0; i < kWheels; ++i)
+        wheels->SetGrip(i, desc.frictionSlip * (1.0f - kSpinGripLoss * spin));
+    ThrowNose();
+}
+
+// Tyres that spin against a wall still scrub sideways: the front ones carry the nose the way
+// they point (the other way in reverse), which is how a pinned car turns free.
+void RaycastCar::State::ThrowNose() {
+    const float lock = glm::radians(desc.maxSteerDegrees);
+    if (spin <= 0.0f || lock <= 0.0f) return;
+    const Pose pose = world.GetPose(body);
+    const Vec3 right = pose.rotation * Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 frontAxle =
+        pose.position +
+        pose.rotation * Vec3(0.0f, 0.0f, desc.chassisHalfExtents.z - desc.wheelRadius);
+    const float share = steerAngle / lock * throttle * spin * kSpinThrow;
+    world.AddForceAtPoint(body, right * (share * desc.maxEngineForce), frontAxle);
 }
 
 float RaycastCar::State::EngineForce(float speed, float dt) const {
@@ -230,6 +283,9 @@ void RaycastCar::State::Place(const Vec3& position, const Quat& rotation) {
     world.SetAngularVelocity(body, Vec3(0.0f));
     wheels->ResetSuspension();
     upsetSeconds = 0.0f;
+    spin = 0.0f;
+    lastSpeed = 0.0f;
+    lastPush = 0.0f;
 }
 
 RaycastCar::RaycastCar(PhysicsWorld& world, const CarDesc& desc, const Vec3& position,
@@ -297,6 +353,15 @@ Vec3 RaycastCar::Up() const {
 
 bool RaycastCar::UpsideDown() const {
     return Up().y < kUpsetUp;
+}
+
+float RaycastCar::Slip() const {
+    if (!state_->wheels) return 0.0f;
+    float most = 0.0f;
+    for (int i = 0; i < kWheels; ++i) {
+        if (state_->wheels->Touching(i)) most = std::max(most, state_->wheels->Slip(i));
+    }
+    return most;
 }
 
 int RaycastCar::RightingCount() const {

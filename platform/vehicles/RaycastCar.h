@@ -45,6 +45,9 @@ class RaycastCar final : public StepParticipant {
     /// Puts the car at rest on its wheels, chassis origin at `position` (world metres), nose along
     /// `heading` (radians about world up, 0 facing +z). Non-finite input is logged and ignored.
     void SetDown(const Vec3& position, float heading);
+    /// 0..1: how much the tyres slid in the last step, the most of any wheel on the ground
+    /// (sideways in a skid, or spinning against what holds the car back).
+    float Slip() const;
     /// Times the car was set back on its wheels after lying upset for 3 s.
     int RightingCount() const;
 

@@ -7,6 +7,7 @@
 
 #include "combat/AICarController.h"
 #include "combat/CarController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicalBody.h"
 #include "tests/support/CombatFixture.h"
@@ -168,6 +169,27 @@ TEST_F(RamFixture, AWallNeverHurtsNorKnocksPartsLoose) {
         EXPECT_TRUE(LooseParts("/A").empty()) << mode;
         EXPECT_EQ(Health(At("/A")).CurrentHealth, 100) << mode;
     }
+}
+
+TEST_F(RamFixture, TheCrashSoundsAsHardAsTheHit) {
+    CustomGameManager::Instance().battleMode = "DeathMatch";
+    json a = SlidingCar("A", true, {0, 0.5f, 0});
+    a["children"].push_back({{"name", "CrashSound"}, {"components", {{{"type", "SoundSource"}}}}});
+    Open({{"objects", {Floor(), Wall(), a, SlidingCar("B", true, {20, 0.5f, 0})}}});
+    At("/A").tag = "MyCars";
+    At("/B").tag = "EnemyCars";
+    Run(1.0f / 60.0f);
+    const SoundSource& crash = *At("/A/CrashSound").Get<SoundSource>();
+    std::vector<float> volumes;
+    for (float speed : {3.0f, 10.0f, 25.0f}) {
+        Deliver(At("/A"), Touch(At("/A"), At("/Wall"), {speed, 0, 0}, {-1, 0, 0}));
+        ASSERT_EQ(crash.LastClip(), "crash") << speed << " m/s";
+        volumes.push_back(crash.LastVolume());
+    }
+    EXPECT_GT(volumes[0], 0.0f) << "a knock is still heard";
+    EXPECT_LT(volumes[0], 0.5f * volumes[1]);
+    EXPECT_LT(volumes[1], volumes[2]);
+    EXPECT_FLOAT_EQ(volumes[2], crash.volume) << "a hard ram plays at the source's full volume";
 }
 
 TEST_F(RamFixture, FivePartsComeOffAsOneTwoThreeFourThenNothing) {

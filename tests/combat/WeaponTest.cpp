@@ -7,6 +7,8 @@
 #include "combat/EnemyHealth.h"
 #include "combat/Explosions.h"
 #include "combat/WeaponCollector.h"
+#include "platform/audio/GameAudio.h"
+#include "platform/audio/SilentAudioOutput.h"
 #include "platform/ui/LineWidget.h"
 #include "platform/ui/Slider.h"
 #include "tests/support/CombatFixture.h"
@@ -145,6 +147,19 @@ TEST_F(WeaponTest, TheLaserGoesOutATenthOfASecondAfterEachShotInGameTime) {
     engine_->Clock().SetTimeScale(1.0f);
     Run(0.12f);
     EXPECT_FALSE(LaserOn());
+}
+
+TEST_F(WeaponTest, EachShotZapsOnce) {
+    SilentAudioOutput audio;
+    Service<GameAudio>().SetOutput(&audio);
+    OpenRange(10.0f);
+    Gun().Fire();
+    EXPECT_EQ(audio.Mixer().VoiceCount(), 1);
+    Gun().Fire();
+    EXPECT_EQ(audio.Mixer().VoiceCount(), 2) << "a second shot over the first";
+    Run(1.0f);
+    EXPECT_EQ(audio.Mixer().VoiceCount(), 0) << "the zaps end";
+    Service<GameAudio>().SetOutput(nullptr);
 }
 
 TEST_F(WeaponTest, TheFireButtonFiresTheLastWeaponAndNothingBeforeOne) {

@@ -23,6 +23,7 @@
 #include "platform/ui/FillImage.h"
 #include "platform/ui/LineWidget.h"
 #include "platform/ui/ObjectSwitch.h"
+#include "platform/ui/RoundImage.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/ArenaNavigation.h"
@@ -60,6 +61,7 @@ class EngineFixture : public ::testing::Test {
         ComponentRegistry::Register<UiRect>();
         ComponentRegistry::Register<TextWidget>();
         ComponentRegistry::Register<FillImage>();
+        ComponentRegistry::Register<RoundImage>();
         ComponentRegistry::Register<LineWidget>();
         ComponentRegistry::Register<Button>();
         ComponentRegistry::Register<ObjectSwitch>();

@@ -1,6 +1,7 @@
 #include "platform/audio/sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -20,6 +21,22 @@ void Pull(void* mixer, Uint8* stream, int bytes) {
     static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), frames);
 }
 
+// ALSA prints its own complaints (no card, unknown PCM...) straight to stderr, nine lines on a
+// machine without sound, before SDL says the device failed; the one line below says it all.
+extern "C" void DropAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/,
+                                  int /*err*/, const char* /*format*/, ...) {}
+
+// SDL loads ALSA itself at run time, so the handler is set through the same library by name;
+// without ALSA there is nothing to quieten. The library stays loaded for the handler's sake.
+void QuietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&DropAlsaComplaint);
+}
+
 std::unique_ptr<AudioOutput> Silent(const std::string& why) {
     Log::Line("Audio: no sound device (" + why + "); the game runs silent");
     return std::make_unique<SilentAudioOutput>();
@@ -28,6 +45,7 @@ std::unique_ptr<AudioOutput> Silent(const std::string& why) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> SdlAudioOutput::Open() {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent(SDL_GetError());
     // From here on the destructor owes SDL one SDL_QuitSubSystem, device or not.
     std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput());

@@ -126,9 +126,13 @@ TEST(SdlAudioOutput, DummyDriverPullsTheMixerFromItsOwnThread) {
 TEST(SdlAudioOutput, DefaultDeviceOrNoneGivesAUsableOutput) {
     const ScopedEnv driver("SDL_AUDIODRIVER", nullptr);
     test::LogCapture log;
+    testing::internal::CaptureStderr();
     std::unique_ptr<AudioOutput> output = SdlAudioOutput::Open();
+    const std::string stderrText = testing::internal::GetCapturedStderr();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(log.Lines().size(), 1u) << "one line either way: the device used, or why none";
+    // The sound library's own complaints about a missing card stay out of the player's terminal.
+    EXPECT_EQ(stderrText.find("ALSA lib"), std::string::npos) << stderrText;
     EXPECT_NE(output->Mixer().Play(ClipSynth::Find("engine"), 0.0f, true), AudioMixer::kNoVoice);
     output->Update(0.1f);
 }

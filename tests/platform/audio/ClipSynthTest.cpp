@@ -25,7 +25,7 @@ const ClipCase kClips[] = {
     {"engine", true, 0.2, 4.0},  {"crash", false, 0.2, 3.0},   {"capture", false, 0.3, 3.0},
     {"pickup", false, 0.1, 1.5}, {"victory", false, 0.8, 5.0}, {"loss", false, 0.8, 5.0},
     {"draw", false, 0.3, 3.0},   {"reward", false, 0.2, 2.0},  {"click", false, 0.005, 0.2},
-    {"music", true, 8.0, 16.0},
+    {"music", true, 8.0, 16.0},  {"skid", true, 0.2, 4.0},     {"laser", false, 0.1, 0.5},
 };
 
 void PrintTo(const ClipCase& c, std::ostream* os) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/input/PlayerControls.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/DrivableCar.h"
 #include "tests/support/WindowFixture.h"
@@ -30,6 +31,16 @@ class PlayerControlsTest : public WindowFixture {
     static json Document(const json& controls) {
         json objects = controls["objects"];
         objects.push_back(CounterObject());
+        // The career's fire button, at the place its own scene gives it.
+        const json fireRect = {{"type", "UiRect"},
+                               {"anchorMin", {1, 1}},
+                               {"anchorMax", {1, 1}},
+                               {"anchoredPosition", {-120, -140}},
+                               {"size", {170, 170}}};
+        const json fire = {{"name", "FireButton"}, {"components", json::array({fireRect})}};
+        objects.push_back({{"name", "Career"},
+                           {"components", json::array({FullScreen()})},
+                           {"children", json::array({fire})}});
         objects.push_back({{"name", "HUD"},
                            {"components", {FullScreen()}},
                            {"children", {ButtonObject("PauseButton", {1232, 48}, {64, 64})}}});
@@ -267,6 +278,53 @@ TEST_F(PlayerControlsTest, TheJoystickKnobFollowsTheFingerWithinItsBase) {
         << "the knob sits on the rim";
     ExpectCommand(Frame([](InputState& in) { in.touches.clear(); }), 0, 0, 0, "let go");
     EXPECT_EQ(At(base + "/Knob").Get<UiRect>()->anchoredPosition, Vec2(0, 0));
+}
+
+TEST_F(PlayerControlsTest, TheShippedControlsSitWhereTheTouchLayoutPutsThemClearOfTheFireButton) {
+    OnScreenWanted();
+    Drive();
+    Service<ScreenSettings>().dpi = 326.0f;  // a phone
+    struct Case {
+        int scheme;
+        std::vector<std::string> controls;
+    };
+    const std::string on = "/Controls/OnScreen/";
+    for (const Vec2 window : {Vec2{720, 1280}, Vec2{1280, 720}}) {
+        const UiLayout layout(window);
+        for (const Case& c : {Case{PlayerControls::kTouchButtons,
+                                   {on + "Buttons/Left", on + "Buttons/Right", on + "Pedals/Gas",
+                                    on + "Pedals/Brake"}},
+                              Case{PlayerControls::kSteeringWheel,
+                                   {on + "Wheel/Rim", on + "Pedals/Gas", on + "Pedals/Brake"}},
+                              Case{PlayerControls::kJoystick, {on + "Stick/Base"}}}) {
+            PlayerControls::SetScheme(Service<ScreenSettings>(), c.scheme);
+            engine_->Frame(1.0f / 60.0f);
+            Controls().Apply(input_, layout);
+            const UiBox fire = layout.BoxOf(*At("/Career/FireButton").Get<UiRect>());
+            const TouchLayout::Boxes wanted = TouchLayout::For(
+                window, 326.0f,
+                c.scheme == PlayerControls::kTouchButtons    ? TouchLayout::Steering::kButtons
+                : c.scheme == PlayerControls::kSteeringWheel ? TouchLayout::Steering::kWheel
+                                                             : TouchLayout::Steering::kStick,
+                fire);
+            for (const std::string& path : c.controls) {
+                const UiBox box = layout.BoxOf(*At(path).Get<UiRect>());
+                EXPECT_GE(std::min(box.size.x, box.size.y), 9.0f * 326.0f / 25.4f - 0.01f) << path;
+                EXPECT_FALSE(
+                    box.min.x < fire.min.x + fire.size.x && fire.min.x < box.min.x + box.size.x &&
+                    box.min.y < fire.min.y + fire.size.y && fire.min.y < box.min.y + box.size.y)
+                    << path << " covers the fire button in " << window.x << "x" << window.y;
+            }
+            const UiBox gas = layout.BoxOf(*At(on + "Pedals/Gas").Get<UiRect>());
+            if (c.scheme != PlayerControls::kJoystick) {
+                EXPECT_NEAR(gas.min.x, wanted.gas.min.x, 0.01f);
+                EXPECT_NEAR(gas.size.y, wanted.gas.size.y, 0.01f);
+            }
+        }
+    }
+    const UiBox base = kLayout.BoxOf(*At(on + "Stick/Base").Get<UiRect>());
+    const UiBox knob = kLayout.BoxOf(*At(on + "Stick/Base/Knob").Get<UiRect>());
+    EXPECT_LT(knob.size.x, base.size.x) << "the knob sits inside its base";
 }
 
 TEST_F(PlayerControlsTest, TiltSteersWhenThereIsAnAccelerometerAndTheKeysOtherwise) {

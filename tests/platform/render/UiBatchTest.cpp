@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/UiBatch.h"
 
@@ -81,6 +82,53 @@ TEST_F(UiBatchTest, ScaleIsAboutTheCentreAndNegativeMirrors) {
     ExpectNear(e.min, {25, -25});
     ExpectNear(e.max, {75, 75});
     EXPECT_GT(v[0].position.x, v[1].position.x);  // the left corner now lies right of the right one
+}
+
+float AreaOf(const std::vector<UiVertex>& v) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const Vec2 a = v[i + 1].position - v[i].position;
+        const Vec2 b = v[i + 2].position - v[i].position;
+        area += 0.5f * std::abs(a.x * b.y - a.y * b.x);
+    }
+    return area;
+}
+
+TEST_F(UiBatchTest, RoundFillsItsBoxAsADiscOrARing) {
+    constexpr float kPi = 3.14159265f;
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float ring;
+        float area;  // of the true shape; the polygon falls short by under 2 %
+    };
+    for (const Case& c : {Case{"disc", {100, 100}, 0, kPi * 50 * 50},
+                          Case{"ring", {100, 100}, 10, kPi * (50 * 50 - 40 * 40)},
+                          Case{"ring as wide as the radius", {100, 100}, 80, kPi * 50 * 50},
+                          Case{"ellipse", {200, 100}, 0, kPi * 100 * 50},
+                          Case{"tiny disc", {4, 4}, 0, kPi * 2 * 2}}) {
+        UiDraw round = Box(UiKind::Round, {30, 40}, c.size);
+        round.ring = c.ring;
+        const std::vector<UiVertex>& v = Build({round});
+        ASSERT_FALSE(v.empty()) << c.what;
+        const Extent e = ExtentOf(v);
+        ExpectNear(e.min, {30, 40});
+        ExpectNear(e.max, Vec2{30, 40} + c.size);
+        EXPECT_LE(AreaOf(v), c.area) << c.what;
+        EXPECT_GT(AreaOf(v), 0.98f * c.area) << c.what;
+    }
+    EXPECT_TRUE(Build({Box(UiKind::Round, {30, 40}, {0, 100})}).empty()) << "no width, nothing";
+}
+
+TEST_F(UiBatchTest, RoundTurnsAndScalesAboutItsCentreLikeAnyElement) {
+    UiDraw wheel = Box(UiKind::Round, {0, 0}, {200, 100});
+    wheel.ring = 20;
+    wheel.rotationDegrees = 90;
+    wheel.scale = {0.5f, 0.5f};
+    const Extent e = ExtentOf(Build({wheel}));
+    // Half as big, and a quarter turn stands the ellipse upright about (100, 50).
+    ExpectNear(e.min, {75, 0});
+    ExpectNear(e.max, {125, 100});
 }
 
 TEST_F(UiBatchTest, KeepsPainterOrderAndFoldsOpacityIntoAlpha) {

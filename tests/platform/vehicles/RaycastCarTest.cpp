@@ -384,5 +384,78 @@ TEST(RaycastCarDeterminism, IdenticalRunsEndBitIdentical) {
     EXPECT_GT(std::abs(first[0]) + std::abs(first[2]), 5.0f);
 }
 
+TEST_F(RaycastCarTest, TyresSlipInASkidButNotRollingStraight) {
+    auto car = SettledCar();
+    Drive(world, *car, 2.0f, 1.0f);
+    EXPECT_LT(car->Slip(), 0.1f) << "rolling straight on";
+
+    // Thrown sideways at speed, as a ram does: the tyres slide across the floor.
+    world.SetLinearVelocity(car->Body(), Vec3(12.0f, 0.0f, 0.0f));
+    car->BeforeStep(kDt);
+    world.Step(kDt);
+    EXPECT_GT(car->Slip(), 0.5f);
+}
+
+TEST_F(RaycastCarTest, InTheAirFullThrottleAndLockDoNotTwistTheCar) {
+    auto car =
+        std::make_unique<RaycastCar>(world, CarDesc{}, Vec3(0.0f, 12.0f, 0.0f), kIdentityRotation);
+    // A second of falling, wheels nowhere near the floor.
+    Drive(world, *car, 1.0f, 1.0f, 1.0f);
+    ASSERT_GT(world.GetPose(car->Body()).position.y, 5.0f);
+    EXPECT_NEAR(world.AngularVelocity(car->Body()).y, 0.0f, 0.05f);
+    EXPECT_NEAR(Yaw(car->Forward()), 0.0f, 0.02f);
+}
+
+// A car pressed against a wall at full throttle and full lock must scrape free: the player gives
+// up on a car that sits pinned, and computer drivers would stall there too.
+struct WallCase {
+    const char* name;
+    /// Heading of the car, degrees from facing the wall (0 nose first, 180 tail first, 90 along).
+    float headingDegrees;
+    float throttle;
+    float steer;
+    /// m/s along the wall at the start, for a car already sliding.
+    float slideSpeed;
+    friend std::ostream& operator<<(std::ostream& out, const WallCase& c) { return out << c.name; }
+};
+
+class RaycastCarAgainstAWall : public RaycastCarTest,
+                               public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(RaycastCarAgainstAWall, ScrapesFreeWithinOneSecond) {
+    const WallCase& c = GetParam();
+    const CarDesc desc;
+    // The wall's face is the plane z = 0; the car stands on the -z side.
+    world.CreateBody(BoxBody(0.0f, Vec3(0.0f, 2.0f, 1.0f), Vec3(100.0f, 2.0f, 1.0f)));
+    const float heading = glm::radians(c.headingDegrees);
+    // Far enough back that the chassis box's nearest corner just touches the face.
+    const float reach = std::abs(std::cos(heading)) * desc.chassisHalfExtents.z +
+                        std::abs(std::sin(heading)) * desc.chassisHalfExtents.x;
+    auto car = SettledCar(desc, Vec3(0.0f, 1.0f, -reach - 0.3f));
+    car->SetDown(Vec3(0.0f, world.GetPose(car->Body()).position.y, -reach - 0.02f), heading);
+    world.SetLinearVelocity(car->Body(), Vec3(c.slideSpeed, 0.0f, 0.0f));
+
+    Drive(world, *car, 1.0f, c.throttle, c.steer);
+    const Vec3 at = world.GetPose(car->Body()).position;
+    Drive(world, *car, 0.5f, c.throttle, c.steer);
+    const Vec3 moved = world.GetPose(car->Body()).position - at;
+
+    // Pinned, it would creep a few centimetres; free, it covers a metre in the half second.
+    EXPECT_GT(glm::length(Vec3(moved.x, 0.0f, moved.z)), 1.0f);
+    EXPECT_GT(car->Up().y, 0.8f) << "freed by rolling over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastCarAgainstAWall,
+    ::testing::Values(WallCase{"HeadOnLockRight", 0.0f, 1.0f, 1.0f, 0.0f},
+                      WallCase{"HeadOnLockLeft", 0.0f, 1.0f, -1.0f, 0.0f},
+                      WallCase{"AngledLockIntoTheWall", 45.0f, 1.0f, -1.0f, 0.0f},
+                      WallCase{"AngledLockAway", 45.0f, 1.0f, 1.0f, 0.0f},
+                      WallCase{"SlidingLockIntoTheWall", 90.0f, 1.0f, -1.0f, 6.0f},
+                      WallCase{"SlidingLockAway", 90.0f, 1.0f, 1.0f, 6.0f},
+                      WallCase{"ReverseLockRight", 180.0f, -1.0f, 1.0f, 0.0f},
+                      WallCase{"ReverseLockLeft", 180.0f, -1.0f, -1.0f, 0.0f}),
+    [](const auto& named) { return std::string(named.param.name); });
+
 }  // namespace
 }  // namespace wf::test
