@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/SkyRenderer.h"
 #include "platform/render/UiRenderer.h"
 
 namespace wf {
@@ -63,6 +64,7 @@ struct Renderer::Impl {
     FrameUniforms uniforms;
     SceneTarget target;
     ShadowMap shadowMap;
+    SkyRenderer sky;
     MeshRenderer meshes;
     LineRenderer lines;
     EffectRenderer effects;
@@ -85,8 +87,9 @@ struct Renderer::Impl {
             return false;
         }
         const std::string font = options.fontPath.empty() ? DefaultFontPath() : options.fontPath;
-        return meshes.Create(error) && lines.Create(error) && effects.Create(error) &&
-               ui.Create(font, error);
+        target.SetSamples(window.Samples());
+        return sky.Create(error) && meshes.Create(error) && lines.Create(error) &&
+               effects.Create(error) && ui.Create(font, error);
     }
 
     void DrawShadows() {
@@ -111,6 +114,10 @@ struct Renderer::Impl {
         target.Bind();
         OpaqueState();
         ClearTo(frame.clearColor);
+        if (frame.sky.shown) {
+            sky.Draw(stats);
+            OpaqueState();
+        }
         shadowMap.BindTexture(MeshRenderer::kShadowUnit);
         meshes.DrawLit(stats);
         BlendedState(true);

@@ -53,7 +53,8 @@ struct SceneViewOptions {
 ///   not interactable are dimmed;
 /// - the loading cover over everything while the engine shows it;
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
-///   none), the light, and the fog of the open scene (SceneFog).
+///   none), the light and the sky overhead (SceneLight), and the fog of the open scene
+///   (SceneFog), which the sky fades into at the horizon.
 class SceneRenderer {
   public:
     /// The picture for a drawable of `pixels`; valid until the next Build.
