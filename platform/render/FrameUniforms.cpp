@@ -53,7 +53,7 @@ void FrameUniforms::Create() {
 void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& frame,
                            const Mat4& lightMatrix, Vec2 viewport) {
     const FogSettings& fog = frame.fog;
-    Block block;
+    Block block{};
     block.viewProj = camera.viewProjection;
     block.lightMatrix = lightMatrix;
     block.cameraPos = {camera.position, 1.0f};

@@ -80,7 +80,7 @@ constexpr float kWeatherReach = 20.0f;
 constexpr Vec3 kSand{0.85f, 0.72f, 0.52f};
 constexpr Vec3 kSnowWhite{0.96f, 0.97f, 1.0f};
 constexpr Vec3 kMudGrey{0.5f, 0.45f, 0.37f};
-constexpr Layer kDustHaze{40,
+constexpr Layer kDustHaze{10,
                           0,
                           6.0f,
                           {3.0f, 0.3f, 0.8f},

@@ -114,12 +114,9 @@ struct Renderer::Impl {
         target.Bind();
         OpaqueState();
         ClearTo(frame.clearColor);
-        if (frame.sky.shown) {
-            sky.Draw(stats);
-            OpaqueState();
-        }
         shadowMap.BindTexture(MeshRenderer::kShadowUnit);
         meshes.DrawLit(stats);
+        if (frame.sky.shown) sky.Draw(stats);
         BlendedState(true);
         lines.Draw(frame.lines, camera, stats);
         effects.Draw(frame.effects, camera, stats);

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kVertex = R"(
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 
@@ -39,7 +39,9 @@ bool SkyRenderer::Create(std::string& error) {
 }
 
 void SkyRenderer::Draw(RenderStats& stats) const {
-    glDisable(GL_DEPTH_TEST);
+    // Only where no mesh was drawn: the depth there is still the cleared far plane.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -9,8 +9,8 @@
 namespace wf {
 
 /// Fills the picture with the sky (SkySettings): one screen-covering triangle whose pixels look
-/// up the gradient and the sun along their own view ray. Drawn first, with no depth, so every
-/// mesh lands in front of it.
+/// up the gradient and the sun along their own view ray. Drawn after the opaque meshes on the
+/// far plane, so that only the pixels no mesh covers pay for it.
 class SkyRenderer {
   public:
     SkyRenderer() = default;
@@ -20,7 +20,7 @@ class SkyRenderer {
 
     /// Needs a current GL context; false with the reason in error.
     bool Create(std::string& error);
-    /// Leaves depth testing, depth writes, blending and face culling off.
+    /// Leaves depth writes, blending and face culling off and the depth test at less-or-equal.
     void Draw(RenderStats& stats) const;
 
   private:
