@@ -1,15 +1,19 @@
 // Frames per second of the game at 1280 x 720, in a match with 8 cars and in the main menu (the
 // first scene of the list), on software GL, through SDL's X11 driver (run it under xvfb-run) and
-// through its offscreen driver. Each iteration times a full
-// frame (the engine's frame, the scene turned into a picture with its interface, effects,
-// shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
-// camera (no shadows, fog, effects or interface), so "full_over_bare" compares the two in one run.
+// through its offscreen driver, with 4x multisampling asked for and, once, without. Each iteration
+// times a full frame (the engine's frame, the scene turned into a picture with its interface,
+// effects, shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
+// camera (no shadows, fog, sky, effects or interface), so "full_over_bare" compares the two in one
+// run. "full_median_ms" and "full_slowest5_ms" are the median full frame and the frame that only
+// the slowest 5 % of frames exceed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MatchLaunch.h"
 #include "app/SimOptions.h"
@@ -30,6 +34,14 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+/// The value that a `share` (0..1) of `values` lies at or below; sorts them.
+double Percentile(std::vector<double>& values, double share) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
+    return values[at];
+}
+
 /// The match, or with `menu` the first scene, with its progress in memory.
 std::unique_ptr<Engine> Launch(bool menu, std::string* error) {
     SimOptions match;
@@ -48,6 +60,7 @@ void BM_GameFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     WindowOptions options;
     options.resizable = false;
+    options.samples = static_cast<int>(state.range(2));
     std::string error;
     auto window = Window::Open(options, &error);
     if (!window) {
@@ -69,6 +82,7 @@ void BM_GameFrame(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
     double full = 0.0, bare = 0.0;
+    std::vector<double> fullTimes;
     RenderFrame meshesOnly;
     for (auto _ : state) {
         const auto began = Clock::now();
@@ -84,6 +98,7 @@ void BM_GameFrame(benchmark::State& state) {
         const double bareSeconds = Seconds(bareBegan);
         full += fullSeconds;
         bare += bareSeconds;
+        fullTimes.push_back(fullSeconds);
         state.SetIterationTime(fullSeconds);
     }
     const auto frames = static_cast<double>(state.iterations());
@@ -91,15 +106,18 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["full_fps"] = frames / full;
     state.counters["bare_fps"] = frames / bare;
     state.counters["full_over_bare"] = full / bare;
+    state.counters["full_median_ms"] = 1000.0 * Percentile(fullTimes, 0.5);
+    state.counters["full_slowest5_ms"] = 1000.0 * Percentile(fullTimes, 0.95);
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
 }
 
 BENCHMARK(BM_GameFrame)
-    ->ArgNames({"driver", "menu"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"driver", "menu", "samples"})
+    ->Args({0, 0, 4})
+    ->Args({1, 0, 4})
+    ->Args({0, 1, 4})
+    ->Args({1, 1, 4})
+    ->Args({0, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4.0);

@@ -23,6 +23,9 @@ struct Block {
     glm::vec4 fogColor;
     glm::vec4 fogParams;
     glm::vec4 viewport;
+    Mat4 inverseViewProj;
+    glm::vec4 skyZenith;
+    glm::vec4 skyHorizon;
 };
 
 glm::vec4 Rgb(const Color& c, float w) {
@@ -50,7 +53,7 @@ void FrameUniforms::Create() {
 void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& frame,
                            const Mat4& lightMatrix, Vec2 viewport) {
     const FogSettings& fog = frame.fog;
-    Block block;
+    Block block{};
     block.viewProj = camera.viewProjection;
     block.lightMatrix = lightMatrix;
     block.cameraPos = {camera.position, 1.0f};
@@ -63,6 +66,9 @@ void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& fram
     block.fogParams = {fog.start, fog.end, std::max(fog.density, 0.0f),
                        static_cast<float>(fog.mode)};
     block.viewport = {viewport, 0.0f, 0.0f};
+    block.inverseViewProj = glm::inverse(camera.viewProjection);
+    block.skyZenith = Rgb(frame.sky.zenith, 1.0f);
+    block.skyHorizon = Rgb(frame.sky.horizon, 1.0f);
     glBindBufferBase(GL_UNIFORM_BUFFER, ShaderProgram::kFrameBlockBinding, buffer_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(Block), &block);
 }

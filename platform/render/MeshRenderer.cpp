@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/render/PatternPainter.h"
 
 namespace wf {
 
@@ -46,6 +49,17 @@ void main() {
 }
 )";
 
+// The patterns' tile sizes, from the painter that made the textures.
+std::string PatternTable() {
+    std::string table = "const int kPatternCount = " + std::to_string(kMeshPatternCount) +
+                        ";\nconst int kFirstGround = " + std::to_string(kPatternSand) +
+                        ";\nconst int kLastGround = " + std::to_string(kPatternMud) +
+                        ";\nconst float kTileMetres[kPatternCount] = float[](";
+    for (int p = 0; p < kMeshPatternCount; ++p)
+        table += (p == 0 ? "" : ", ") + std::to_string(PatternPainter::TileMetres(p));
+    return table + ");\n";
+}
+
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -53,6 +67,7 @@ in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vParams;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DArray uSurfaces;
 out vec4 outColor;
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -62,11 +77,14 @@ float Noise(vec2 p) {
     f = f * f * (3.0 - 2.0 * f);
     return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
 }
-float PatternShade(int pattern, vec2 uv) {
-    if (pattern == 1) return mod(floor(uv.x) + floor(uv.y), 2.0) < 0.5 ? 1.0 : 0.7;
-    if (pattern == 2) return fract((uv.x + uv.y) * 0.5) < 0.5 ? 1.0 : 0.68;
-    if (pattern == 3) return 0.74 + 0.4 * (0.6 * Noise(uv * 2.0) + 0.4 * Noise(uv * 7.0));
-    return 1.0;
+vec3 SurfaceShade(int pattern, vec2 uvMetres) {
+    int layer = clamp(pattern, 0, kPatternCount - 1);
+    return texture(uSurfaces, vec3(uvMetres / kTileMetres[layer], float(layer))).rgb;
+}
+// Grounds vary over tens of metres, so that their tiles do not show as a grid from afar.
+float GroundVariation(int pattern, vec3 world) {
+    if (pattern < kFirstGround || pattern > kLastGround) return 1.0;
+    return 0.84 + 0.32 * (0.65 * Noise(world.xz * 0.045) + 0.35 * Noise(world.xz * 0.17 + 7.0));
 }
 float Lit(vec3 world, vec3 n) {
     if (uLightColor.w < 0.5) return 1.0;
@@ -81,7 +99,8 @@ float Lit(vec3 world, vec3 n) {
 }
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 base = vColor.rgb * PatternShade(int(vParams.x + 0.5), vUv);
+    int pattern = int(vParams.x + 0.5);
+    vec3 base = vColor.rgb * SurfaceShade(pattern, vUv) * GroundVariation(pattern, vWorld);
     float burnt = clamp(vParams.y, 0.0, 1.0);
     if (burnt > 0.0) {
         float soot = Noise(vUv * 3.0);
@@ -90,8 +109,7 @@ void main() {
     float ambient = uLightDir.w;
     float diffuse = max(dot(n, -uLightDir.xyz), 0.0);
     float shadow = diffuse > 0.0 ? Lit(vWorld, n) : 0.0;
-    float sky = 0.8 + 0.2 * n.y;  // faces turned up see more of the sky
-    vec3 light = vec3(ambient * sky) + uLightColor.rgb * diffuse * shadow * (1.0 - 0.4 * ambient);
+    vec3 light = AmbientLight(n) + uLightColor.rgb * diffuse * shadow * (1.0 - 0.4 * ambient);
     vec3 colour = mix(uFogColor.rgb, base * light, FogVisibility(vWorld));
     // Premultiplied, as the blended passes take it; solid meshes carry an opacity of 1.
     outColor = vec4(ToDisplay(colour) * vColor.a, vColor.a);
@@ -128,12 +146,14 @@ MeshInstance ToInstance(const MeshDraw& draw) {
 
 bool MeshRenderer::Create(std::string& error) {
     const std::string inputs = kMeshInputs;
-    if (!lit_.Build("mesh", inputs + kLitVertex, kLitFragment) ||
+    if (!lit_.Build("mesh", inputs + kLitVertex, PatternTable() + kLitFragment) ||
         !depth_.Build("shadow depth", inputs + kDepthVertex, kDepthFragment)) {
         error = !lit_.Error().empty() ? lit_.Error() : depth_.Error();
         return false;
     }
     lit_.SetInt("uShadowMap", kShadowUnit);
+    lit_.SetInt("uSurfaces", kSurfaceUnit);
+    surfaces_.Create();
     library_.Create();
     seeThroughLibrary_.Create();
     return true;
@@ -208,10 +228,12 @@ void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
 }
 
 void MeshRenderer::DrawLit(RenderStats& stats) const {
+    surfaces_.Bind(kSurfaceUnit);
     solid_.Draw(lit_, library_, false, stats);
 }
 
 void MeshRenderer::DrawSeeThrough(RenderStats& stats) const {
+    surfaces_.Bind(kSurfaceUnit);
     seeThrough_.Draw(lit_, seeThroughLibrary_, false, stats);
 }
 

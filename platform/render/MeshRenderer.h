@@ -8,15 +8,18 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/SurfaceTexture.h"
 
 namespace wf {
 
-/// Draws the frame's meshes: flat-shaded, lit by the sun, patterned, charred, shadowed and
-/// fogged, grouped by kind and by model mesh so that each pass costs one draw call per mesh.
+/// Draws the frame's meshes: flat-shaded, lit by the sun and the sky, textured, charred, shadowed
+/// and fogged, grouped by kind and by model mesh so that each pass costs one draw call per mesh.
 class MeshRenderer {
   public:
     /// Texture unit the shadow map is bound to while drawing lit meshes.
     static constexpr int kShadowUnit = 1;
+    /// Texture unit of the surface textures.
+    static constexpr int kSurfaceUnit = 2;
 
     /// Needs a current GL context; false with the reason in error.
     bool Create(std::string& error);
@@ -55,6 +58,7 @@ class MeshRenderer {
     ShaderProgram lit_;
     ShaderProgram depth_;
     MeshLibrary library_;
+    SurfaceTexture surfaces_;
     DrawSet solid_;
     // Its own buffers, so that the solid lists stay one prefix-drawn run per mesh.
     MeshLibrary seeThroughLibrary_;

@@ -74,11 +74,77 @@ constexpr Layer kSparks{0,
                         1.8f,
                         0};
 
+// Weather: the emitter rides ahead of the camera and sows its particles over a wide patch
+// around it, so a driver always sees some about.
+constexpr float kWeatherReach = 20.0f;
+constexpr Vec3 kSand{0.85f, 0.72f, 0.52f};
+constexpr Vec3 kSnowWhite{0.96f, 0.97f, 1.0f};
+constexpr Vec3 kMudGrey{0.5f, 0.45f, 0.37f};
+constexpr Layer kDustHaze{10,
+                          0,
+                          6.0f,
+                          {3.0f, 0.3f, 0.8f},
+                          {1.0f, 0.3f, 1.0f},
+                          {0, 0, 0},
+                          kWeatherReach,
+                          2.5f,
+                          5.0f,
+                          kSand,
+                          kSand,
+                          0,
+                          0.06f};
+constexpr Layer kDustGrit{200,
+                          0,
+                          2.5f,
+                          {6.0f, 0.2f, 1.5f},
+                          {1.5f, 0.5f, 1.5f},
+                          {0, 0, 0},
+                          kWeatherReach,
+                          0.05f,
+                          0.05f,
+                          kSand,
+                          kSand,
+                          0,
+                          0.7f};
+constexpr Layer kSnowFlakes{
+    300,           0,     5.0f,  {0.3f, -1.6f, 0}, {0.4f, 0.3f, 0.4f}, {0, 0, 0},
+    kWeatherReach, 0.09f, 0.09f, kSnowWhite,       kSnowWhite,         0,
+    0.9f};
+constexpr Layer kSprayDrops{500,
+                            0,
+                            1.0f,
+                            {1.2f, -10.0f, 0.6f},
+                            {0.5f, 1.0f, 0.5f},
+                            {0, 0, 0},
+                            kWeatherReach,
+                            0.04f,
+                            0.04f,
+                            kMudGrey,
+                            kMudGrey,
+                            0,
+                            0.45f};
+constexpr Layer kSprayMist{20,
+                           0,
+                           5.0f,
+                           {1.0f, 0.0f, 0.4f},
+                           {0.5f, 0.2f, 0.5f},
+                           {0, 0, 0},
+                           kWeatherReach,
+                           3.0f,
+                           6.0f,
+                           kMudGrey,
+                           kMudGrey,
+                           0,
+                           0.08f};
+
 constexpr Layer kSmallFire[] = {kSmallSmoke, kSmallFlames};
 constexpr Layer kLargeFire[] = {kLargeSmoke, kLargeFlames};
 constexpr Layer kMuzzleFlash[] = {kFlash};
 constexpr Layer kImpact[] = {kImpactSmoke, kImpactBurst};
 constexpr Layer kSparkShower[] = {kSparks};
+constexpr Layer kDust[] = {kDustHaze, kDustGrit};
+constexpr Layer kSnow[] = {kSnowFlakes};
+constexpr Layer kSpray[] = {kSprayMist, kSprayDrops};
 
 std::span<const Layer> LayersOf(EffectKind kind) {
     switch (kind) {
@@ -92,6 +158,12 @@ std::span<const Layer> LayersOf(EffectKind kind) {
             return kImpact;
         case EffectKind::Sparks:
             return kSparkShower;
+        case EffectKind::Dust:
+            return kDust;
+        case EffectKind::Snow:
+            return kSnow;
+        case EffectKind::Spray:
+            return kSpray;
     }
     return {};
 }
@@ -147,7 +219,8 @@ Particle Place(const Layer& layer, std::uint64_t id, int layerIndex, std::uint32
     const Vec3 colour = glm::mix(layer.startColor, layer.endColor, std::sqrt(u));
     Particle p;
     p.position = origin + offset + velocity * t + 0.5f * layer.acceleration * t * t;
-    p.position.x += 0.08f * std::sin(phase + t * 7.0f) * layer.spawnRadius;
+    // A flicker on the scale of a flame; weather, sown metres wide, sways no wider than one.
+    p.position.x += 0.08f * std::sin(phase + t * 7.0f) * std::min(layer.spawnRadius, 1.0f);
     p.size = glm::mix(layer.startSize, layer.endSize, u) * sizeJitter;
     const float cover = layer.cover * envelope;
     const Vec3 light = colour * (layer.glow * envelope) + colour * cover;

@@ -27,14 +27,26 @@ enum class MeshKind { Box, Cylinder, Plane, Ramp, Sphere };
 /// Number of MeshKind values, for tables indexed by kind.
 inline constexpr int kMeshKindCount = 5;
 
-/// Procedural surface textures, laid out in metres on each face so that scaling a mesh keeps
-/// the cells their size.
+/// Surface textures, laid out in metres on each face so that scaling a mesh keeps the cells
+/// their size. The grounds carry tyre marks and vary across the arena.
 enum MeshPattern : int {
     kPatternPlain = 0,
     kPatternChecker = 1,
     kPatternStripes = 2,
-    kPatternNoise = 3
+    kPatternNoise = 3,
+    kPatternSand = 4,
+    kPatternSnow = 5,
+    kPatternMud = 6,
+    /// Ribbed steel, the ribs upright: shipping containers.
+    kPatternCorrugated = 7,
+    /// Boards with dark seams: crates.
+    kPatternPlanks = 8,
+    /// Tread grooves: tyres and rubber barriers.
+    kPatternRubber = 9
 };
+
+/// Number of MeshPattern values, for tables indexed by pattern.
+inline constexpr int kMeshPatternCount = 10;
 
 struct MeshDraw {
     MeshKind kind = MeshKind::Box;
@@ -64,7 +76,9 @@ struct LineDraw {
     float width = 2.0f;
 };
 
-enum class EffectKind { SmallFire, LargeFire, MuzzleFlash, Impact, Sparks };
+/// Dust, Snow and Spray are the weather of the arena looks: they drift about a wide area
+/// around the emitter instead of rising from a point.
+enum class EffectKind { SmallFire, LargeFire, MuzzleFlash, Impact, Sparks, Dust, Snow, Spray };
 
 struct EffectDraw {
     EffectKind kind = EffectKind::SmallFire;
@@ -100,6 +114,15 @@ struct LightSettings {
     float ambient = 0.35f;
     /// Draws a shadow map when true.
     bool shadows = true;
+};
+
+/// The sky behind everything: a gradient from the horizon up to the zenith, with the sun drawn
+/// where the light comes from (LightSettings::direction, in its colour).
+struct SkySettings {
+    /// Off, the clear colour stands behind everything instead.
+    bool shown = false;
+    Color zenith{0.30f, 0.48f, 0.78f, 1.0f};
+    Color horizon{0.78f, 0.80f, 0.82f, 1.0f};
 };
 
 struct CameraView {
@@ -149,6 +172,7 @@ struct RenderFrame {
     CameraView camera;
     LightSettings light;
     FogSettings fog;
+    SkySettings sky;
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<MeshDraw> meshes;
     std::vector<LineDraw> lines;

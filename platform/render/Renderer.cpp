@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/SkyRenderer.h"
 #include "platform/render/UiRenderer.h"
 
 namespace wf {
@@ -63,6 +64,7 @@ struct Renderer::Impl {
     FrameUniforms uniforms;
     SceneTarget target;
     ShadowMap shadowMap;
+    SkyRenderer sky;
     MeshRenderer meshes;
     LineRenderer lines;
     EffectRenderer effects;
@@ -85,8 +87,9 @@ struct Renderer::Impl {
             return false;
         }
         const std::string font = options.fontPath.empty() ? DefaultFontPath() : options.fontPath;
-        return meshes.Create(error) && lines.Create(error) && effects.Create(error) &&
-               ui.Create(font, error);
+        target.SetSamples(window.Samples());
+        return sky.Create(error) && meshes.Create(error) && lines.Create(error) &&
+               effects.Create(error) && ui.Create(font, error);
     }
 
     void DrawShadows() {
@@ -113,6 +116,7 @@ struct Renderer::Impl {
         ClearTo(frame.clearColor);
         shadowMap.BindTexture(MeshRenderer::kShadowUnit);
         meshes.DrawLit(stats);
+        if (frame.sky.shown) sky.Draw(stats);
         BlendedState(true);
         // Only the faces turned to the camera, so that a see-through box is not shaded twice.
         glEnable(GL_CULL_FACE);

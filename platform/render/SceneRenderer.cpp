@@ -35,6 +35,8 @@ namespace {
 
 const Vec3 kUp{0.0f, 1.0f, 0.0f};
 const Color kSky{0.46f, 0.58f, 0.72f, 1.0f};
+// The horizon of a clear day.
+const Color kHaze{0.72f, 0.78f, 0.84f, 1.0f};
 const Color kTyre{0.05f, 0.05f, 0.06f, 1.0f};
 const Color kBarBacking{0.05f, 0.05f, 0.05f, 0.75f};
 const Color kFocus{1.0f, 0.85f, 0.2f, 1.0f};
@@ -108,6 +110,9 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
     const SceneLight& light = engine.Services().Get<SceneLight>();
     frame_.light.color = light.color;
     frame_.light.ambient = light.ambient;
+    frame_.light.direction = light.direction;
+    frame_.sky.shown = true;
+    frame_.sky.zenith = light.sky;
     if (const Scene* scene = engine.ActiveScene()) {
         AddCamera(*scene, options.camera);
         view_ =
@@ -174,6 +179,8 @@ void SceneRenderer::AddFog(const SceneFog& fog) {
             break;
     }
     frame_.clearColor = fog.enabled ? Color{fog.color.r, fog.color.g, fog.color.b, 1.0f} : kSky;
+    // Far geometry fades into the fog, so the sky must meet it at the horizon in the same colour.
+    frame_.sky.horizon = fog.enabled ? frame_.clearColor : kHaze;
 }
 
 void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent, Lineage lineage,
@@ -259,6 +266,7 @@ void SceneRenderer::AddWheels(const DrivableCar& car, float opacity) {
         d.model = PoseMatrix(pose.position, pose.rotation * onItsSide, size);
         d.color = kTyre;
         d.opacity = opacity;
+        d.pattern = kPatternRubber;
         frame_.meshes.push_back(d);
         ++stats_.meshes;
         if (opacity < 1.0f) ++stats_.seeThroughMeshes;
@@ -269,7 +277,7 @@ void SceneRenderer::AddWheels(const DrivableCar& car, float opacity) {
 
 void SceneRenderer::AddEffect(const EffectEmitter& emitter, const WorldPose& pose, double now) {
     if (!emitter.Running(now) || emitter.kind < 0 ||
-        emitter.kind > static_cast<int>(EffectKind::Sparks))
+        emitter.kind > static_cast<int>(EffectKind::Spray))
         return;
     frame_.effects.push_back({static_cast<EffectKind>(emitter.kind), pose.position,
                               StableId(emitter), static_cast<float>(now - emitter.StartedAt()),

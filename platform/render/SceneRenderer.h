@@ -63,8 +63,9 @@ struct SceneViewOptions {
 ///   not interactable are dimmed;
 /// - the loading cover over everything while the engine shows it;
 /// - the camera from the object tagged "FollowCamera" (an overview of the arena when there is
-///   none, or the override of SceneViewOptions::camera), the light, and the fog of the open scene
-///   (SceneFog);
+///   none, or the override of SceneViewOptions::camera), the light and the sky overhead
+///   (SceneLight), and the fog of the open scene (SceneFog), which the sky fades into at the
+///   horizon;
 /// - a car that follow camera fades, its meshes and wheels drawn at the camera's opacity for it.
 class SceneRenderer {
   public:

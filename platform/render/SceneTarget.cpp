@@ -16,35 +16,75 @@ SceneTarget::~SceneTarget() {
 }
 
 void SceneTarget::Release() {
-    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_ != 0) glDeleteRenderbuffers(1, &colour_);
-    if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = colour_ = depth_ = 0;
-    width_ = height_ = 0;
+    for (std::uint32_t* fb : {&framebuffer_, &resolved_}) {
+        if (*fb != 0) glDeleteFramebuffers(1, fb);
+    }
+    for (std::uint32_t* rb : {&colour_, &depth_, &resolvedColour_}) {
+        if (*rb != 0) glDeleteRenderbuffers(1, rb);
+    }
+    framebuffer_ = colour_ = depth_ = resolved_ = resolvedColour_ = 0;
+    width_ = height_ = samples_ = 0;
+}
+
+void SceneTarget::SetSamples(int samples) {
+    wantedSamples_ = samples > 1 ? samples : 0;
+}
+
+namespace {
+
+std::uint32_t Renderbuffer(GLenum format, int samples, int width, int height) {
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    return buffer;
+}
+
+// A framebuffer with these attachments, or 0 when the driver will not draw into it.
+std::uint32_t Framebuffer(std::uint32_t colour, std::uint32_t depth) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (depth != 0)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) return framebuffer;
+    glDeleteFramebuffers(1, &framebuffer);
+    return 0;
+}
+
+}  // namespace
+
+bool SceneTarget::Allocate(int samples) {
+    colour_ = Renderbuffer(GL_RGBA8, samples, width_, height_);
+    depth_ = Renderbuffer(GL_DEPTH_COMPONENT24, samples, width_, height_);
+    framebuffer_ = Framebuffer(colour_, depth_);
+    if (framebuffer_ != 0 && samples > 0) {
+        resolvedColour_ = Renderbuffer(GL_RGBA8, 0, width_, height_);
+        resolved_ = Framebuffer(resolvedColour_, 0);
+    }
+    return framebuffer_ != 0 && (samples == 0 || resolved_ != 0);
 }
 
 bool SceneTarget::Resize(int width, int height) {
     if (width == width_ && height == height_ && framebuffer_ != 0) return true;
-    Release();
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(wantedSamples_, static_cast<int>(most));
+    for (const int tried : {samples > 1 ? samples : 0, 0}) {
         Release();
-        return false;
+        width_ = width;
+        height_ = height;
+        if (Allocate(tried)) {
+            samples_ = tried;
+            return true;
+        }
+        if (tried == 0) break;
     }
-    width_ = width;
-    height_ = height;
-    return true;
+    Release();
+    return false;
 }
 
 void SceneTarget::Bind() const {
@@ -53,7 +93,13 @@ void SceneTarget::Bind() const {
 }
 
 void SceneTarget::CopyToWindow() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    if (resolved_ != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Picture());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
@@ -67,7 +113,7 @@ bool SceneTarget::SavePng(const std::string& path) const {
     }
     const auto rowBytes = static_cast<std::size_t>(width_) * 4;
     std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height_));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Picture());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

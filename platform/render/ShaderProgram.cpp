@@ -22,6 +22,9 @@ layout(std140) uniform FrameUniforms {
     vec4 uFogColor;     // w: 1 when fog is on
     vec4 uFogParams;    // start, end, density, mode
     vec4 uViewport;     // width, height in pixels
+    mat4 uInverseViewProj;
+    vec4 uSkyZenith;
+    vec4 uSkyHorizon;
 };
 float FogVisibility(vec3 worldPos) {
     if (uFogColor.w < 0.5) return 1.0;
@@ -30,6 +33,29 @@ float FogVisibility(vec3 worldPos) {
     if (mode == 0) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
     float k = uFogParams.z * d;
     return mode == 1 ? exp(-k) : exp(-k * k);
+}
+// SkyGradient draws the same blend on the CPU.
+vec3 SkyGradient(float height) {
+    float t = clamp(height / 0.55, 0.0, 1.0);
+    t *= 2.0 - t;
+    return mix(uSkyHorizon.rgb, uSkyZenith.rgb, t);
+}
+// The sky along a unit direction: the gradient, the sun's disc and the glow about it.
+vec3 SkyColour(vec3 dir) {
+    float toSun = max(dot(dir, -uLightDir.xyz), 0.0);
+    float disc = smoothstep(0.99955, 0.9997, toSun);
+    float glow = 0.35 * pow(toSun, 60.0) + 0.12 * pow(toSun, 6.0);
+    float aboveHorizon = smoothstep(-0.03, 0.03, dir.y);
+    return SkyGradient(dir.y) + uLightColor.rgb * (2.0 * disc + glow) * aboveHorizon;
+}
+// Light that reaches a face from the whole sky: a third of the way to the sky's hue from above,
+// the horizon's hue bounced off the ground from below, 0.6 as bright. Hues keep their
+// brightness, so a bluer sky tints the shade without darkening it.
+vec3 Hue(vec3 c) { return c / max(dot(c, vec3(0.2126, 0.7152, 0.0722)), 1e-3); }
+vec3 AmbientLight(vec3 n) {
+    vec3 above = mix(vec3(1.0), Hue(uSkyZenith.rgb), 0.3);
+    vec3 below = 0.6 * mix(vec3(1.0), Hue(uSkyHorizon.rgb), 0.5);
+    return uLightDir.w * mix(below, above, 0.5 + 0.5 * n.y);
 }
 vec3 ToDisplay(vec3 linear) { return pow(clamp(linear, 0.0, 1.0), vec3(1.0 / 2.2)); }
 )";

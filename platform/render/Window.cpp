@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -36,7 +37,9 @@ Uint32 WindowFlags(const WindowOptions& options) {
     return flags;
 }
 
-void RequestCoreContext() {
+void RequestCoreContext(int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -55,6 +58,7 @@ struct Window::Impl {
     bool sdlStarted = false;
     bool cursorLocked = false;
     bool cursorVisible = true;
+    int samples = 0;
     std::unique_ptr<SdlInput> input;
 
     ~Impl() {
@@ -73,21 +77,33 @@ struct Window::Impl {
             reason = SDL_GetError();
             return false;
         }
-        RequestCoreContext();
-        window =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, WindowFlags(options));
-        if (window != nullptr) context = SDL_GL_CreateContext(window);
-        if (context == nullptr) {
-            reason = SDL_GetError();
-            if (window != nullptr) SDL_DestroyWindow(window);
-            window = nullptr;
-            SDL_QuitSubSystem(kSubsystems);
-            return false;
+        // Multisampling first; a driver without it still gets a window, just with jagged edges.
+        for (const int tried : {std::max(options.samples, 0), 0}) {
+            if (CreateContext(options, tried, reason)) break;
+            if (tried == 0) {
+                SDL_QuitSubSystem(kSubsystems);
+                return false;
+            }
         }
         driver = SDL_GetCurrentVideoDriver();
         sdlStarted = true;
         return true;
+    }
+
+    bool CreateContext(const WindowOptions& options, int tried, std::string& reason) {
+        RequestCoreContext(tried);
+        window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, WindowFlags(options));
+        if (window != nullptr) context = SDL_GL_CreateContext(window);
+        if (context != nullptr) {
+            samples = tried;
+            return true;
+        }
+        reason = SDL_GetError();
+        if (window != nullptr) SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
     }
 
     Vec2 PointScale() const {
@@ -135,7 +151,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     impl->startCounter = SDL_GetPerformanceCounter();
     impl->input = std::make_unique<SdlInput>();
     Log::Line("Window: video driver " + impl->driver + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+              (impl->samples > 0 ? std::to_string(impl->samples) + "x multisampling"
+                                 : std::string("no multisampling")));
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -204,6 +222,10 @@ float Window::Dpi() const {
 double Window::Seconds() const {
     const Uint64 elapsed = SDL_GetPerformanceCounter() - impl_->startCounter;
     return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int Window::Samples() const {
+    return impl_->samples;
 }
 
 const std::string& Window::VideoDriver() const {

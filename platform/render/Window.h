@@ -17,6 +17,9 @@ struct WindowOptions {
     std::string title = "Wreckfield";
     /// Never shown: for tests and screenshots.
     bool hidden = false;
+    /// Multisampling asked for, samples per pixel (0: none). A driver that refuses it gets a
+    /// window without; Samples() says what was granted.
+    int samples = 4;
 };
 
 /// The game's one window with its OpenGL 3.3 context, made current on the calling thread.
@@ -51,6 +54,9 @@ class Window {
     float Dpi() const;
     /// Since Open.
     double Seconds() const;
+    /// Samples per pixel the picture may be drawn with: what was asked for when the driver
+    /// granted it, else 0.
+    int Samples() const;
     /// Name of the SDL video driver in use, such as "x11" or "offscreen".
     const std::string& VideoDriver() const;
 

@@ -10,7 +10,17 @@ namespace wf {
 /// Play (muzzle flash, impact, sparks).
 class EffectEmitter : public Component {
   public:
-    enum Kind { kSmallFire = 0, kLargeFire = 1, kMuzzleFlash = 2, kImpact = 3, kSparks = 4 };
+    /// Dust, snow and spray are weather: they drift over a wide patch about the emitter.
+    enum Kind {
+        kSmallFire = 0,
+        kLargeFire = 1,
+        kMuzzleFlash = 2,
+        kImpact = 3,
+        kSparks = 4,
+        kDust = 5,
+        kSnow = 6,
+        kSpray = 7
+    };
 
     int kind = kSmallFire;
     /// Seconds a burst lasts after Play; 0 keeps the effect running while shown.

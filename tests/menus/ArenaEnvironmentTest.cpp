@@ -3,6 +3,8 @@
 #include "menus/ArenaEnvironment.h"
 #include "menus/ArenaLook.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/visual/EffectEmitter.h"
 #include "platform/visual/SceneFog.h"
 #include "platform/visual/SceneLight.h"
 #include "state/CustomGameManager.h"
@@ -132,6 +134,68 @@ TEST_F(ArenaEnvironmentTest, TheNextSceneStartsInPlainDaylightAgain) {
     Open({{"objects", json::array()}});
     EXPECT_EQ(Service<SceneLight>().color, SceneLight{}.color);
     EXPECT_FLOAT_EQ(Service<SceneLight>().ambient, SceneLight{}.ambient);
+}
+
+// The arena as the shipped level scene dresses it: a default look, and weather in the air.
+class DefaultLookTest : public ArenaEnvironmentTest {
+  protected:
+    void OpenDressedArena(const std::string& defaultMode) {
+        Open({{"objects",
+               {{{"name", "Arena"},
+                 {"components",
+                  {{{"type", "FogController"}, {"isFogActive", false}},
+                   {{"type", "ArenaEnvironment"},
+                    {"fog", "."},
+                    {"ground", {"Floor"}},
+                    {"weather", "Weather"},
+                    {"defaultMode", defaultMode}}}},
+                 {"children",
+                  {Ground("Floor"),
+                   {{"name", "Weather"},
+                    {"components", {{{"type", "EffectEmitter"}, {"kind", 0}}}}}}}}}}});
+        engine_->Frame(1.0f / 60.0f);
+    }
+    void ExpectLook(const char* mode) {
+        const ArenaLook* look = ArenaLook::Find(mode);
+        ASSERT_NE(look, nullptr);
+        EXPECT_TRUE(Service<SceneFog>().enabled) << mode;
+        EXPECT_EQ(Service<SceneFog>().color, look->fogColor) << mode;
+        EXPECT_EQ(Service<SceneLight>().sky, look->skyColor) << mode;
+        const MeshHolder* floor = At("/Arena/Floor").Get<MeshHolder>();
+        EXPECT_EQ(floor->color, look->groundColor) << mode;
+        EXPECT_EQ(floor->pattern, look->groundPattern) << mode;
+        EXPECT_EQ(At("/Arena/Weather").Get<EffectEmitter>()->kind, look->weather) << mode;
+    }
+};
+
+TEST_F(DefaultLookTest, ABattleWearsTheDefaultLookAndACareerTheSavedOne) {
+    struct Case {
+        bool career;
+        const char* saved;
+        const char* worn;
+    };
+    for (const Case c :
+         {Case{false, "MUD", "SandStorm"}, Case{true, "MUD", "MUD"}, Case{true, "Frozen", "Frozen"},
+          Case{true, "", "SandStorm"}, Case{true, "Volcano", "SandStorm"}}) {
+        engine_->Services().Install<SavedStore>(std::make_unique<MemoryStore>());
+        CustomGameManager::Instance().career = c.career;
+        if (*c.saved) Store().SetText("Mode", c.saved);
+        OpenDressedArena("SandStorm");
+        ExpectLook(c.worn);
+    }
+}
+
+TEST_F(DefaultLookTest, ADefaultLookNoThemeNamesStopsTheLoad) {
+    std::string error;
+    EXPECT_FALSE(engine_->OpenDocument(
+        "Fixture",
+        {{"objects",
+          {{{"name", "Arena"},
+            {"components", {{{"type", "ArenaEnvironment"}, {"defaultMode", "Sandstorm"}}}}}}}},
+        &error));
+    EXPECT_NE(error.find("defaultMode \"Sandstorm\" is none of SandStorm, Frozen, MUD"),
+              std::string::npos)
+        << error;
 }
 
 }  // namespace
