@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/Countdown.h"
+#include "career/CareerLevel.h"
 #include "career/UIManager.h"
 #include "combat/Explosions.h"
 #include "combat/HealthPlayer.h"
@@ -21,8 +22,6 @@ Ref<GameManager> GameManager::instance;
 
 namespace {
 
-constexpr int kFirstLevel = 0;
-constexpr int kLastLevel = 9;
 constexpr float kDialogDelay = 1.0f;
 
 void Show(const Ref<SceneObject>& object, const char* field, const SceneObject& owner) {
@@ -53,12 +52,7 @@ void GameManager::OnCreated() {
 }
 
 void GameManager::ReadLevel() {
-    const int saved = GetScene().Services().Get<SavedStore>().GetInt(keys::kLevel, 0);
-    level = saved < kFirstLevel ? kFirstLevel : (saved > kLastLevel ? kLastLevel : saved);
-    if (level != saved)
-        Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(saved) +
-                  " is outside 0.." + std::to_string(kLastLevel) + "; level " +
-                  std::to_string(level) + " is played");
+    level = CareerLevel::Saved(GetScene().Services().Get<SavedStore>(), Owner().Path());
 }
 
 void GameManager::OnFirstRun() {
