@@ -4,11 +4,13 @@
 
 #include "battle/Countdown.h"
 #include "career/CareerLevel.h"
+#include "career/LevelCheckpoint.h"
 #include "career/UIManager.h"
 #include "combat/Explosions.h"
 #include "combat/HealthPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SavedStore.h"
@@ -49,6 +51,16 @@ void GameManager::OnCreated() {
     setup.destroyedCars = 0;
     setup.checkPoints = 0;
     CreateAICAR();
+    MarkCapturePoint();
+}
+
+void GameManager::MarkCapturePoint() {
+    SceneObject* point = capturePoint.Get();
+    if (!point) {
+        Log::Line(Owner().Path() + ": capturePoint is not set; no checkpoint can be passed");
+        return;
+    }
+    if (!point->Get<LevelCheckpoint>()) point->Add<LevelCheckpoint>();
 }
 
 void GameManager::ReadLevel() {
@@ -114,11 +126,32 @@ void GameManager::RestartClock() const {
 }
 
 void GameManager::OnFrame() {
+    ReadFireInput();
+    ShowResultButton();
     if (ended_) return;
     WatchEnemies();
     if (!ended_) WatchCheckpoints();
     if (!ended_) WatchPlayer();
     if (!ended_) WatchClock();
+}
+
+void GameManager::ReadFireInput() {
+    // Fire on F or the left Control key, or the pad's X; the on-screen button calls shot itself.
+    const InputState* input = GetScene().Services().Find<InputState>();
+    if (!input) return;
+    const bool pressed = input->Pressed(Key::F) || input->Pressed(Key::LeftControl) ||
+                         input->pad.pressed[static_cast<std::size_t>(PadButton::X)];
+    if (pressed) shot();
+}
+
+void GameManager::ShowResultButton() const {
+    SceneObject* button = resultButton.Get();
+    if (!button) return;
+    const UIManager* ui = UIManager::instance.Get();
+    const auto open = [](const Ref<SceneObject>& dialog) { return dialog && dialog->ActiveSelf(); };
+    const bool shown = ui && (ui->gameOver || ui->endPosition) && !open(levelCompletedDialog) &&
+                       !open(levelFailedDialog);
+    if (button->ActiveSelf() != shown) button->SetActive(shown);
 }
 
 void GameManager::WatchEnemies() {
@@ -212,6 +245,8 @@ void GameManager::Describe(ComponentInfoBuilder<GameManager>& d) {
     d.Field("missiondata", &GameManager::missiondata);
     d.Field("kill", &GameManager::kill);
     d.Field("level", &GameManager::level);
+    d.Field("capturePoint", &GameManager::capturePoint);
+    d.Field("resultButton", &GameManager::resultButton);
     d.Operation("CreateAICAR", &GameManager::CreateAICAR);
     d.Operation("checkMission", &GameManager::checkMission);
     d.Operation("EnableCompleteDialog", &GameManager::EnableCompleteDialog);
