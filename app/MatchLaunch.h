@@ -12,7 +12,8 @@ class Engine;
 /// The one way into a run, for the window, the headless runner and the benchmarks: a fresh match
 /// setup, an engine built and prepared with its random numbers seeded and its saved store
 /// installed, the scene list read, then the start opened. The start is "GamePlay" with the
-/// match options written into the setup, as the menus would leave things before loading it; or,
+/// match options written into the setup, as the menus would leave things before loading it (for
+/// a career level also its saved "Level" and the garage's car, as level selection leaves them); or,
 /// for a run that begins as the game does, the first scene of the list with the setup as a run
 /// starts it.
 class MatchLaunch {

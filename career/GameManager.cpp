@@ -89,7 +89,9 @@ void GameManager::CreateAICAR() {
     } else {
         for (int j = 0; j < row->Enemy; ++j) SpawnEnemy(j);
     }
-    CustomGameManager::Instance().matchTime = row->matchtime;
+    CustomGameManager& setup = CustomGameManager::Instance();
+    setup.matchTime = row->matchtime;
+    if (row->reward > 0) setup.missionReward = row->reward;
     RestartClock();
 }
 
@@ -116,6 +118,12 @@ void GameManager::SpawnEnemy(int j) {
     // Every car calls itself "Player" when it is made, and a "Player" car's destruction is not
     // counted: the level's enemies must say what they are for the mission to see them go.
     car.tag = tags::kEnemyCars;
+    const int health = Row()->enemyHealth;
+    if (health <= 0) return;
+    if (HealthPlayer* rival = car.Get<HealthPlayer>()) {
+        rival->StartingHealth = health;
+        rival->CurrentHealth = health;
+    }
 }
 
 void GameManager::RestartClock() const {
