@@ -141,8 +141,14 @@ void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     cmd.add_flag("--touch-controls", o.touchControls,
                  "Show the on-screen controls without a touch screen");
+    cmd.add_flag("--autopilot", o.autopilot,
+                 "The player's car drives itself as in sim (and fires, in a career level)");
     cmd.add_option("--screenshot-at", o.screenshots,
                    "Game second and PNG file of a screenshot (may repeat)")
+        ->type_size(2)
+        ->allow_extra_args(false);
+    cmd.add_option("--screenshot-real-at", o.realScreenshots,
+                   "Second of the unscaled clock and PNG file of a screenshot (may repeat)")
         ->type_size(2)
         ->allow_extra_args(false);
     cmd.add_option("--quit-at", o.quitAt, "End at this game second")->check(CLI::NonNegativeNumber);

@@ -45,12 +45,14 @@ std::unique_ptr<Engine> MatchLaunch::Prepare(std::string* error) const {
     if (match_.careerLevel > 0 && !firstScene_)
         engine->Services().Get<SavedStore>().SetInt(keys::kLevel, match_.careerLevel - 1);
     if (autopilot_) {
-        engine->Services().Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
-            if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
-        });
+        engine->Services().Get<PlayerVehicle>().SetOnRegistered(&GiveAutopilot);
     }
     if (!engine->Scenes().Read(match_.assetsDir, error)) return nullptr;
     return engine;
+}
+
+void MatchLaunch::GiveAutopilot(SceneObject& car) {
+    if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
 }
 
 bool MatchLaunch::OpenMatch(Engine& engine, std::string* error) {
