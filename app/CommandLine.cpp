@@ -211,6 +211,11 @@ int RunCommandLine(int argc, char** argv) {
     PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a match in a window");
     AddMatchOptions(*playCmd, play.match);
+    playCmd
+        ->add_option("--career", play.match.careerLevel,
+                     "Play this career level (1 to 10) instead of a battle; --vehicle then names "
+                     "the garage's car (0 to 9, default 0)")
+        ->transform(Decimal(1, CareerLevel::kLevels));
     AddWindowOptions(*playCmd, play);
 
     // Plain `wreckfield` is the game from its main menu, in a window like `play`'s.
@@ -234,7 +239,10 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunSim(sim, argv[0]);
     }
-    if (playCmd->parsed()) return RunPlay(play, argv[0]);
+    if (playCmd->parsed()) {
+        if (play.match.careerLevel > 0 && playCmd->count("--vehicle") == 0) play.match.vehicle = 0;
+        return RunPlay(play, argv[0]);
+    }
     // No subcommand: the game in a window where there is a display, else a headless match.
     if (WindowRunner::DisplayPresent()) return RunPlay(menu, argv[0]);
     sim.savePath = menu.match.savePath;
