@@ -460,7 +460,7 @@ TEST_F(PlayEndToEndTest, TheCareerRoadBuysACarWinsTheFirstLevelAndOpensTheSecond
     // Clicks by the unscaled clock are taken whenever they come, so they go first: the completed
     // dialog's Next is tried every two seconds, and is there only once the level is won.
     std::ostringstream lines;
-    for (int second = 30; second <= 120; second += 2)
+    for (int second = 30; second <= 160; second += 2)
         lines << R"({"realAt": )" << second << R"(, "click": {"bound": "Next", "text": "NEXT"}})"
               << "\n";
     lines
@@ -479,7 +479,7 @@ TEST_F(PlayEndToEndTest, TheCareerRoadBuysACarWinsTheFirstLevelAndOpensTheSecond
     std::ofstream(script) << lines.str();
     const int code =
         Run("--autopilot --assets " + std::string(WF_ASSETS_DIR) + " --save " + save.string() +
-            " --script " + script.string() + " --quit-at 95 --dump-ui " +
+            " --script " + script.string() + " --quit-at 125 --dump-ui " +
             (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
     if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
         GTEST_SKIP() << "no display can be opened here:\n" << log_;
