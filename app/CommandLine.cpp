@@ -12,12 +12,16 @@
 #include "app/Showroom.h"
 #include "app/SimRunner.h"
 #include "app/WindowRunner.h"
+#include "career/CareerLevel.h"
+#include "career/VehicleSelection.h"
 #include "platform/core/Log.h"
 #include "platform/store/SavePath.h"
 
 namespace wf {
 
 namespace {
+
+constexpr int kCareerVehicles = VehicleSelection::kVehicles;
 
 // A mistaken --save (a folder, a device, "") is refused before anything opens it, so that the
 // store never takes it for a damaged save and moves it aside.
@@ -89,9 +93,28 @@ void AddMatchOptions(CLI::App& cmd, SimOptions& o) {
     AddSaveAndAssets(cmd, o);
 }
 
+/// A career level instead of a battle, and the way it is left.
+void AddCareerOptions(CLI::App& cmd, SimOptions& o) {
+    cmd.add_option("--career", o.careerLevel,
+                   "Play this career level (1 to 10) instead of a battle; --vehicle then names "
+                   "the garage's car (0 to 9, default 0)")
+        ->transform(Decimal(1, CareerLevel::kLevels));
+    cmd.add_option("--career-end", o.careerEnd,
+                   "How the level is left: dialog (the outcome dialog) or resultScene (the "
+                   "results button, to the result scene)")
+        ->check(CLI::IsMember({"dialog", "resultScene"}));
+}
+
 /// Checks the player's vehicle against the showroom the assets hold; the exit code when the match
 /// cannot go ahead (2: the vehicle is not in the showroom).
 std::optional<int> CheckVehicle(const SimOptions& o) {
+    if (o.careerLevel > 0) {
+        if (o.vehicle < kCareerVehicles) return std::nullopt;
+        Log::Line("wreckfield: --vehicle " + std::to_string(o.vehicle) +
+                  " is not in the garage, which holds " + std::to_string(kCareerVehicles) +
+                  " career vehicles (0 to " + std::to_string(kCareerVehicles - 1) + ")");
+        return 2;
+    }
     std::string error;
     const std::optional<int> length = Showroom::Length(o.assetsDir, &error);
     if (!length) {
@@ -119,8 +142,14 @@ void AddWindowOptions(CLI::App& cmd, PlayOptions& o) {
     cmd.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     cmd.add_flag("--touch-controls", o.touchControls,
                  "Show the on-screen controls without a touch screen");
+    cmd.add_flag("--autopilot", o.autopilot,
+                 "The player's car drives itself as in sim (and fires, in a career level)");
     cmd.add_option("--screenshot-at", o.screenshots,
                    "Game second and PNG file of a screenshot (may repeat)")
+        ->type_size(2)
+        ->allow_extra_args(false);
+    cmd.add_option("--screenshot-real-at", o.realScreenshots,
+                   "Second of the unscaled clock and PNG file of a screenshot (may repeat)")
         ->type_size(2)
         ->allow_extra_args(false);
     cmd.add_option("--quit-at", o.quitAt, "End at this game second")->check(CLI::NonNegativeNumber);
@@ -187,6 +216,7 @@ int RunCommandLine(int argc, char** argv) {
     SimOptions sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run a match headless, every car computer-driven");
     AddMatchOptions(*simCmd, sim);
+    AddCareerOptions(*simCmd, sim);
     simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
     simCmd->add_option("--stats", sim.statsPath,
                        "Write what the follow camera showed as JSON at the end");
@@ -194,6 +224,11 @@ int RunCommandLine(int argc, char** argv) {
     PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a match in a window");
     AddMatchOptions(*playCmd, play.match);
+    playCmd
+        ->add_option("--career", play.match.careerLevel,
+                     "Play this career level (1 to 10) instead of a battle; --vehicle then names "
+                     "the garage's car (0 to 9, default 0)")
+        ->transform(Decimal(1, CareerLevel::kLevels));
     AddWindowOptions(*playCmd, play);
 
     SimOptions inventory;
@@ -216,8 +251,19 @@ int RunCommandLine(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (simCmd->parsed()) return RunSim(sim, argv[0]);
-    if (playCmd->parsed()) return RunPlay(play, argv[0]);
+    if (simCmd->parsed()) {
+        // A level is driven in the garage's car: the battle showroom's default means nothing there.
+        if (sim.careerLevel > 0 && simCmd->count("--vehicle") == 0) sim.vehicle = 0;
+        if (sim.careerLevel == 0 && simCmd->count("--career-end") > 0) {
+            Log::Line("wreckfield: --career-end is for a career level (--career 1 to 10)");
+            return 2;
+        }
+        return RunSim(sim, argv[0]);
+    }
+    if (playCmd->parsed()) {
+        if (play.match.careerLevel > 0 && playCmd->count("--vehicle") == 0) play.match.vehicle = 0;
+        return RunPlay(play, argv[0]);
+    }
     if (inventoryCmd->parsed()) return RunInventory(inventoryScene, inventory, argv[0]);
     // No subcommand: the game in a window where there is a display, else a headless match.
     if (WindowRunner::DisplayPresent()) return RunPlay(menu, argv[0]);

@@ -1,12 +1,15 @@
 #include "app/MatchLaunch.h"
 
 #include "app/GameSetup.h"
+#include "career/VehicleSelection.h"
 #include "combat/PlayerAutopilot.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
+#include "platform/store/SavedStore.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
+#include "state/SavedKeys.h"
 
 namespace wf {
 
@@ -25,6 +28,11 @@ void MatchLaunch::ApplyMatchSetup() const {
     setup.totalPlayers = match_.cars;
     setup.matchTime = match_.time;
     setup.playerCarIndex = match_.vehicle;
+    if (match_.careerLevel > 0) {
+        // As level selection's play leaves it, with the garage's car on show.
+        setup.career = true;
+        VehicleSelection::activeObjectIdx = match_.vehicle;
+    }
 }
 
 std::unique_ptr<Engine> MatchLaunch::Prepare(std::string* error) const {
@@ -33,13 +41,18 @@ std::unique_ptr<Engine> MatchLaunch::Prepare(std::string* error) const {
     PrepareEngine(*engine);
     engine->Services().Get<Random>().Seed(match_.seed);
     if (!memoryStore_) InstallSavedStore(*engine, match_.savePath);
+    // Level selection saves the picked level (0..9) for the level scene to build.
+    if (match_.careerLevel > 0 && !firstScene_)
+        engine->Services().Get<SavedStore>().SetInt(keys::kLevel, match_.careerLevel - 1);
     if (autopilot_) {
-        engine->Services().Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
-            if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
-        });
+        engine->Services().Get<PlayerVehicle>().SetOnRegistered(&GiveAutopilot);
     }
     if (!engine->Scenes().Read(match_.assetsDir, error)) return nullptr;
     return engine;
+}
+
+void MatchLaunch::GiveAutopilot(SceneObject& car) {
+    if (!car.Get<PlayerAutopilot>()) car.Add<PlayerAutopilot>();
 }
 
 bool MatchLaunch::OpenMatch(Engine& engine, std::string* error) {

@@ -8,11 +8,13 @@
 namespace wf {
 
 class Engine;
+class SceneObject;
 
 /// The one way into a run, for the window, the headless runner and the benchmarks: a fresh match
 /// setup, an engine built and prepared with its random numbers seeded and its saved store
 /// installed, the scene list read, then the start opened. The start is "GamePlay" with the
-/// match options written into the setup, as the menus would leave things before loading it; or,
+/// match options written into the setup, as the menus would leave things before loading it (for
+/// a career level also its saved "Level" and the garage's car, as level selection leaves them); or,
 /// for a run that begins as the game does, the first scene of the list with the setup as a run
 /// starts it.
 class MatchLaunch {
@@ -41,6 +43,9 @@ class MatchLaunch {
     /// Everything short of opening the match, so a runner can add its own hooks first. nullptr
     /// with a message in *error when the scene list cannot be read.
     std::unique_ptr<Engine> Prepare(std::string* error) const;
+    /// Lets `car` drive itself; what WithAutopilot does to every car the player is given, for a
+    /// runner that listens for those cars itself.
+    static void GiveAutopilot(SceneObject& car);
     /// Opens "GamePlay" in an engine from Prepare; false with the loader's message.
     static bool OpenMatch(Engine& engine, std::string* error);
     /// Opens the first scene of the list in an engine from Prepare; false with a message.

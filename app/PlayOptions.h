@@ -22,8 +22,12 @@ struct PlayOptions {
     bool fullscreen = false;
     /// On-screen controls even without a touch screen (they work with the mouse).
     bool touchControls = false;
+    /// The player's car drives itself as in `sim` (and fires, in a career level).
+    bool autopilot = false;
     /// Game-time second and PNG path of each screenshot.
     std::vector<std::pair<double, std::string>> screenshots;
+    /// The same on the unscaled clock, which runs on behind a dialog that stops the game.
+    std::vector<std::pair<double, std::string>> realScreenshots;
     /// Game-time second at which the run ends; none: when the window is closed.
     std::optional<double> quitAt;
     std::string dumpUiPath;  ///< the interface tree as JSON, written at the end

@@ -23,6 +23,12 @@ struct SimOptions {
     /// The player's vehicle index in the showroom list.
     int vehicle = CustomGameManager{}.playerCarIndex;
     std::uint64_t seed = 1;
+    /// A career level as the player sees it, 1 to 10, played instead of a battle; 0 for a battle.
+    /// `vehicle` then names the garage's car (0 to 9), which must be owned to be driven.
+    int careerLevel = 0;
+    /// How a career level is left: "dialog" (the outcome dialog) or "resultScene" (the results
+    /// button, as soon as the level is over, to the result scene "GameOver").
+    std::string careerEnd = "dialog";
     std::string savePath;  ///< empty: the user's own saved store
     bool json = false;
     std::string assetsDir;

@@ -12,14 +12,20 @@
 #include "app/StuckWatch.h"
 #include "battle/MatchEndDialog.h"
 #include "battle/TeamMatchManager.h"
+#include "career/CareerDialog.h"
+#include "career/GameManager.h"
+#include "career/VehicleSelection.h"
 #include "combat/CarSpawner.h"
+#include "combat/Explosions.h"
 #include "combat/ModeManager.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/store/SavedStore.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
 #include "state/MatchStats.h"
@@ -181,6 +187,129 @@ void SimRunner::Report(Engine& engine, double wallSeconds, long long takeDownsBe
                           {"gameSeconds", wallSeconds - physicsSeconds}};
 }
 
+bool SimRunner::TakeDialog(Engine&, CareerRun& run) {
+    const GameManager* level = GameManager::instance.Get();
+    if (!level) return false;
+    const std::pair<const Ref<SceneObject>*, const char*> dialogs[] = {
+        {&level->levelCompletedDialog, "LevelComplete"},
+        {&level->levelFailedDialog, "LevelFailed"}};
+    for (const auto& [object, outcome] : dialogs) {
+        const CareerDialog* dialog = *object ? (*object)->Get<CareerDialog>() : nullptr;
+        if (!dialog || !dialog->IsShown()) continue;
+        run.outcome = outcome;
+        run.destroyed = dialog->ShownDestroyedCars();
+        run.checkPoints = dialog->ShownCheckPoints();
+        run.reward = dialog->PaidReward();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+/// Presses the level's results button once the level is over and the button is up; true once
+/// it has been pressed.
+bool PressResults() {
+    const GameManager* level = GameManager::instance.Get();
+    if (!level || !level->Ended() || !level->resultButton) return false;
+    Button* button = level->resultButton->Get<Button>();
+    return button && level->resultButton->ActiveInHierarchy() && button->Press();
+}
+
+/// The result scene's verdict, from what the level's interface saved.
+const char* ResultOutcome(const SavedStore& store) {
+    const std::string saved = store.GetText(keys::kGameOver);
+    if (saved == "LevelComplete") return "LevelComplete";
+    if (saved == "Crash") return "LevelFailed";
+    return nullptr;
+}
+
+}  // namespace
+
+void SimRunner::RunCareerFrames(Engine& engine, CareerRun& run) {
+    const bool viaResultScene = options_.careerEnd == "resultScene";
+    const long long guard = StallGuardFrames(run.matchTime);
+    bool pressed = false;
+    bool inResult = false;
+    for (long long frame = 0; frame < guard; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Frame(kFrame);
+        wallSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The weapon goes with the player's car: its counts are kept while it is there.
+        if (const Explosions* weapon = Explosions::exp_ins.Get()) {
+            run.shots = weapon->Shots();
+            run.hits = weapon->Hits();
+        }
+        if (!viaResultScene) {
+            if (TakeDialog(engine, run)) return;
+            continue;
+        }
+        // The result scene shows its verdict and pays in its first frame after opening.
+        if (inResult) {
+            const SavedStore& store = engine.Services().Get<SavedStore>();
+            run.outcome = ResultOutcome(store);
+            const CustomGameManager& setup = CustomGameManager::Instance();
+            run.destroyed = setup.destroyedCars;
+            run.checkPoints = setup.checkPoints;
+            run.reward =
+                run.outcome == std::string("LevelComplete") ? store.GetInt(keys::kEarning) : 0;
+            return;
+        }
+        inResult = pressed && engine.ActiveScene()->Name() == "GameOver";
+        if (!pressed) pressed = PressResults();
+    }
+    failure_ = "the level did not end: no way out was taken after " + std::to_string(guard) +
+               " frames of a " + Shortest(run.matchTime) + " s level";
+}
+
+bool SimRunner::RunCareer(Engine& engine) {
+    const GameManager* level = GameManager::instance.Get();
+    const Mission* row = level ? level->Row() : nullptr;
+    if (!row) return false;
+    SavedStore& store = engine.Services().Get<SavedStore>();
+    CareerRun run;
+    run.vehicle = VehicleSelection::CareerVehicle(store);
+    if (run.vehicle != options_.vehicle)
+        Log::Warning("career vehicle " + std::to_string(options_.vehicle) +
+                     " is not owned in this save; the level is driven in vehicle " +
+                     std::to_string(run.vehicle));
+    run.enemies = row->Enemy;
+    run.chasepoints = row->chasepoint;
+    run.matchTime = row->matchtime;
+    const long long cashBefore = store.GetInt(keys::kTotalEarning);
+    const int unlockedBefore = store.GetInt(keys::kUnlockedLevel);
+    RunCareerFrames(engine, run);
+    ReportCareer(engine, run, cashBefore, unlockedBefore);
+    return true;
+}
+
+void SimRunner::ReportCareer(Engine& engine, const CareerRun& run, long long cashBefore,
+                             int unlockedBefore) {
+    const SavedStore& store = engine.Services().Get<SavedStore>();
+    summary_ = nlohmann::json::object();
+    summary_["career"] = {{"level", options_.careerLevel},
+                          {"vehicle", run.vehicle},
+                          {"enemies", run.enemies},
+                          {"chasepoints", run.chasepoints},
+                          {"matchTime", run.matchTime}};
+    summary_["outcome"] = run.outcome ? nlohmann::json(run.outcome) : nlohmann::json(nullptr);
+    summary_["endedBy"] = options_.careerEnd;
+    summary_["destroyed"] = run.destroyed;
+    summary_["checkPoints"] = run.checkPoints;
+    summary_["shots"] = run.shots;
+    summary_["hits"] = run.hits;
+    summary_["reward"] = run.reward;
+    summary_["cashBefore"] = cashBefore;
+    summary_["cashAfter"] = store.GetInt(keys::kTotalEarning);
+    summary_["unlockedBefore"] = unlockedBefore;
+    summary_["unlockedAfter"] = store.GetInt(keys::kUnlockedLevel);
+    summary_["seed"] = options_.seed;
+    summary_["steps"] = engine.PhysicsSteps();
+    summary_["simSeconds"] = engine.Clock().Time();
+    summary_["timing"] = {{"wallSeconds", wallSeconds_}};
+}
+
 bool SimRunner::Run(std::string* error) {
     const std::unique_ptr<Engine> launched = MatchLaunch(options_).WithAutopilot().Prepare(error);
     if (!launched) return false;
@@ -194,6 +323,14 @@ bool SimRunner::Run(std::string* error) {
     // chasing the player's car would only cast rays for no one. It never moves the match.
     if (SceneObject* camera = engine.ActiveScene()->FindWithTag("FollowCamera"))
         camera->SetActive(!options_.statsPath.empty());
+    if (options_.careerLevel > 0) {
+        // The level is built when the spawner first runs, in the first frame.
+        engine.Frame(kFrame);
+        if (RunCareer(engine)) return true;
+        *error = "career level " + std::to_string(options_.careerLevel) +
+                 " has no runtime or no mission row in this level scene";
+        return false;
+    }
     const double wall = RunFrames(engine);
     Report(engine, wall, takeDownsBefore, cashBefore);
     return WriteStats(error);

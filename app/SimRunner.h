@@ -22,6 +22,28 @@ class SimRunner {
     const std::string& Failure() const { return failure_; }
 
   private:
+    /// A career level's run: what the level asked and how it ended.
+    struct CareerRun {
+        int vehicle = 0;
+        int enemies = 0;
+        int chasepoints = 0;
+        float matchTime = 0.0f;
+        const char* outcome = nullptr;  ///< "LevelComplete" or "LevelFailed"; nullptr: no end
+        int destroyed = 0;
+        int checkPoints = 0;
+        int shots = 0;
+        int hits = 0;
+        long long reward = 0;
+    };
+
+    bool RunCareer(Engine& engine);
+    /// Plays the level until the way out that the options name has been taken.
+    void RunCareerFrames(Engine& engine, CareerRun& run);
+    /// The level's end as the dialog saw it, once a dialog has opened; false before.
+    static bool TakeDialog(Engine& engine, CareerRun& run);
+    void ReportCareer(Engine& engine, const CareerRun& run, long long cashBefore,
+                      int unlockedBefore);
+
     /// Runs to the end of the match, or until the stall guard gives up on it (Failure() says
     /// so); returns the wall seconds spent in the engine's frames.
     double RunFrames(Engine& engine);
@@ -34,6 +56,7 @@ class SimRunner {
     SimOptions options_;
     nlohmann::json summary_;
     double longestStuck_ = 0.0;
+    double wallSeconds_ = 0.0;
     int carsSpawned_ = 0;  ///< counted as --cars counts them, once the match has started
     std::string failure_;
     CameraWatch camera_;

@@ -95,6 +95,7 @@ struct WindowRunner::Session {
     bool running = true;
     double lastSeconds = 0.0;
     std::vector<bool> shotTaken;
+    std::vector<bool> realShotTaken;
     // What the stats file reports.
     long long frames = 0;
     double startedAt = 0.0;
@@ -173,14 +174,21 @@ struct WindowRunner::Session {
     }
 
     void TakeScreenshots(const PlayOptions& options) {
-        const double now = engine->Clock().Time();
-        for (std::size_t i = 0; i < options.screenshots.size(); ++i) {
-            const auto& [at, file] = options.screenshots[i];
-            if (shotTaken[i] || now < at) continue;
-            shotTaken[i] = true;
+        TakeDue(options.screenshots, shotTaken, engine->Clock().Time());
+        TakeDue(options.realScreenshots, realShotTaken, engine->Clock().RealTime());
+    }
+
+    /// The screenshots of `list` whose second has come on a clock that reads `now`.
+    void TakeDue(const std::vector<std::pair<double, std::string>>& list, std::vector<bool>& taken,
+                 double now) {
+        taken.resize(list.size(), false);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& [at, file] = list[i];
+            if (taken[i] || now < at) continue;
+            taken[i] = true;
             nlohmann::json shot = FrameFigures(picture.Stats(), renderer->LastStats());
             shot["file"] = file;
-            shot["gameSeconds"] = now;
+            shot["gameSeconds"] = engine->Clock().Time();
             shot["written"] = renderer->SaveScreenshot(file);
             screenshots.push_back(std::move(shot));
         }
@@ -284,6 +292,7 @@ bool WindowRunner::OpenWindow(std::string* error) {
 MatchLaunch WindowRunner::Launch() const {
     MatchLaunch launch(options_.match);
     if (options_.atFirstScene) launch.AtFirstScene();
+    if (options_.autopilot) launch.WithAutopilot();
     return launch;
 }
 
@@ -304,9 +313,12 @@ bool WindowRunner::OpenGame(std::string* error) {
     services.Get<ScreenSettings>().mobileControls =
         options_.touchControls || s.window->HasTouch() || ScreenSettings::IsHandheld();
     services.Get<ScreenSettings>().dpi = s.window->Dpi();
-    services.Get<PlayerVehicle>().SetOnRegistered([](SceneObject& car) {
-        if (!car.Get<EngineHum>()) car.Add<EngineHum>();
-    });
+    // One listener only: the window's own replaces the launch's, so it gives the autopilot too.
+    services.Get<PlayerVehicle>().SetOnRegistered(
+        [autopilot = options_.autopilot](SceneObject& car) {
+            if (!car.Get<EngineHum>()) car.Add<EngineHum>();
+            if (autopilot) MatchLaunch::GiveAutopilot(car);
+        });
     return launch.OpenStart(engine, error);
 }
 

@@ -58,7 +58,9 @@ void CareerDialog::OnShown() {
     SetTimeScale(0.0f);
 }
 
-void CareerDialog::ShowCounts(int checkPoints, int destroyedCars) const {
+void CareerDialog::ShowCounts(int checkPoints, int destroyedCars) {
+    shownCheckPoints_ = checkPoints;
+    shownDestroyedCars_ = destroyedCars;
     Write(checkPointsText, "CHECKPOINTS : " + std::to_string(checkPoints));
     Write(destroyedCarsText, "DESTROYED CARS : " + std::to_string(destroyedCars));
 }

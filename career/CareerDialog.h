@@ -34,6 +34,9 @@ class CareerDialog : public Component {
 
     /// Cash actually added at the last opening (what the saved total took of the reward).
     long long PaidReward() const { return paid_; }
+    /// The counts shown at the last opening, before the dialog reset them.
+    int ShownCheckPoints() const { return shownCheckPoints_; }
+    int ShownDestroyedCars() const { return shownDestroyedCars_; }
 
   protected:
     template <typename T>
@@ -53,11 +56,13 @@ class CareerDialog : public Component {
     SavedStore& Store() const;
 
   private:
-    void ShowCounts(int checkPoints, int destroyedCars) const;
+    void ShowCounts(int checkPoints, int destroyedCars);
     void Pay(int checkPoints, int destroyedCars);
     void LeaveWithCover(const char* operation);
 
     long long paid_ = 0;
+    int shownCheckPoints_ = 0;
+    int shownDestroyedCars_ = 0;
 };
 
 template <typename T>

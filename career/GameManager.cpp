@@ -3,11 +3,14 @@
 #include <string>
 
 #include "battle/Countdown.h"
+#include "career/CareerLevel.h"
+#include "career/LevelCheckpoint.h"
 #include "career/UIManager.h"
 #include "combat/Explosions.h"
 #include "combat/HealthPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/SavedStore.h"
@@ -21,8 +24,6 @@ Ref<GameManager> GameManager::instance;
 
 namespace {
 
-constexpr int kFirstLevel = 0;
-constexpr int kLastLevel = 9;
 constexpr float kDialogDelay = 1.0f;
 
 void Show(const Ref<SceneObject>& object, const char* field, const SceneObject& owner) {
@@ -50,15 +51,20 @@ void GameManager::OnCreated() {
     setup.destroyedCars = 0;
     setup.checkPoints = 0;
     CreateAICAR();
+    MarkCapturePoint();
+}
+
+void GameManager::MarkCapturePoint() {
+    SceneObject* point = capturePoint.Get();
+    if (!point) {
+        Log::Line(Owner().Path() + ": capturePoint is not set; no checkpoint can be passed");
+        return;
+    }
+    if (!point->Get<LevelCheckpoint>()) point->Add<LevelCheckpoint>();
 }
 
 void GameManager::ReadLevel() {
-    const int saved = GetScene().Services().Get<SavedStore>().GetInt(keys::kLevel, 0);
-    level = saved < kFirstLevel ? kFirstLevel : (saved > kLastLevel ? kLastLevel : saved);
-    if (level != saved)
-        Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(saved) +
-                  " is outside 0.." + std::to_string(kLastLevel) + "; level " +
-                  std::to_string(level) + " is played");
+    level = CareerLevel::Saved(GetScene().Services().Get<SavedStore>(), Owner().Path());
 }
 
 void GameManager::OnFirstRun() {
@@ -83,7 +89,9 @@ void GameManager::CreateAICAR() {
     } else {
         for (int j = 0; j < row->Enemy; ++j) SpawnEnemy(j);
     }
-    CustomGameManager::Instance().matchTime = row->matchtime;
+    CustomGameManager& setup = CustomGameManager::Instance();
+    setup.matchTime = row->matchtime;
+    if (row->reward > 0) setup.missionReward = row->reward;
     RestartClock();
 }
 
@@ -110,6 +118,12 @@ void GameManager::SpawnEnemy(int j) {
     // Every car calls itself "Player" when it is made, and a "Player" car's destruction is not
     // counted: the level's enemies must say what they are for the mission to see them go.
     car.tag = tags::kEnemyCars;
+    const int health = Row()->enemyHealth;
+    if (health <= 0) return;
+    if (HealthPlayer* rival = car.Get<HealthPlayer>()) {
+        rival->StartingHealth = health;
+        rival->CurrentHealth = health;
+    }
 }
 
 void GameManager::RestartClock() const {
@@ -120,11 +134,32 @@ void GameManager::RestartClock() const {
 }
 
 void GameManager::OnFrame() {
+    ReadFireInput();
+    ShowResultButton();
     if (ended_) return;
     WatchEnemies();
     if (!ended_) WatchCheckpoints();
     if (!ended_) WatchPlayer();
     if (!ended_) WatchClock();
+}
+
+void GameManager::ReadFireInput() {
+    // Fire on F or the left Control key, or the pad's X; the on-screen button calls shot itself.
+    const InputState* input = GetScene().Services().Find<InputState>();
+    if (!input) return;
+    const bool pressed = input->Pressed(Key::F) || input->Pressed(Key::LeftControl) ||
+                         input->pad.pressed[static_cast<std::size_t>(PadButton::X)];
+    if (pressed) shot();
+}
+
+void GameManager::ShowResultButton() const {
+    SceneObject* button = resultButton.Get();
+    if (!button) return;
+    const UIManager* ui = UIManager::instance.Get();
+    const auto open = [](const Ref<SceneObject>& dialog) { return dialog && dialog->ActiveSelf(); };
+    const bool shown = ui && (ui->gameOver || ui->endPosition) && !open(levelCompletedDialog) &&
+                       !open(levelFailedDialog);
+    if (button->ActiveSelf() != shown) button->SetActive(shown);
 }
 
 void GameManager::WatchEnemies() {
@@ -218,6 +253,8 @@ void GameManager::Describe(ComponentInfoBuilder<GameManager>& d) {
     d.Field("missiondata", &GameManager::missiondata);
     d.Field("kill", &GameManager::kill);
     d.Field("level", &GameManager::level);
+    d.Field("capturePoint", &GameManager::capturePoint);
+    d.Field("resultButton", &GameManager::resultButton);
     d.Operation("CreateAICAR", &GameManager::CreateAICAR);
     d.Operation("checkMission", &GameManager::checkMission);
     d.Operation("EnableCompleteDialog", &GameManager::EnableCompleteDialog);

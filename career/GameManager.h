@@ -28,6 +28,12 @@ class GameManager : public Component {
     std::vector<Mission> missiondata;  ///< indexed by level number 0..9
     int kill = 0;                      ///< kills reported through KillEnemy
     int level = 0;                     ///< the saved "Level", checked against the ten rows
+    /// The arena's capture point; the level puts a LevelCheckpoint on it, so that driving in
+    /// passes a checkpoint while the point moves on as it does in Capture The Flag.
+    Ref<SceneObject> capturePoint;
+    /// Bound to the interface's GameCalculation: shown while the interface holds an end or a
+    /// lost flag and no outcome dialog is open, it takes the level to the result scene.
+    Ref<SceneObject> resultButton;
 
     /// Spawns the level's enemies at the spawn points and sets the match clock's time.
     void CreateAICAR();
@@ -61,6 +67,9 @@ class GameManager : public Component {
 
   private:
     void ReadLevel();
+    void MarkCapturePoint();
+    void ReadFireInput();
+    void ShowResultButton() const;
     void SpawnEnemy(int j);
     void RestartClock() const;
     void WatchEnemies();

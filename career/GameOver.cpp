@@ -1,6 +1,7 @@
 #include "career/GameOver.h"
 
 #include "career/BubbleFast.h"
+#include "career/CareerLevel.h"
 #include "career/LevelCompleteDialog.h"
 #include "menus/Typing.h"
 #include "platform/core/Log.h"
@@ -21,7 +22,6 @@ namespace wf {
 
 namespace {
 
-constexpr int kLevels = 10;
 constexpr float kTypingStart = 1.0f;
 
 void Show(const Ref<SceneObject>& object) {
@@ -71,7 +71,8 @@ void GameOver::ShowWon() {
     SavedStore& store = GetScene().Services().Get<SavedStore>();
     LevelCompleteDialog::UnlockNextLevel(store);
     Show(levelComplete);
-    const bool more = store.GetInt(keys::kLevel, 0) < kLevels;
+    // The tenth level has no next one: Next there would build a level that does not exist.
+    const bool more = CareerLevel::HasNext(CareerLevel::Saved(store, Owner().Path()));
     Pulse(nextButton, more);
     if (SceneObject* next = nextButton.Get())
         if (Button* button = next->Get<Button>()) button->interactable = more;
@@ -115,7 +116,9 @@ void GameOver::Leave(const char* sceneName, bool behindCover) const {
 }
 
 void GameOver::NextBtnFun() {
-    AddToSaved(GetScene().Services().Get<SavedStore>(), keys::kLevel, 1);
+    SavedStore& store = GetScene().Services().Get<SavedStore>();
+    const int level = CareerLevel::Saved(store, Owner().Path());
+    store.SetInt(keys::kLevel, CareerLevel::Clamp(level + 1));
     Leave("GamePlay", false);
 }
 

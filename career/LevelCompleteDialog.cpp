@@ -1,5 +1,7 @@
 #include "career/LevelCompleteDialog.h"
 
+#include "career/CareerLevel.h"
+
 #include "platform/services/Analytics.h"
 #include "platform/store/SavedStore.h"
 #include "state/Cash.h"
@@ -9,7 +11,9 @@
 namespace wf {
 
 void LevelCompleteDialog::UnlockNextLevel(SavedStore& store) {
-    if (store.GetInt(keys::kUnlockedLevel, 0) == store.GetInt(keys::kLevel, 0))
+    // The level compared is the one that was built: a damaged saved "Level" past the tenth can
+    // then never raise "UnlockedLevel" past the ten levels there are.
+    if (store.GetInt(keys::kUnlockedLevel, 0) == CareerLevel::Saved(store, "the unlock rule"))
         AddToSaved(store, keys::kUnlockedLevel, 1);
 }
 

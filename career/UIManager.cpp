@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "career/CareerLevel.h"
 #include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/scene/RequiredRef.h"
@@ -20,8 +21,6 @@ namespace wf {
 Ref<UIManager> UIManager::instance;
 
 namespace {
-
-constexpr int kLastLevel = 9;
 
 void Load(const Scene& scene, const std::string& sceneName) {
     if (Engine* engine = scene.Services().Find<Engine>()) engine->RequestLoad(sceneName);
@@ -43,13 +42,9 @@ void UIManager::OnFirstRun() {
 }
 
 void UIManager::ShowLevel() {
-    const int level = GetScene().Services().Get<SavedStore>().GetInt(keys::kLevel, 0);
-    if (level < 0 || level > kLastLevel)
-        Log::Line(Owner().Path() + ": saved \"Level\" " + std::to_string(level) +
-                  " is outside 0.." + std::to_string(kLastLevel) + "; shown as it is");
-    // 64 bits: a corrupt saved level of 2147483647 must not overflow on the way to the screen.
-    if (TextWidget* text = Required(lEVEL, *this, "lEVEL"))
-        text->text = std::to_string(static_cast<long long>(level) + 1);
+    // The level the runtime builds: a damaged save shows the level that is played, not its value.
+    const int level = CareerLevel::Saved(GetScene().Services().Get<SavedStore>(), Owner().Path());
+    if (TextWidget* text = Required(lEVEL, *this, "lEVEL")) text->text = std::to_string(level + 1);
 }
 
 void UIManager::SetTimeScale(float scale) {

@@ -53,6 +53,17 @@ void VehicleSelection::OnFirstRun() {
     if (wf::SoundSource* sounds = SoundSource.Get()) sounds->SetVolume(kButtonVolume);
     if (wf::SoundSource* music = MUSIC.Get()) music->SetVolume(kMusicVolume);
     isLocked = false;
+    ShowKeptVehicle();
+}
+
+void VehicleSelection::ShowKeptVehicle() {
+    // The vehicle on show outlives the scene and the browse position does not: a garage opened
+    // again shows the kept vehicle and browses on from it, so that the car on the spot, its lock,
+    // its price and Play all speak of one vehicle.
+    if (VehicleCount() == 0) return;
+    activeObjectIdx = std::clamp(activeObjectIdx, 0, VehicleCount() - 1);
+    vehicleindex = activeObjectIdx;
+    ShowVehicle();
 }
 
 void VehicleSelection::OnFrame() {

@@ -50,7 +50,7 @@ class VehicleSelection : public Component {
     /// The vehicle on show; class-wide, so it outlives the scene within a run. Play leaves the
     /// garage only with an owned one, so it is also the career vehicle the level is driven in.
     static int activeObjectIdx;
-    int vehicleindex = 0;  ///< browse position, 0 again with every new garage
+    int vehicleindex = 0;  ///< browse position; a new garage starts it at activeObjectIdx
 
     /// Whether career vehicle `k` is owned: k in 0..9 and its saved key reads 1.
     static bool Owned(const SavedStore& store, int k);
@@ -85,6 +85,7 @@ class VehicleSelection : public Component {
     int VehicleCount() const;
     /// Hides every display object, shows `activeObjectIdx`'s, and shows its price.
     void ShowVehicle();
+    void ShowKeptVehicle();
     void ShowPrice();
     bool Buy(int k);
     void ShowNotEnoughCash();

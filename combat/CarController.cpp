@@ -80,7 +80,11 @@ void CarController::OnContact(const Contact& contact) {
     if (!useDamage || !contact.other || !TakesLayer(contact.other->layer)) return;
     ShowSparks(contact.points.front().point);
     const Impact impact = ImpactOf(contact, Owner().placement.Up());
-    if (DamagesAcross(CustomGameManager::Instance().battleMode, Owner().tag, contact.other->tag)) {
+    // A career level is no battle, whatever mode the last battle left in the setup: its enemies
+    // fall to the weapon, and only the computer drivers' own rams (AICarController) still hurt.
+    const CustomGameManager& setup = CustomGameManager::Instance();
+    const std::string mode = setup.career ? std::string() : setup.battleMode;
+    if (DamagesAcross(mode, Owner().tag, contact.other->tag)) {
         CalculateDamage(impact.velocity, impact.cosine, contact);
     }
     PlayCrash(glm::length(contact.relativeVelocity));

@@ -44,6 +44,7 @@ void Explosions::Fire() {
         Log::Line(Owner().Path() + ": no muzzle; the shot is not fired");
         return;
     }
+    ++shots_;
     const Vec3 origin = muzzle->placement.Position();
     const Vec3 forward = muzzle->placement.Forward();
     const PhysicsScene* physics = PhysicsScene::Of(GetScene());
@@ -71,7 +72,7 @@ void Explosions::FlashMuzzle() const {
         if (EffectEmitter* effect = flash->Get<EffectEmitter>()) effect->Play();
 }
 
-void Explosions::Impact(const SceneRayHit& hit) const {
+void Explosions::Impact(const SceneRayHit& hit) {
     if (const SceneObject* effect = Bullet.Get()) {
         SceneObject& spark =
             GetScene().Clone(*effect, hit.point, EffectEmitter::Facing(hit.normal));
@@ -80,8 +81,10 @@ void Explosions::Impact(const SceneRayHit& hit) const {
     SceneObject* target = hit.body ? hit.body : hit.collider;
     if (!target) return;
     Log::Line(target->name);
-    if (HealthPlayer* health = target->Get<HealthPlayer>())
+    if (HealthPlayer* health = target->Get<HealthPlayer>()) {
+        ++hits_;
         health->ApplyDamagPlayer(Damage, kPlayerAttackerName);
+    }
     if (hit.body) {
         if (PhysicalBody* body = hit.body->Get<PhysicalBody>()) {
             body->AddForce(-hit.normal * impactForce);

@@ -35,6 +35,10 @@ class Explosions : public Component {
     /// Hides the laser; the delayed call 0.1 s (game time) after each shot.
     void DestroyLaser();
 
+    /// Shots fired by this weapon, and of them those that hit a car (one with HealthPlayer).
+    int Shots() const { return shots_; }
+    int Hits() const { return hits_; }
+
     static void Describe(ComponentInfoBuilder<Explosions>& d);
 
   protected:
@@ -43,7 +47,10 @@ class Explosions : public Component {
   private:
     void ShowLaser(const Vec3& from, const Vec3& to) const;
     void FlashMuzzle() const;
-    void Impact(const SceneRayHit& hit) const;
+    void Impact(const SceneRayHit& hit);
+
+    int shots_ = 0;
+    int hits_ = 0;
 };
 
 }  // namespace wf

@@ -10,7 +10,7 @@ PACKAGES=(
   libtinygltf-dev libmeshoptimizer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
-  time clang libclang-rt-dev
+  time clang libclang-rt-dev jq
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/SqliteStore.h"
 #include "tests/support/PlayRun.h"
 
 namespace {
@@ -366,6 +367,62 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
     EXPECT_EQ(widgets["/MonsterSelection/TopBar/Cash/Amount"]["text"],
               std::to_string(afterPurchase + reward))
         << "the cash left after the purchase and the match's reward";
+}
+
+TEST_F(PlayEndToEndTest, TheCareerRoadBuysACarWinsTheFirstLevelAndOpensTheSecond) {
+    const fs::path save = dir_ / "save.db";
+    wf::SqliteStore::Open(save.string())->SetInt("TotalEarning", 500);
+    // Clicks by the unscaled clock are taken whenever they come, so they go first: the completed
+    // dialog's Next is tried every two seconds, and is there only once the level is won.
+    std::ostringstream lines;
+    for (int second = 30; second <= 160; second += 2)
+        lines << R"({"realAt": )" << second << R"(, "click": {"bound": "Next", "text": "NEXT"}})"
+              << "\n";
+    lines
+        << R"({"scene": "MainMenu", "after": 1.5, "click": {"bound": "EnableMenu", "text": "BATTLE"}}
+{"scene": "MainMenu", "after": 3, "click": {"bound": "EnableMenu", "text": "CAREER"}}
+{"scene": "MainMenu", "after": 4.5, "click": {"bound": "SANDSTORM"}}
+{"scene": "vehicleSelection", "after": 1.5, "click": {"bound": "NextVehicle"}}
+{"scene": "vehicleSelection", "after": 2.5, "click": {"bound": "ShowDialogs"}}
+{"scene": "vehicleSelection", "after": 3.5, "click": {"bound": "Play"}}
+{"scene": "LevelSelection", "after": 3, "click": {"bound": "LoadLevel", "text": "1"}}
+{"scene": "LevelSelection", "after": 3.5, "click": {"bound": "play"}}
+{"scene": "GamePlay", "after": 0.5, "up": "Up"}
+{"scene": "LevelSelection", "after": 3, "click": {"bound": "LoadLevel", "text": "2"}}
+)";
+    const fs::path script = dir_ / "career.jsonl";
+    std::ofstream(script) << lines.str();
+    const int code =
+        Run("--autopilot --assets " + std::string(WF_ASSETS_DIR) + " --save " + save.string() +
+            " --script " + script.string() + " --quit-at 125 --dump-ui " +
+            (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
+    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
+        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+
+    const json stats = json::parse(ReadText(dir_ / "stats.json"));
+    std::vector<std::string> scenes;
+    for (const json& scene : stats["scenes"]) scenes.push_back(scene["name"]);
+    const std::vector<std::string> road = {"MainMenu", "vehicleSelection", "LevelSelection",
+                                           "GamePlay", "LevelSelection"};
+    ASSERT_EQ(scenes, road) << log_;
+    EXPECT_TRUE(Logged("kill :2")) << "both enemies of level 1 fell";
+    EXPECT_TRUE(Logged("Analytics LevelCompleted: Success, Game_Complete"));
+
+    auto store = wf::SqliteStore::Open(save.string());
+    EXPECT_EQ(store->GetInt("Vehicle2"), 1) << "the Jackal was bought";
+    EXPECT_EQ(store->GetInt("UnlockedLevel"), 1);
+    EXPECT_GE(store->GetInt("TotalEarning"), 1000 + 2 * 200) << "level 1's reward was paid";
+
+    const json ui = json::parse(ReadText(dir_ / "ui.json"));
+    std::map<std::string, json> widgets;
+    for (const json& w : ui["widgets"]) widgets[w["path"]] = w;
+    const std::string second = "/LevelSelection/Levels/Slot2/Level2";
+    ASSERT_TRUE(widgets.contains(second));
+    EXPECT_TRUE(widgets[second]["interactable"].get<bool>()) << "level 2 is open";
+    EXPECT_FALSE(widgets[second + "/Lock"]["active"].get<bool>());
+    EXPECT_TRUE(widgets["/LevelSelection/Play"]["active"].get<bool>()) << "and it was picked";
+    EXPECT_FALSE(widgets["/LevelSelection/Levels/Slot3/Level3"]["interactable"].get<bool>());
 }
 
 }  // namespace

@@ -5,17 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "battle/CHECKPOINT.h"
 #include "career/GameManager.h"
+#include "career/LevelCheckpoint.h"
 #include "career/LevelSelection.h"
+#include "career/UIManager.h"
 #include "career/VehicleSelection.h"
 #include "career/bubbleEffect.h"
 #include "combat/CarSpawner.h"
 #include "combat/Explosions.h"
 #include "combat/HealthPlayer.h"
+#include "platform/input/InputState.h"
+#include "platform/input/PlayerControls.h"
+#include "platform/physics/Contact.h"
 #include "platform/scene/FieldText.h"
+#include "platform/scene/LifecycleDriver.h"
 #include "platform/store/SavedStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LineWidget.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRect.h"
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/EffectEmitter.h"
 #include "state/CustomGameManager.h"
@@ -242,6 +251,138 @@ TEST_F(ShippedCareerScenesTest, ALevelSpawnsItsRowsEnemiesAndTheGaragesCarWhoseW
         EXPECT_FALSE(weapon.laserLineNew->Owner().ActiveSelf());
     }
     EXPECT_EQ(health->CurrentHealth, before) << "the gun shoots its own car";
+}
+
+TEST_F(ShippedCareerScenesTest, DrivingIntoTheCapturePointPassesACheckpointAndMovesItOn) {
+    ASSERT_TRUE(OpenCareerLevel(0));
+    Run(0.2f);
+    SceneObject& point = At("/Arena/CapturePoint");
+    ASSERT_NE(point.Get<LevelCheckpoint>(), nullptr) << "the level marks the arena's point";
+    const CHECKPOINT* mover = point.Get<CHECKPOINT>();
+    ASSERT_NE(mover, nullptr);
+    SceneObject* car = Service<PlayerVehicle>().Current();
+    ASSERT_NE(car, nullptr);
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const auto& c : point.Components())
+            LifecycleDriver::DeliverTrigger(*c, TriggerContact{car, car});
+        Run(0.1f);
+        EXPECT_EQ(CustomGameManager::Instance().checkPoints, pass);
+        const SceneObject* place =
+            mover->spawnpoint[static_cast<std::size_t>(mover->spawncounter)].Get();
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(point.placement.Position(), place->placement.Position()) << "moved on";
+    }
+    EXPECT_FALSE(GameManager::instance->Ended()) << "level 1 asks for more checkpoints";
+
+    CustomGameManager::Instance().career = false;
+    CustomGameManager::Instance().battleMode = "CaptureTheFlag";
+    ASSERT_TRUE(OpenScene("GamePlay"));
+    Run(0.2f);
+    EXPECT_EQ(At("/Arena/CapturePoint").Get<LevelCheckpoint>(), nullptr) << "a battle has none";
+}
+
+TEST_F(ShippedCareerScenesTest, FKeyLeftControlAndThePadsXFireOnlyInALevel) {
+    InputState input;
+    engine_->Services().Borrow(input);
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        int shots;
+    };
+    const auto key = [&input](Key k) {
+        return [&input, k] { input.pressed[static_cast<std::size_t>(k)] = true; };
+    };
+    const std::vector<Case> cases = {
+        {"F", key(Key::F), 1},
+        {"left Control", key(Key::LeftControl), 1},
+        {"pad X", [&input] { input.pad.pressed[static_cast<std::size_t>(PadButton::X)] = true; },
+         1},
+        {"right Control", key(Key::RightControl), 0},
+        {"Space", key(Key::Space), 0},
+        {"pad A", [&input] { input.pad.pressed[static_cast<std::size_t>(PadButton::A)] = true; },
+         0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenCareerLevel(0));
+        Run(0.2f);
+        ASSERT_TRUE(Explosions::exp_ins);
+        c.press();
+        engine_->Frame(1.0f / 60.0f);
+        input.BeginFrame();
+        Run(0.1f);
+        EXPECT_EQ(Explosions::exp_ins->Shots(), c.shots) << c.name;
+    }
+    CustomGameManager::Instance().career = false;
+    ASSERT_TRUE(OpenScene("GamePlay"));
+    Run(0.2f);
+    key(Key::F)();
+    engine_->Frame(1.0f / 60.0f);
+    EXPECT_FALSE(At("/Career").ActiveInHierarchy());
+    EXPECT_FALSE(GameManager::instance && GameManager::instance->IsShown()) << "no gun in a battle";
+}
+
+TEST_F(ShippedCareerScenesTest, TheFireButtonIsClearOfEveryControlSchemesControls) {
+    ASSERT_TRUE(OpenCareerLevel(0));
+    Run(0.1f);
+    const UiLayout layout({1280.0f, 720.0f});
+    const UiRect* fire = At("/Career/FireButton").Get<UiRect>();
+    ASSERT_NE(fire, nullptr);
+    const UiBox button = layout.BoxOf(*fire);
+    const auto overlaps = [](const UiBox& a, const UiBox& b) {
+        return a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x &&
+               a.min.y < b.min.y + b.size.y && b.min.y < a.min.y + a.size.y;
+    };
+    const UiBox screen = layout.Screen();
+    EXPECT_TRUE(screen.Contains(button.min) && screen.Contains(button.min + button.size));
+    const PlayerControls* controls = At("/Controls").Get<PlayerControls>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->schemes.size(), static_cast<std::size_t>(PlayerControls::kSchemeCount));
+    // Every control a scheme can show: its own widgets and the pedals that go with it.
+    std::vector<const SceneObject*> holders;
+    for (const auto& scheme : controls->schemes) holders.push_back(scheme.Get());
+    holders.push_back(controls->pedals.Get());
+    int checked = 0;
+    for (const SceneObject* holder : holders) {
+        ASSERT_NE(holder, nullptr);
+        std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+            if (const UiRect* rect = o.Get<UiRect>(); rect && &o != holder) {
+                ++checked;
+                EXPECT_FALSE(overlaps(button, layout.BoxOf(*rect))) << o.Path();
+            }
+            for (const SceneObject* child : o.Children()) visit(*child);
+        };
+        visit(*holder);
+    }
+    EXPECT_GE(checked, 6);
+}
+
+TEST_F(ShippedCareerScenesTest, AfterTheFirstKillTheResultsButtonLeadsToTheResultScene) {
+    ASSERT_TRUE(OpenCareerLevel(0));
+    Run(0.2f);
+    SceneObject& results = At("/Career/ResultButton");
+    EXPECT_FALSE(results.ActiveSelf()) << "nothing to report yet";
+    SceneObject* enemy = GetScene().FindWithTag("EnemyCars");
+    ASSERT_NE(enemy, nullptr);
+    enemy->Get<HealthPlayer>()->ApplyDamagPlayer(10000.0f, "MyMonster");
+    Run(0.1f);
+    ASSERT_TRUE(results.ActiveSelf());
+    ASSERT_TRUE(results.Get<Button>()->Press());
+    Run(0.1f);
+    EXPECT_EQ(GetScene().Name(), "GameOver");
+    EXPECT_EQ(Service<SavedStore>().GetText("GameOver"), "LevelComplete");
+}
+
+TEST_F(ShippedCareerScenesTest, TheResultsButtonMakesWayForAnOutcomeDialog) {
+    ASSERT_TRUE(OpenCareerLevel(0));
+    Run(0.2f);
+    SceneObject* car = Service<PlayerVehicle>().Current();
+    ASSERT_NE(car, nullptr);
+    car->Get<HealthPlayer>()->ApplyDamagPlayer(10000.0f, "AI");
+    Run(0.1f);
+    EXPECT_TRUE(At("/Career/ResultButton").ActiveSelf()) << "a lost level can be reported";
+    Run(1.2f);
+    EXPECT_TRUE(At("/Career/LevelFailed").ActiveSelf());
+    EXPECT_FALSE(At("/Career/ResultButton").ActiveSelf());
 }
 
 TEST_F(ShippedCareerScenesTest, ABattleLeavesTheCareerRootHidden) {

@@ -69,7 +69,9 @@ TEST_F(CareerDialogTest, CompletingTheNewestLevelUnlocksTheNextOnlyOnce) {
         int unlocked;
         int after;
     };
-    for (const Case c : {Case{2, 2, 3}, Case{2, 3, 3}, Case{0, 0, 1}, Case{5, 2, 2}}) {
+    // A saved level past the tenth is the tenth that was played: it never opens an eleventh.
+    for (const Case c : {Case{2, 2, 3}, Case{2, 3, 3}, Case{0, 0, 1}, Case{5, 2, 2}, Case{9, 9, 10},
+                         Case{10, 10, 10}, Case{10, 9, 10}, Case{14, 14, 14}}) {
         OpenDialogs();
         Store().SetInt("Level", c.level);
         Store().SetInt("UnlockedLevel", c.unlocked);

@@ -20,6 +20,8 @@ struct Row {
     int enemy = 0;
     int chasepoint = 0;
     float matchtime = 0.0f;
+    int reward = 0;
+    int enemyHealth = 0;
 };
 
 /// A level scene built in code: the interface, the career root with GameManager, its spawn
@@ -77,8 +79,11 @@ class CareerLevelFixture : public MatchFlowFixture {
         using nlohmann::json;
         json rows = json::array();
         for (const Row& r : level.rows)
-            rows.push_back(
-                {{"Enemy", r.enemy}, {"chasepoint", r.chasepoint}, {"matchtime", r.matchtime}});
+            rows.push_back({{"Enemy", r.enemy},
+                            {"chasepoint", r.chasepoint},
+                            {"matchtime", r.matchtime},
+                            {"reward", r.reward},
+                            {"enemyHealth", r.enemyHealth}});
         json points = json::array();
         json pointPaths = json::array();
         for (int j = 0; j < level.spawnPoints; ++j) {

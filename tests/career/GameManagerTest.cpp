@@ -34,6 +34,34 @@ TEST_F(GameManagerTest, BuildsTheSavedLevelsRowAtItsSpawnPointsInOrder) {
     EXPECT_FLOAT_EQ(CustomGameManager::Instance().matchTime, 75.0f);
 }
 
+TEST_F(GameManagerTest, ARowSetsItsEnemiesHealthAndItsRewardWhereItNamesThem) {
+    struct Case {
+        int enemyHealth;
+        int reward;
+        int health;         ///< each spawned enemy's, full
+        int missionReward;  ///< what a won level then pays on top
+    };
+    for (const Case c :
+         {Case{30, 1400, 30, 1400}, Case{0, 0, 100, 1000}, Case{250, 0, 250, 1000}}) {
+        CustomGameManager::Instance().missionReward = 1000;
+        OpenLevel({.rows = TenRows({2, 9, 60.0f, c.reward, c.enemyHealth})});
+        ASSERT_EQ(Enemies().size(), 2u);
+        for (SceneObject* car : Enemies()) {
+            const HealthPlayer& health = *car->Get<HealthPlayer>();
+            EXPECT_EQ(health.StartingHealth, c.health) << c.enemyHealth;
+            EXPECT_EQ(health.CurrentHealth, c.health) << c.enemyHealth;
+        }
+        EXPECT_EQ(CustomGameManager::Instance().missionReward, c.missionReward) << c.reward;
+    }
+    // The health holds once the car has run: three hits of 10 take a 30 down.
+    OpenLevel({.rows = TenRows({1, 9, 60.0f, 0, 30}), .playerCar = true});
+    Run(0.1f);
+    HealthPlayer& rival = *Enemies()[0]->Get<HealthPlayer>();
+    for (int hit = 0; hit < 3; ++hit) rival.ApplyDamagPlayer(10.0f, kPlayerAttackerName);
+    Run(0.1f);
+    EXPECT_TRUE(Enemies().empty());
+}
+
 TEST_F(GameManagerTest, ModelsAreDrawnAnewForEveryCar) {
     std::vector<Row> rows = TenRows({12, 9, 60.0f});
     OpenLevel({.rows = rows, .spawnPoints = 12});

@@ -99,11 +99,12 @@ TEST_F(GameOverTest, AWonLevelShowsItsBannerTypesTheEarningAndUnlocks) {
     EXPECT_TRUE(Logged("TotalearningGameover :" + std::to_string(Store().GetInt("TotalEarning"))));
 }
 
-TEST_F(GameOverTest, TheNextButtonIsUsableUpToLevelNine) {
-    for (const int level : {0, 9, 10, 12}) {
+TEST_F(GameOverTest, TheNextButtonIsUsableWhileALevelFollows) {
+    // The tenth level (9) has no next one; a damaged save past it is read as the tenth.
+    for (const int level : {0, 8, 9, 10, 12}) {
         OpenResult("LevelComplete", level);
         Run(1.0f / 60.0f);
-        const bool usable = level < 10;
+        const bool usable = level < 9;
         EXPECT_EQ(At("/Result/Next").Get<Button>()->interactable, usable) << level;
         EXPECT_EQ(PulseOn("/Result/Next"), usable) << level;
     }
@@ -139,6 +140,21 @@ TEST_F(GameOverTest, TheButtonsLeaveForTheirScenes) {
         Run(0.5f);
         EXPECT_EQ(SceneName(), c.scene) << c.operation;
         EXPECT_EQ(Store().GetInt("Level"), c.level) << c.operation;
+    }
+}
+
+TEST_F(GameOverTest, NextNeverSavesALevelBeyondTheTenth) {
+    struct Case {
+        int saved;
+        int next;
+    };
+    for (const Case c : {Case{8, 9}, Case{9, 9}, Case{10, 9}, Case{-3, 1}}) {
+        OpenResult("LevelComplete", c.saved);
+        Run(1.0f / 60.0f);
+        Result().NextBtnFun();
+        Run(0.5f);
+        EXPECT_EQ(SceneName(), "GamePlay") << c.saved;
+        EXPECT_EQ(Store().GetInt("Level"), c.next) << c.saved;
     }
 }
 

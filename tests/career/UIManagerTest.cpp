@@ -39,6 +39,7 @@ class UIManagerTest : public MatchFlowFixture {
     float CoverOpacity() { return At("/UI/Cover").Get<UiRect>()->opacity; }
 };
 
+// The level shown is the level played: a damaged save shows the clamped level, as it is built.
 TEST_F(UIManagerTest, PublishesItselfAndItsHealthBarAndShowsTheLevelFromOne) {
     struct Case {
         bool saved;
@@ -48,7 +49,7 @@ TEST_F(UIManagerTest, PublishesItselfAndItsHealthBarAndShowsTheLevelFromOne) {
     };
     for (const Case c :
          {Case{false, 0, "1", false}, Case{true, 0, "1", false}, Case{true, 9, "10", false},
-          Case{true, INT_MAX, "2147483648", true}, Case{true, -3, "-2", true}}) {
+          Case{true, 10, "10", true}, Case{true, INT_MAX, "10", true}, Case{true, -3, "1", true}}) {
         log_->Clear();
         engine_->Services().Install<SavedStore>(std::make_unique<MemoryStore>());
         if (c.saved) Store().SetInt("Level", c.level);

@@ -239,14 +239,39 @@ TEST_F(VehicleSelectionTest, BrowsingStopsAtBothEndsAndSelectLeavesTheBrowsePosi
     EXPECT_TRUE(Logged("List :10"));
 }
 
-TEST_F(VehicleSelectionTest, TheVehicleOnShowOutlivesTheSceneButBrowsingStartsAgainAtZero) {
+TEST_F(VehicleSelectionTest, AGarageOpenedAgainShowsTheKeptVehicleAndBrowsesOnFromIt) {
+    // Owned or not, the car on the spot, its price, the lock and Play name the kept vehicle.
+    struct Case {
+        int browsed;
+        bool owned;
+    };
+    for (const Case c : {Case{5, false}, Case{3, true}, Case{0, true}}) {
+        Store().SetInt(keys::CareerVehicle(c.browsed), c.owned ? 1 : 0);
+        OpenGarage();
+        Browse(c.browsed);
+        OpenGarage();
+        Frame();
+        EXPECT_EQ(VehicleSelection::activeObjectIdx, c.browsed);
+        EXPECT_EQ(Garage().vehicleindex, c.browsed);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(At("/Garage/Vehicles/V" + std::to_string(k)).ActiveSelf(), k == c.browsed)
+                << "vehicle " << k << " after browsing to " << c.browsed;
+        EXPECT_EQ(TextAt("/Garage/Price"), "$" + std::to_string(kPrices[c.browsed]));
+        EXPECT_EQ(ShowsPlayable(), c.owned) << c.browsed;
+        Garage().NextVehicle();
+        EXPECT_EQ(VehicleSelection::activeObjectIdx, c.browsed + 1) << "browsing goes on from it";
+        VehicleSelection::activeObjectIdx = 0;
+    }
+}
+
+TEST_F(VehicleSelectionTest, AKeptVehicleBeyondTheListIsBroughtBackIntoIt) {
+    VehicleSelection::activeObjectIdx = 14;
     OpenGarage();
-    Browse(5);
-    OpenGarage();
-    EXPECT_EQ(VehicleSelection::activeObjectIdx, 5);
-    EXPECT_EQ(Garage().vehicleindex, 0);
-    Garage().NextVehicle();
-    EXPECT_EQ(VehicleSelection::activeObjectIdx, 1) << "the first step continues from 0";
+    Frame();
+    EXPECT_EQ(VehicleSelection::activeObjectIdx, 9);
+    EXPECT_TRUE(At("/Garage/Vehicles/V9").ActiveSelf());
+    EXPECT_EQ(TextAt("/Garage/Price"), "$9000");
+    EXPECT_FALSE(ShowsPlayable());
 }
 
 TEST_F(VehicleSelectionTest, ASelectionOfNoVehicleIsLoggedAndLeavesTheGarageLocked) {

@@ -145,6 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
                               true, kAll, true, 100}),
     [](const ::testing::TestParamInfo<RamCase>& p) { return std::string(p.param.label); });
 
+TEST_F(RamFixture, InACareerLevelOnlyTheComputerDriversRamsHurtWhateverTheLastBattle) {
+    for (const char* lastBattle : {"FreeForAll", "DeathMatch", "CaptureTheFlag"}) {
+        OpenPair(lastBattle, "Player", false, "EnemyCars", true);
+        CustomGameManager::Instance().career = true;
+        Drive("/A", 15);
+        Deliver(At("/A"), Touch(At("/A"), At("/B"), {15, 0, 0}, {-1, 0, 0}));
+        EXPECT_EQ(Health(At("/B")).CurrentHealth, 100) << "the player's ram, after " << lastBattle;
+        Drive("/B", -12);
+        Deliver(At("/B"), Touch(At("/B"), At("/A"), {-12, 0, 0}, {1, 0, 0}));
+        EXPECT_EQ(Health(At("/A")).CurrentHealth, 88) << "an enemy's ram, after " << lastBattle;
+        CustomGameManager::Instance().career = false;
+    }
+}
+
 TEST_F(RamFixture, ThePlayersRamIsCreditedAndEachSideTakesTheOthersSpeed) {
     OpenPair("DeathMatch", "MyCars", false, "EnemyCars", true, 15);
     EXPECT_EQ(At("/A").Get<CarController>()->MyName(), "MyMonster");
