@@ -10,8 +10,8 @@
 #include "platform/scenes/Engine.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
-#include "tests/support/RecordingLinkOpener.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingLinkOpener.h"
 
 namespace wf::test {
 namespace {
