@@ -13,6 +13,13 @@ namespace wf {
 
 namespace {
 constexpr int kCapturePoints = 5;
+
+/// Whether the body that entered is a car of the match (either team's, or one not yet placed in
+/// a team), not scenery, a wreck or a pick-up.
+bool IsCar(const SceneObject* body) {
+    return body && (body->tag == tags::kMyCars || body->tag == tags::kEnemyCars ||
+                    body->tag == tags::kPlayer);
+}
 }  // namespace
 
 void CHECKPOINT::OnCreated() {
@@ -20,7 +27,8 @@ void CHECKPOINT::OnCreated() {
 }
 
 void CHECKPOINT::OnTriggerEntered(const TriggerContact& entry) {
-    if (!entry.other) return;
+    // Props the point lands among, wrecks and pick-ups overlap it too; only a car captures it.
+    if (!entry.other || !IsCar(entry.otherBody)) return;
     const SceneObject& body = *entry.other;
     if (SoundSource* sound = audioSource.Get()) sound->Play();
     Log::Line(body.name);

@@ -13,8 +13,9 @@ namespace wf {
 class SceneObject;
 struct TriggerContact;
 
-/// The capture point of Capture The Flag: a trigger volume that scores 5 for the team of whatever
-/// enters it, then jumps to one of its places.
+/// The capture point of Capture The Flag: a trigger volume that a car entering it captures (5 for
+/// the team of the entering collider's object), after which it jumps to one of its places.
+/// Anything but a car is ignored.
 class CHECKPOINT : public Component {
   public:
     std::vector<Ref<SceneObject>> spawnpoint;  ///< places it can jump to (position and rotation)

@@ -1,6 +1,7 @@
 #include "battle/MatchEndDialog.h"
 
 #include "battle/TeamMatchManager.h"
+#include "menus/MenuMusic.h"
 #include "platform/core/Log.h"
 #include "platform/scene/RequiredRef.h"
 #include "platform/scene/Scene.h"
@@ -16,7 +17,9 @@ namespace wf {
 void MatchEndDialog::OnShown() {
     rewardGiven_ = false;
     paid_ = 0;
-    if (SoundSource* background = Required(backGroundAudioSource, *this, "backGroundAudioSource"))
+    // The scene names its own music, which stands in for the one that plays on from earlier.
+    if (SoundSource* background =
+            MenuMusic::ThatPlays(Required(backGroundAudioSource, *this, "backGroundAudioSource")))
         background->SetVolume(0.1f);
     const TeamMatchManager* manager = Manager();
     if (!manager) {
@@ -36,7 +39,8 @@ void MatchEndDialog::OnShown() {
 }
 
 void MatchEndDialog::OnHidden() {
-    if (SoundSource* background = backGroundAudioSource.Get()) background->SetVolume(0.5f);
+    if (SoundSource* background = MenuMusic::ThatPlays(backGroundAudioSource.Get()))
+        background->SetVolume(0.5f);
 }
 
 void MatchEndDialog::ShowScores(const TeamMatchManager& manager) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "combat/CarSpawner.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentInfo.h"
 #include "platform/scene/Ref.h"
@@ -40,7 +42,9 @@ class TeamMatchManager : public Component {
     int reward = 500;       ///< reward unit read by the end dialog
     std::string medicPick;  ///< clip played on a health pick-up
 
-    /// Replaces a destroyed car at once (the player's after 3 s). Ignored once the match is over.
+    /// Replaces a destroyed car at once (the player's after 3 s) at the first of its team's spawn
+    /// points that no car stands on, or beside one when all are taken. Ignored once the match is
+    /// over.
     void SpawnNewCar(bool isEnemy, bool isPlayerCar);
     /// Adds points to one side and refreshes the display. Ignored once the match is over.
     virtual void UpdateScoreBoard(bool isEnemyScore, int score);
@@ -75,6 +79,20 @@ class TeamMatchManager : public Component {
     /// Clones cars[model] at the spawn point, tags it and puts it under the team object.
     void SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag,
                   const Ref<SceneObject>& team);
+    struct Pose {
+        Vec3 position{0.0f};
+        Quat rotation = kIdentityRotation;
+    };
+    void SpawnCarAt(int model, const Pose& pose, const char* tag, const Ref<SceneObject>& team);
+    /// cars[model], or null when the index is outside the list or its template is missing.
+    const SceneObject* TemplateOf(int model) const;
+    /// Where a replacement for cars[model] goes among `points` (not empty): see SpawnNewCar.
+    Pose ReplacementPose(int model, const std::vector<Ref<SceneObject>>& points) const;
+    /// Metres, seen from above, from `at` to the nearest car of the match; huge when none.
+    float NearestCarDistance(const Vec3& at) const;
+    /// A clear spot on the floor beside `point`, for a car of cars[model]'s size; none without
+    /// an arena mesh or when every spot round it is taken.
+    std::optional<Pose> BesideSpawnPoint(int model, const SceneObject& point) const;
     /// The cars a match of `wanted` in all (player included) puts on each side, each side cut
     /// to its spawn points. A cut is warned about once, with the car count that remains.
     struct Lineup {

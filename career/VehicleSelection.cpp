@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/MenuMusic.h"
 #include "platform/audio/GameAudio.h"
 #include "platform/core/Log.h"
 #include "platform/scene/RequiredRef.h"
@@ -51,7 +52,7 @@ void VehicleSelection::OnFirstRun() {
     GetScene().Clock().SetTimeScale(1.0f);
     GetScene().Services().Get<ScreenSettings>().neverSleep = true;
     if (wf::SoundSource* sounds = SoundSource.Get()) sounds->SetVolume(kButtonVolume);
-    if (wf::SoundSource* music = MUSIC.Get()) music->SetVolume(kMusicVolume);
+    if (wf::SoundSource* music = MenuMusic::ThatPlays(MUSIC.Get())) music->SetVolume(kMusicVolume);
     isLocked = false;
     ShowKeptVehicle();
 }

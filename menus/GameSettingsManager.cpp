@@ -94,13 +94,11 @@ bool GameSettingsManager::ApplyControls(int index) {
     return known;
 }
 
-// The menu's music lives on from the first visit, and a menu opened again removes its own copy:
-// the music choice must drive the track that plays, not the copy that is going.
+// The music lives on from the first scene that had it, and a menu opened again silences its own
+// copy: the music choice must drive the track that plays, not the copy that stands in for it.
 void GameSettingsManager::FollowKeptMusic() {
-    SoundSource* music = musicAudioSource.Get();
-    SceneObject* playing = MenuMusic::ThatPlays(music ? &music->Owner() : nullptr);
-    if (SoundSource* source = playing ? playing->Get<SoundSource>() : nullptr)
-        musicAudioSource = source;
+    if (SoundSource* playing = MenuMusic::ThatPlays(musicAudioSource.Get()))
+        musicAudioSource = playing;
 }
 
 void GameSettingsManager::CheckSettings() {

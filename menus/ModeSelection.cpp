@@ -11,6 +11,18 @@
 
 namespace wf {
 
+// The page under this one shows through its translucent background and would draw its heading
+// and cards faintly behind the themes.
+void ModeSelection::OnShown() {
+    if (SceneObject* page = coveredPage.Get()) page->SetActive(false);
+}
+
+void ModeSelection::OnHidden() {
+    // A scene that unloads hides every page; only a page closed by its back button returns.
+    if (Owner().IsDestroying()) return;
+    if (SceneObject* page = coveredPage.Get(); page && !page->IsDestroying()) page->SetActive(true);
+}
+
 void ModeSelection::OnFirstRun() {
     GetScene().Services().Get<ScreenSettings>().neverSleep = true;
     GetScene().Clock().SetTimeScale(1.0f);
@@ -40,6 +52,7 @@ void ModeSelection::Choose(const std::string& theme) {
 void ModeSelection::Describe(ComponentInfoBuilder<ModeSelection>& d) {
     d.Name("ModeSelection");
     d.Field("loading", &ModeSelection::loading);
+    d.Field("coveredPage", &ModeSelection::coveredPage);
     d.Field("isExit", &ModeSelection::isExit);
     d.Operation("SANDSTORM", &ModeSelection::SANDSTORM);
     d.Operation("FROZEN", &ModeSelection::FROZEN);

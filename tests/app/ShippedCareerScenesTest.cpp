@@ -15,6 +15,7 @@
 #include "combat/CarSpawner.h"
 #include "combat/Explosions.h"
 #include "combat/HealthPlayer.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/input/InputState.h"
 #include "platform/input/PlayerControls.h"
 #include "platform/physics/Contact.h"
@@ -22,7 +23,9 @@
 #include "platform/scene/LifecycleDriver.h"
 #include "platform/store/SavedStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FillImage.h"
 #include "platform/ui/LineWidget.h"
+#include "platform/ui/RoundImage.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicles/PlayerVehicle.h"
@@ -354,6 +357,31 @@ TEST_F(ShippedCareerScenesTest, TheFireButtonIsClearOfEveryControlSchemesControl
         visit(*holder);
     }
     EXPECT_GE(checked, 6);
+}
+
+// FIRE sits among the round touch controls: a square fill under it would show its corners.
+TEST_F(ShippedCareerScenesTest, TheFireButtonIsDrawnRoundLikeTheTouchControls) {
+    ASSERT_TRUE(OpenCareerLevel(0));
+    Run(0.1f);
+    const SceneObject& fire = At("/Career/FireButton");
+    const RoundImage* disc = fire.Get<RoundImage>();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(fire.Get<FillImage>(), nullptr) << "a square drawn under the disc";
+    EXPECT_GT(disc->color.a, 0.5f) << "seen against the arena";
+}
+
+TEST_F(ShippedCareerScenesTest, DrivingOverTheWeaponPickupSoundsThePickupClip) {
+    ASSERT_TRUE(OpenCareerLevel(0));
+    Run(0.1f);
+    SceneObject* car = Service<PlayerVehicle>().Current();
+    ASSERT_NE(car, nullptr);
+    SceneObject& pickup = At("/Career/WeaponPickup");
+    for (const auto& c : pickup.Components())
+        LifecycleDriver::DeliverTrigger(*c, TriggerContact{car, car});
+    Run(0.1f);
+    const SoundSource* sound = At("/Career/WeaponPickup/Sound").Get<SoundSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->LastClip(), "pickup");
 }
 
 TEST_F(ShippedCareerScenesTest, AfterTheFirstKillTheResultsButtonLeadsToTheResultScene) {

@@ -141,7 +141,10 @@ TEST_F(ShippedGamePlayTest, SavedSoundAndMusicChoicesHoldFromTheFirstFrame) {
         OpenGamePlay("DeathMatch", 100.0f);
         engine_->Frame(1.0f / 60.0f);
         EXPECT_EQ(At("/Audio/Effects").ActiveSelf(), c.sound == 0) << c.sound << c.music;
-        EXPECT_EQ(At("/Audio/Music").ActiveSelf(), c.music == 0) << c.sound << c.music;
+        // The scene's music plays on from its first opening; later ones stand in for it.
+        const SceneObject* music = engine_->FindKept("Music");
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->ActiveSelf(), c.music == 0) << c.sound << c.music;
     }
 }
 

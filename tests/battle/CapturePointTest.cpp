@@ -41,35 +41,44 @@ struct CaptureCase {
     const char* tag;
     int myPoints;
     int enemyPoints;
+    bool captures;  ///< whether it counts as a car: sounds, logs and moves the point
     friend void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class CaptureScoringTest : public CapturePointTest,
                            public ::testing::WithParamInterface<CaptureCase> {};
 
-TEST_P(CaptureScoringTest, TheEnteringBodysTagDecidesWhoScoresAndThePointAlwaysMoves) {
+TEST_P(CaptureScoringTest, TheEnteringBodysTagDecidesWhoScoresAndWhetherThePointMoves) {
     const CaptureCase& c = GetParam();
     OpenMatch("CaptureTheFlag", 2);
     CHECKPOINT& point = CapturePoint(3);
+    const Vec3 before{100, 0, 100};
+    At("/Flag").placement.SetPosition(before);
     Enter(Visitor("Visitor", c.tag));
     EXPECT_EQ(CTFManager::Instance->myTeamScore, c.myPoints);
     EXPECT_EQ(CTFManager::Instance->enemyTeamScore, c.enemyPoints);
     EXPECT_EQ(Service<MatchStats>().capturesMyTeam, c.myPoints / 5);
     EXPECT_EQ(Service<MatchStats>().capturesEnemyTeam, c.enemyPoints / 5);
-    EXPECT_EQ(At("/Audio").Get<SoundSource>()->PlayCount(), 1) << "the sound plays for every body";
+    EXPECT_EQ(At("/Audio").Get<SoundSource>()->PlayCount(), c.captures ? 1 : 0);
+    EXPECT_EQ(Logged("Capture  Visitor"), c.captures);
+    if (!c.captures) {
+        EXPECT_EQ(At("/Flag").placement.Position(), before) << "scenery moved the point";
+        return;
+    }
     ASSERT_GE(point.spawncounter, 0);
     ASSERT_LT(point.spawncounter, 3);
     EXPECT_EQ(At("/Flag").placement.Position(),
               At("/Points/E" + std::to_string(point.spawncounter)).placement.Position());
-    EXPECT_EQ(log_->Lines().back(), "Capture  Visitor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureScoringTest,
-                         ::testing::Values(CaptureCase{"MyTeam", "MyCars", 5, 0},
-                                           CaptureCase{"EnemyTeam", "EnemyCars", 0, 5},
-                                           CaptureCase{"UntouchedCar", "Player", 0, 0},
-                                           CaptureCase{"Untagged", "", 0, 0},
-                                           CaptureCase{"CaseMatters", "mycars", 0, 0}),
+                         ::testing::Values(CaptureCase{"MyTeam", "MyCars", 5, 0, true},
+                                           CaptureCase{"EnemyTeam", "EnemyCars", 0, 5, true},
+                                           CaptureCase{"UnplacedCar", "Player", 0, 0, true},
+                                           // Props and wrecks carry no tag.
+                                           CaptureCase{"Untagged", "", 0, 0, false},
+                                           CaptureCase{"ChasePoint", "CHASEPOINT", 0, 0, false},
+                                           CaptureCase{"CaseMatters", "mycars", 0, 0, false}),
                          [](const ::testing::TestParamInfo<CaptureCase>& p) {
                              return std::string(p.param.label);
                          });

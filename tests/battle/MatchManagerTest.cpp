@@ -115,20 +115,48 @@ TEST_F(BattleFixture, FreeForAllDrawsEveryOpponentAfresh) {
     EXPECT_TRUE(models.contains(2));
 }
 
-TEST_F(BattleFixture, ReplacementsComeAtOnceAtTheFirstSpawnPoint) {
+TEST_F(BattleFixture, ReplacementsComeAtOnceAtTheFirstSpawnPointThatNoCarStandsOn) {
     OpenMatch("DeathMatch", 6);
     DMManager& m = *DMManager::Instance;
     const int model = m.EnemyModel();
+    // The starting cars stand on E0..E2 and M0, M1.
     m.SpawnNewCar(true, false);
     m.SpawnNewCar(false, false);
-    const auto enemies = Team("DM", "Enemy");
+    auto enemies = Team("DM", "Enemy");
     const auto mine = Team("DM", "Mine");
     ASSERT_EQ(enemies.size(), 4u);
     ASSERT_EQ(mine.size(), 4u);
-    EXPECT_EQ(enemies.back()->placement.Position(), At("/Points/E0").placement.Position());
+    EXPECT_EQ(enemies.back()->placement.Position(), At("/Points/E3").placement.Position());
     EXPECT_EQ(Model(*enemies.back()), model);
-    EXPECT_EQ(mine.back()->placement.Position(), At("/Points/M0").placement.Position());
+    EXPECT_EQ(mine.back()->placement.Position(), At("/Points/M2").placement.Position());
     EXPECT_EQ(Model(*mine.back()), 2);
+
+    // A car that drove 3 m off its point still takes it; one that left frees it.
+    enemies[0]->placement.SetPosition(At("/Points/E0").placement.Position() + Vec3{3, 0, 0});
+    GetScene().Destroy(*enemies[1]);
+    Run(1.0f / 60.0f);
+    m.SpawnNewCar(true, false);
+    enemies = Team("DM", "Enemy");
+    EXPECT_EQ(enemies.back()->placement.Position(), At("/Points/E1").placement.Position());
+}
+
+TEST_F(BattleFixture, WithEveryPointTakenTheReplacementStillComesAtTheLeastCrowdedOne) {
+    OpenMatch("FreeForAll", 2, 5, 2);
+    FFAManager& m = *FFAManager::Instance;
+    // Both opponents drift a little off their points: E0's by 1 m, E1's by 4 m.
+    const Vec3 e0 = At("/Points/E0").placement.Position();
+    const Vec3 e1 = At("/Points/E1").placement.Position();
+    for (SceneObject* car : Team("FFA", "Enemy")) {
+        const Vec3 at = car->placement.Position();
+        if (at == e0) car->placement.SetPosition(e0 + Vec3{1, 0, 0});
+        if (at == e1) car->placement.SetPosition(e1 + Vec3{4, 0, 0});
+    }
+    const std::size_t before = Team("FFA", "Enemy").size();
+    m.SpawnNewCar(true, false);
+    const auto enemies = Team("FFA", "Enemy");
+    ASSERT_EQ(enemies.size(), before + 1) << "a crowded arena still gets its car back";
+    EXPECT_EQ(enemies.back()->placement.Position(), e1);
+    EXPECT_TRUE(Logged("every spawn point is taken; the new car comes at E1"));
 }
 
 TEST_F(BattleFixture, PlayerComesBackAfterThreeSecondsOfGameTime) {

@@ -37,6 +37,30 @@ TEST_F(ModeSelectionTest, EachThemeIsSavedLetterForLetterAndLeadsToTheGarage) {
     }
 }
 
+TEST_F(ModeSelectionTest, ThePageItCoversIsHiddenWhileItShowsAndBackAfterItCloses) {
+    Open({{"objects",
+           {Object("Modes"),
+            {{"name", "Themes"},
+             {"active", false},
+             {"components",
+              {{{"type", "ModeSelection"}, {"loading", "Loading"}, {"coveredPage", "/Modes"}}}},
+             {"children", {Object("Loading", false)}}}}}});
+    SceneObject& modes = At("/Modes");
+    SceneObject& themes = At("/Themes");
+    for (int visit = 0; visit < 2; ++visit) {
+        themes.SetActive(true);
+        engine_->Frame(1.0f / 60.0f);
+        EXPECT_FALSE(modes.ActiveSelf()) << "the mode list shows through the themes";
+        themes.SetActive(false);
+        engine_->Frame(1.0f / 60.0f);
+        EXPECT_TRUE(modes.ActiveSelf()) << "back leads to an empty screen";
+    }
+    themes.SetActive(true);
+    ASSERT_TRUE(Page().Call("MUD"));
+    engine_->Frame(1.0f / 60.0f);
+    EXPECT_EQ(SceneName(), "vehicleSelection") << "and the unload took both pages quietly";
+}
+
 TEST_F(ModeSelectionTest, FirstRunRunsTheMenuAtNormalSpeedWithTheScreenAwake) {
     engine_->Clock().SetTimeScale(0.0f);
     OpenPage();
