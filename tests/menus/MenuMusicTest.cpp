@@ -99,7 +99,8 @@ class ShippedMusicTest : public GameFixture {
         Service<GameAudio>().SetOutput(nullptr);
         GameFixture::TearDown();
     }
-    void OpenMenuThenMatch() {
+    void OpenMenuThenMatch() { OpenMenuThen("GamePlay"); }
+    void OpenMenuThen(const char* scene) {
         std::string error;
         ASSERT_TRUE(engine_->Scenes().Read(WF_ASSETS_DIR, &error)) << error;
         ASSERT_TRUE(engine_->OpenNow("MainMenu", &error)) << error;
@@ -112,7 +113,7 @@ class ShippedMusicTest : public GameFixture {
         setup.battleMode = "DeathMatch";
         setup.totalPlayers = 4;
         setup.matchTime = 100.0f;
-        ASSERT_TRUE(engine_->OpenNow("GamePlay", &error)) << error;
+        ASSERT_TRUE(engine_->OpenNow(scene, &error)) << error;
         Run(0.5f);
     }
     /// Every music source that sounds now, in the scene and among the objects kept across loads.
@@ -160,6 +161,15 @@ TEST_F(ShippedMusicTest, TheMenusMusicPlaysOnInTheArenaAloneAndItsDialogsAndSett
     EXPECT_TRUE(PlayingMusic().empty());
     ASSERT_TRUE(menuTune_);
     EXPECT_FALSE(menuTune_->Owner().ActiveSelf());
+}
+
+TEST_F(ShippedMusicTest, EveryMenuSceneAfterTheMainMenuPlaysTheOneTuneOn) {
+    for (const char* scene : {"vehicleSelection", "LevelSelection", "GameOver"}) {
+        OpenMenuThen(scene);
+        const auto playing = PlayingMusic();
+        ASSERT_EQ(playing.size(), 1u) << scene << ": one tune, the menu's";
+        EXPECT_EQ(playing.front(), menuTune_.Get()) << scene;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ComponentOrder, MenuMusicTest,
