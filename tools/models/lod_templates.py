@@ -11,6 +11,7 @@
 #
 #   python3 tools/models/lod_templates.py
 
+import copy
 import json
 import os
 import struct
@@ -96,14 +97,23 @@ def take_pieces(template):
 
 
 def take_barrel(weapon):
-    # The gun never turns on the car, so its barrel may stand with the body pieces.
+    # The gun never turns on the car, so its barrel's mesh may stand with the body pieces. The
+    # barrel's object stays, without it: Explosions finds the muzzle and the flash by their
+    # places among the gun's children.
     assert "rotation" not in weapon and "scale" not in weapon, "a turning gun"
-    barrels = [c for c in weapon.get("children", []) if holder_of(c)]
-    weapon["children"] = [c for c in weapon.get("children", []) if not holder_of(c)]
     at = weapon.get("position", [0.0, 0.0, 0.0])
-    for barrel in barrels:
-        barrel["position"] = [round(a + b, 6) for a, b in zip(at, barrel.get("position", [0] * 3))]
-    return barrels
+    taken = []
+    for barrel in weapon.get("children", []):
+        holder = holder_of(barrel)
+        if not holder:
+            continue
+        piece = copy.deepcopy(barrel)
+        piece["position"] = [round(a + b, 6) for a, b in zip(at, barrel.get("position", [0] * 3))]
+        taken.append(piece)
+        barrel["components"] = [c for c in barrel["components"] if c is not holder]
+        if not barrel["components"]:
+            del barrel["components"]
+    return taken
 
 
 def whole_car(name, model, level, burnt):
