@@ -6,8 +6,9 @@
 // camera (no shadows, fog, sky, effects or interface), so "full_over_bare" compares the two in one
 // run. "full_median_ms" and "full_slowest5_ms" are the median full frame and the frame that only
 // the slowest 5 % of frames exceed, "triangles" what a full frame drew on average.
-// BM_MatchLevelsOfDetail times a 16-car match through the X11 driver with the cars' levels of
-// detail chosen by distance (lod:1) and with every car at its finest level (lod:0).
+// BM_MatchLevelsOfDetail times a match of 16 cars asked for (as many as the arena's spawn points
+// take: "cars" counts them) through the X11 driver, with the cars' levels of detail chosen by
+// distance (lod:1) and with every car at its finest level (lod:0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +23,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
+#include "platform/vehicles/DrivableCar.h"
 
 namespace wf {
 namespace {
@@ -55,6 +59,12 @@ std::unique_ptr<Engine> Launch(bool menu, int cars, std::string* error) {
     launch.KeepProgressInMemory().WithAutopilot();
     if (menu) launch.AtFirstScene();
     return launch.Open(error);
+}
+
+int CarsIn(const SceneObject& object) {
+    int cars = object.Get<DrivableCar>() && object.ActiveInHierarchy() ? 1 : 0;
+    for (const SceneObject* child : object.Children()) cars += CarsIn(*child);
+    return cars;
 }
 
 struct FrameCase {
@@ -121,6 +131,9 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
     state.counters["full_slowest5_ms"] = 1000.0 * Percentile(fullTimes, 0.95);
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
     state.counters["triangles"] = triangles / frames;
+    state.counters["cars"] = 0.0;
+    for (const SceneObject* root : engine.ActiveScene()->Roots())
+        state.counters["cars"] += static_cast<double>(CarsIn(*root));
 }
 
 void BM_GameFrame(benchmark::State& state) {
