@@ -53,12 +53,14 @@ void Collect(const nlohmann::json& object, const std::string& path, Vec3 origin,
         const Vec3 at = origin + PositionOf(child);
         const std::string name = child["name"];
         const int childLevel = path.empty() ? LevelOf(object, name) : level;
+        std::string childPath = path;
+        childPath += "/";
+        childPath += name;
         for (const auto& c : child.value("components", nlohmann::json::array())) {
-            if (c["type"] == "MeshHolder")
-                out.push_back({path + "/" + name, at, c, false, childLevel});
+            if (c["type"] == "MeshHolder") out.push_back({childPath, at, c, false, childLevel});
             if (c["type"] == "WheelNode" && !out.empty()) out.back().turns = true;
         }
-        Collect(child, path + "/" + name, at, childLevel, out);
+        Collect(child, childPath, at, childLevel, out);
     }
 }
 
@@ -66,6 +68,14 @@ std::vector<Drawn> DrawnPieces(const nlohmann::json& car) {
     std::vector<Drawn> drawn;
     Collect(car, "", Vec3{0.0f}, 0, drawn);
     return drawn;
+}
+
+std::string ModelPath(const std::string& file) {
+    std::string path = kAssets;
+    path += "/models/";
+    path += file;
+    path += ".glb";
+    return path;
 }
 
 std::string LastName(const std::string& path) {
@@ -94,7 +104,7 @@ TEST(ShippedModels, EveryDrawnPieceOfEveryVehicleIsAModelNodeWhereTheTemplatePut
         const std::vector<Drawn> drawn = DrawnPieces(Template(name));
         ASSERT_FALSE(drawn.empty()) << name;
         const std::string file = ModelOf(name);
-        const ModelFile loaded = ModelFile::Load(kAssets + "/models/" + file + ".glb");
+        const ModelFile loaded = ModelFile::Load(ModelPath(file));
         for (const Drawn& d : drawn) {
             ASSERT_TRUE(d.holder.contains("model")) << name << d.path << " is still a plain box";
             const std::string model = d.holder["model"];
@@ -155,7 +165,7 @@ TEST(ShippedModels, EachVehicleHasItsOwnSmallFile) {
         files.push_back(car + "Wreck");
     }
     for (const std::string& file : files) {
-        const std::string path = kAssets + "/models/" + file + ".glb";
+        const std::string path = ModelPath(file);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_LT(std::filesystem::file_size(path), 300u * 1024u) << path;
         EXPECT_EQ(ModelFile::Load(path).Nodes().size() >= 5u, true) << path;
