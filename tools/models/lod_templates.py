@@ -116,8 +116,12 @@ def take_barrel(weapon):
     return taken
 
 
-def whole_car(name, model, level, burnt):
-    holder = {"type": "MeshHolder", "model": model + "#lod" + str(level)}
+def whole_car(name, model, level, burnt, low, high):
+    # Size and offset shape no drawing of a model; they stay the box that what looks at the
+    # car's meshes (the follow camera) measures, here the whole model's.
+    holder = {"type": "MeshHolder", "model": model + "#lod" + str(level),
+              "size": [round(b - a, 3) for a, b in zip(low, high)],
+              "offset": [round((a + b) * 0.5, 3) for a, b in zip(low, high)]}
     if burnt:
         holder["burnt"] = burnt
     return {"name": name, "components": [holder]}
@@ -139,11 +143,13 @@ def restructure(file_name, model):
     first = next(i for i, c in enumerate(template["children"]) if holder_of(c) or c["name"] == "Near")
     pieces = take_pieces(template)
     burnt = next((holder_of(p).get("burnt") for p in pieces if "burnt" in holder_of(p)), None)
-    levels = [{"name": "Near", "children": pieces}, whole_car("Middle", model, 1, burnt),
-              whole_car("Far", model, 2, burnt)]
+    low, high = model_bounds(model)
+    levels = [{"name": "Near", "children": pieces},
+              whole_car("Middle", model, 1, burnt, low, high),
+              whole_car("Far", model, 2, burnt, low, high)]
     template["children"][first:first] = levels
     template["components"] = [c for c in template.get("components", []) if c["type"] != "LodGroup"]
-    template["components"].append(group(template, model, *model_bounds(model)))
+    template["components"].append(group(template, model, low, high))
     with open(path, "w") as f:
         json.dump(template, f, indent=1)
         f.write("\n")
