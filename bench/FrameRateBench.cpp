@@ -5,7 +5,10 @@
 // effects, shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
 // camera (no shadows, fog, sky, effects or interface), so "full_over_bare" compares the two in one
 // run. "full_median_ms" and "full_slowest5_ms" are the median full frame and the frame that only
-// the slowest 5 % of frames exceed.
+// the slowest 5 % of frames exceed, "triangles" what a full frame drew on average.
+// BM_MatchLevelsOfDetail times a match of 16 cars asked for (as many as the arena's spawn points
+// take: "cars" counts them) through the X11 driver, with the cars' levels of detail chosen by
+// distance (lod:1) and with every car at its finest level (lod:0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +23,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scenes/Engine.h"
+#include "platform/vehicles/DrivableCar.h"
 
 namespace wf {
 namespace {
@@ -42,10 +48,10 @@ double Percentile(std::vector<double>& values, double share) {
     return values[at];
 }
 
-/// The match, or with `menu` the first scene, with its progress in memory.
-std::unique_ptr<Engine> Launch(bool menu, std::string* error) {
+/// The match of `cars`, or with `menu` the first scene, with its progress in memory.
+std::unique_ptr<Engine> Launch(bool menu, int cars, std::string* error) {
     SimOptions match;
-    match.cars = 8;
+    match.cars = cars;
     match.time = 3600.0f;
     match.assetsDir = WF_ASSETS_DIR;
     // The player's car drives itself, so the camera follows a moving car.
@@ -55,12 +61,26 @@ std::unique_ptr<Engine> Launch(bool menu, std::string* error) {
     return launch.Open(error);
 }
 
-void BM_GameFrame(benchmark::State& state) {
-    const char* driver = kDrivers[state.range(0)];
+int CarsIn(const SceneObject& object) {
+    int cars = object.Get<DrivableCar>() && object.ActiveInHierarchy() ? 1 : 0;
+    for (const SceneObject* child : object.Children()) cars += CarsIn(*child);
+    return cars;
+}
+
+struct FrameCase {
+    const char* driver = "x11";
+    int samples = 4;
+    bool menu = false;
+    int cars = 8;
+    SceneViewOptions view;
+};
+
+void TimeFrames(benchmark::State& state, const FrameCase& c) {
+    const char* driver = c.driver;
     setenv("SDL_VIDEODRIVER", driver, 1);
     WindowOptions options;
     options.resizable = false;
-    options.samples = static_cast<int>(state.range(2));
+    options.samples = c.samples;
     std::string error;
     auto window = Window::Open(options, &error);
     if (!window) {
@@ -68,7 +88,7 @@ void BM_GameFrame(benchmark::State& state) {
         return;
     }
     Renderer renderer(*window);
-    const std::unique_ptr<Engine> launched = Launch(state.range(1) == 1, &error);
+    const std::unique_ptr<Engine> launched = Launch(c.menu, c.cars, &error);
     if (!launched) {
         state.SkipWithError(error.c_str());
         return;
@@ -77,18 +97,19 @@ void BM_GameFrame(benchmark::State& state) {
     SceneRenderer picture;
     auto fullFrame = [&] {
         engine.Frame(kStep);
-        renderer.Draw(picture.Build(engine, window->Size(), {}));
+        renderer.Draw(picture.Build(engine, window->Size(), c.view));
         window->Present();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
-    double full = 0.0, bare = 0.0;
+    double full = 0.0, bare = 0.0, triangles = 0.0;
     std::vector<double> fullTimes;
     RenderFrame meshesOnly;
     for (auto _ : state) {
         const auto began = Clock::now();
         fullFrame();
         const double fullSeconds = Seconds(began);
-        const RenderFrame& drawn = picture.Build(engine, window->Size(), {});
+        triangles += static_cast<double>(renderer.LastStats().triangles);
+        const RenderFrame& drawn = picture.Build(engine, window->Size(), c.view);
         meshesOnly.camera = drawn.camera;
         meshesOnly.meshes = drawn.meshes;
         meshesOnly.light.shadows = false;
@@ -109,6 +130,26 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["full_median_ms"] = 1000.0 * Percentile(fullTimes, 0.5);
     state.counters["full_slowest5_ms"] = 1000.0 * Percentile(fullTimes, 0.95);
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
+    state.counters["triangles"] = triangles / frames;
+    state.counters["cars"] = 0.0;
+    for (const SceneObject* root : engine.ActiveScene()->Roots())
+        state.counters["cars"] += static_cast<double>(CarsIn(*root));
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    FrameCase c;
+    c.driver = kDrivers[state.range(0)];
+    c.menu = state.range(1) == 1;
+    c.samples = static_cast<int>(state.range(2));
+    TimeFrames(state, c);
+}
+
+void BM_MatchLevelsOfDetail(benchmark::State& state) {
+    FrameCase c;
+    c.driver = "x11";
+    c.cars = 16;
+    c.view.levelsOfDetail = state.range(0) == 1;
+    TimeFrames(state, c);
 }
 
 BENCHMARK(BM_GameFrame)
@@ -118,6 +159,14 @@ BENCHMARK(BM_GameFrame)
     ->Args({0, 1, 4})
     ->Args({1, 1, 4})
     ->Args({0, 0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
+
+BENCHMARK(BM_MatchLevelsOfDetail)
+    ->ArgNames({"lod"})
+    ->Arg(1)
+    ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4.0);

@@ -107,6 +107,7 @@ const RenderFrame& SceneRenderer::Build(const Engine& engine, Vec2 pixels,
     player_ = engine.Services().Get<PlayerVehicle>().Current();
     models_ = engine.Services().Find<ModelLibrary>();
     frame_.light.shadows = options.shadows;
+    levelsOfDetail_ = options.levelsOfDetail;
     const SceneLight& light = engine.Services().Get<SceneLight>();
     frame_.light.color = light.color;
     frame_.light.ambient = light.ambient;
@@ -206,23 +207,19 @@ void SceneRenderer::AddObject(const SceneObject& object, const WorldPose& parent
         if (Is<FillImage>(*c) && !inInterface && !ofPlayer)
             AddWorldBar(static_cast<const FillImage&>(*c), pose);
     }
-    const SceneObject* level = lod ? ChosenLevel(*lod, pose) : nullptr;
+    const int level = lod ? ChosenLevel(*lod, pose) : 0;
     for (const SceneObject* child : object.Children()) {
-        const bool otherLevel =
-            lod && child != level &&
-            std::any_of(lod->levels.begin(), lod->levels.end(),
-                        [child](const Ref<SceneObject>& l) { return l.Get() == child; });
-        if (!otherLevel) AddObject(*child, pose, lineage, now);
+        if (!lod || lod->Draws(child, level)) AddObject(*child, pose, lineage, now);
     }
 }
 
-const SceneObject* SceneRenderer::ChosenLevel(const LodGroup& group, const WorldPose& pose) const {
+int SceneRenderer::ChosenLevel(const LodGroup& group, const WorldPose& pose) const {
+    if (!levelsOfDetail_) return 0;
     const Vec3 centre = pose.position + pose.rotation * (pose.scale * group.center);
     const Vec3 scale = glm::abs(pose.scale);
     const float diameter = group.size * std::max({scale.x, scale.y, scale.z});
     const float height = LodGroup::ScreenHeight(diameter, view_.Depth(centre), view_.verticalFov);
-    const int index = group.LevelFor(height);
-    return index < 0 ? nullptr : group.levels[static_cast<std::size_t>(index)].Get();
+    return group.LevelFor(height);
 }
 
 void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, Lineage lineage) {

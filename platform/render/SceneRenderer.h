@@ -46,6 +46,9 @@ struct SceneViewOptions {
     /// Drawn from this object's world pose instead of the scene's camera (the free-fly camera),
     /// with the scene camera's field of view; may be null.
     const SceneObject* camera = nullptr;
+    /// False draws every level-of-detail group at its finest level, whatever its distance (the
+    /// frame-rate bench's comparison).
+    bool levelsOfDetail = true;
 };
 
 /// Turns the engine's open scene into a RenderFrame, once per frame:
@@ -85,8 +88,8 @@ class SceneRenderer {
 
     void Reset();
     void AddCamera(const Scene& scene, const SceneObject* override);
-    /// The child of `object` drawn for `group` this frame, or nullptr when it is culled.
-    const SceneObject* ChosenLevel(const LodGroup& group, const WorldPose& pose) const;
+    /// The level of `group` drawn this frame (LodGroup::LevelFor), -1 when it is culled.
+    int ChosenLevel(const LodGroup& group, const WorldPose& pose) const;
     void AddFog(const SceneFog& fog);
     /// What the object and its children are drawn as: part of the player's car, and how opaque.
     struct Lineage {
@@ -114,6 +117,7 @@ class SceneRenderer {
     const FollowCamera* follow_ = nullptr;
     const SceneObject* player_ = nullptr;
     ModelLibrary* models_ = nullptr;
+    bool levelsOfDetail_ = true;
 };
 
 }  // namespace wf

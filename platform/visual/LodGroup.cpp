@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/SceneObject.h"
+
 namespace wf {
 
 int LodGroup::LevelFor(float screenHeight) const {
@@ -11,6 +13,13 @@ int LodGroup::LevelFor(float screenHeight) const {
         if (screenHeight >= screenHeights[i]) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool LodGroup::Draws(const SceneObject* child, int level) const {
+    const auto is = [child](const Ref<SceneObject>& r) { return r.Get() == child; };
+    if (std::ranges::any_of(withFinest, is)) return level == 0;
+    const auto at = std::ranges::find_if(levels, is);
+    return at == levels.end() || at - levels.begin() == level;
 }
 
 float LodGroup::ScreenHeight(float diameter, float depth, float verticalFov) {
@@ -22,6 +31,7 @@ float LodGroup::ScreenHeight(float diameter, float depth, float verticalFov) {
 void LodGroup::Describe(ComponentInfoBuilder<LodGroup>& d) {
     d.Name("LodGroup");
     d.Field("levels", &LodGroup::levels);
+    d.Field("withFinest", &LodGroup::withFinest);
     d.Field("screenHeights", &LodGroup::screenHeights);
     d.Field("size", &LodGroup::size);
     d.Field("center", &LodGroup::center);

@@ -37,12 +37,16 @@ TEST(InventoryCommandTest, TheMatchSceneListsItsCarsLevelGroupsAndEveryRootsMesh
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::regex sizes(R"((\S+) Vertices (\d+)  Triangles (\d+))");
     const std::regex count(R"((\d+) LodGroups found)");
+    // The objects that carry a group are listed by name: the cars, computer-driven or the player's.
+    const std::regex car(R"((Ravager|IronHog|Brute|Scorpion|Mammoth)(Player)?)");
     int groups = 0;
+    int named = 0;
     int rules = 0;
     bool arenaListed = false;
     for (const std::string& line : r.lines) {
         std::smatch m;
         if (std::regex_match(line, m, count)) groups += std::stoi(m[1]);
+        if (std::regex_match(line, car)) ++named;
         if (line == std::string(47, '-')) ++rules;
         if (std::regex_match(line, m, sizes)) {
             EXPECT_EQ(std::stoll(m[3]) % 3, 0) << "three indices a triangle: " << line;
@@ -53,6 +57,7 @@ TEST(InventoryCommandTest, TheMatchSceneListsItsCarsLevelGroupsAndEveryRootsMesh
     EXPECT_GT(rules, 1) << "one rule for every root object";
     // The default match: six cars, one group each.
     EXPECT_EQ(groups, 6);
+    EXPECT_EQ(named, groups) << "each group is a car's";
 }
 
 TEST(InventoryCommandTest, AnUnknownSceneIsNamedWithTheScenesThereAre) {

@@ -65,7 +65,9 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
         EXPECT_TRUE(shot["written"].get<bool>()) << shot.dump();
         EXPECT_GT(shot["playerMeshes"].get<int>(), 0)
             << "the player's car is in view: " << shot.dump();
-        EXPECT_GE(shot["wheels"].get<int>(), 32) << "eight cars on their wheels: " << shot.dump();
+        // Cars further off draw as one simplified mesh, their wheels in it.
+        EXPECT_GE(shot["wheels"].get<int>(), 4)
+            << "the player's car, near, on its own wheels: " << shot.dump();
     }
 
     std::vector<Picture> pictures;

@@ -18,6 +18,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/input/InputState.h"
 #include "platform/input/PlayerControls.h"
+#include "platform/models/ModelLibrary.h"
 #include "platform/physics/Contact.h"
 #include "platform/scene/FieldText.h"
 #include "platform/scene/LifecycleDriver.h"
@@ -31,6 +32,7 @@
 #include "platform/vehicles/PlayerVehicle.h"
 #include "platform/visual/EffectEmitter.h"
 #include "state/CustomGameManager.h"
+#include "tests/support/DisplayCopies.h"
 #include "tests/support/GameFixture.h"
 
 namespace wf::test {
@@ -150,6 +152,7 @@ TEST_F(ShippedCareerScenesTest, TheGarageShowsTheLevelsTenCarsWithPricesRisingFr
     for (const Ref<SceneObject>& display : garage->vehicleList) {
         ASSERT_TRUE(display);
         shown.push_back(display->name);
+        ExpectModelPieces(*display, Service<ModelLibrary>());
     }
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 10u);
     // Nothing shows a car until the player browses, so the free one has to stand there already.

@@ -9,6 +9,7 @@
 
 #include "battle/TeamMatchManager.h"
 #include "combat/CarSpawner.h"
+#include "platform/models/ModelLibrary.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextWidget.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiTree.h"
 #include "platform/visual/MeshHolder.h"
 #include "state/SavedKeys.h"
+#include "tests/support/DisplayCopies.h"
 #include "tests/support/GameFixture.h"
 
 namespace wf::test {
@@ -159,11 +161,15 @@ TEST_F(ShippedMainMenuTest, TheShowroomListsTheSpawnersVehiclesInItsOrderOneOfTh
         // The copy at index i looks like the car the match gives for index i.
         SceneObject* vehicle = spawner->spawnableVehicles[i].Get();
         ASSERT_NE(vehicle, nullptr);
+        const SceneObject* near = vehicle->FindChild("Near");
+        ASSERT_NE(near, nullptr) << vehicle->name << " has no near level";
         const MeshHolder* body = shown.FindChild("Body")->Get<MeshHolder>();
-        const MeshHolder* real = vehicle->FindChild("Body")->Get<MeshHolder>();
+        const MeshHolder* real = near->FindChild("Body")->Get<MeshHolder>();
         ASSERT_TRUE(body && real) << name;
         EXPECT_EQ(body->color, real->color) << name << " vs " << vehicle->name;
         EXPECT_EQ(body->size, real->size) << name << " vs " << vehicle->name;
+        EXPECT_EQ(body->model, real->model) << name << " vs " << vehicle->name;
+        ExpectModelPieces(shown, Service<ModelLibrary>());
     }
     EXPECT_EQ(free, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "cameras/ObjectSpawners.h"
 #include "platform/visual/LodGroup.h"
+#include "platform/visual/MeshHolder.h"
 #include "tests/support/GameFixture.h"
 
 namespace wf::test {
@@ -56,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShippedSceneToolsTest, ::testing::Values(1, 2, 3
 
 class ShippedCarsTest : public GameFixture {};
 
-TEST_F(ShippedCarsTest, EveryBattleCarDrawsItsLooseBitsNearAndASingleHullFar) {
+// Near, a car is its model's pieces, its turning wheels and the parts that come loose (these stay
+// right under the car, where WheelNode and CarController look for them); further off, the whole
+// car as one simplified mesh, coarser the further.
+TEST_F(ShippedCarsTest, EveryBattleCarDrawsItsPiecesNearAndOneSimplifiedMeshFurtherOff) {
     std::string error;
     ASSERT_TRUE(engine_->Scenes().Read(WF_ASSETS_DIR, &error)) << error;
     ASSERT_TRUE(engine_->OpenNow("GamePlay", &error)) << error;
@@ -67,18 +71,32 @@ TEST_F(ShippedCarsTest, EveryBattleCarDrawsItsLooseBitsNearAndASingleHullFar) {
             ASSERT_NE(car, nullptr) << templateName;
             const auto* lod = car->Get<LodGroup>();
             ASSERT_NE(lod, nullptr) << templateName;
-            ASSERT_EQ(lod->levels.size(), 2u) << templateName;
-            ASSERT_EQ(lod->screenHeights.size(), 2u) << templateName;
-            EXPECT_GT(lod->screenHeights[0], lod->screenHeights[1]) << templateName;
-            const SceneObject* near = lod->levels[0].Get();
-            const SceneObject* far = lod->levels[1].Get();
-            ASSERT_TRUE(near && far) << templateName;
-            EXPECT_EQ(near->Parent(), car);
-            EXPECT_EQ(far->Parent(), car);
-            EXPECT_EQ(near->name, "Parts") << "the parts that come loose are the fine level";
-            EXPECT_GT(near->Children().size(), 1u) << templateName;
-            EXPECT_NE(far->Get<MeshHolder>(), nullptr) << templateName;
-            EXPECT_TRUE(far->Children().empty()) << templateName;
+            ASSERT_EQ(lod->levels.size(), 3u) << templateName;
+            ASSERT_EQ(lod->screenHeights.size(), 3u) << templateName;
+            for (std::size_t i = 0; i < 3; ++i) {
+                const SceneObject* level = lod->levels[i].Get();
+                ASSERT_NE(level, nullptr) << templateName << " level " << i;
+                EXPECT_EQ(level->Parent(), car) << templateName;
+                if (i > 0) {
+                    EXPECT_GT(lod->screenHeights[i - 1], lod->screenHeights[i]) << templateName;
+                }
+            }
+            EXPECT_GT(lod->levels[0]->Children().size(), 1u) << templateName;
+            for (std::size_t i = 1; i < 3; ++i) {
+                const auto* whole = lod->levels[i]->Get<MeshHolder>();
+                ASSERT_NE(whole, nullptr) << templateName;
+                EXPECT_EQ(whole->model, std::string(name) + "#lod" + std::to_string(i));
+                EXPECT_TRUE(lod->levels[i]->Children().empty()) << templateName;
+            }
+            std::vector<std::string> finest;
+            for (const Ref<SceneObject>& piece : lod->withFinest) {
+                ASSERT_TRUE(piece) << templateName;
+                EXPECT_EQ(piece->Parent(), car) << templateName;
+                finest.push_back(piece->name);
+            }
+            EXPECT_EQ(finest, (std::vector<std::string>{"WheelFL", "WheelFR", "WheelRL", "WheelRR",
+                                                        "Parts"}))
+                << templateName;
             ++cars;
         }
     }

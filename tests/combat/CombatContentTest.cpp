@@ -98,8 +98,10 @@ TEST_F(CombatContentTest, EveryBattleVehicleIsADrivableComputerCarThatTakesAQuar
             EXPECT_EQ(part->Get<BoxCollider>(), nullptr)
                 << part->name << ": a collider would join the chassis";
         }
-        ASSERT_NE(car.FindChild("Body"), nullptr);
-        EXPECT_NE(car.FindChild("Body")->Get<MeshHolder>(), nullptr);
+        const SceneObject* near = car.FindChild("Near");
+        ASSERT_NE(near, nullptr);
+        ASSERT_NE(near->FindChild("Body"), nullptr);
+        EXPECT_NE(near->FindChild("Body")->Get<MeshHolder>(), nullptr);
         EXPECT_NE(car.FindChild("Sparks")->Get<EffectEmitter>(), nullptr);
         EXPECT_NE(car.FindChild("CrashSound")->Get<SoundSource>(), nullptr);
     }

@@ -64,6 +64,7 @@ def main():
                 dress_copy(copy, car_layout(json.load(f)), copy["name"])
         with open(path, "w") as f:
             json.dump(document, f, indent=1)
+            f.write("\n")
 
 
 main()

@@ -292,13 +292,14 @@ def dress(p, holder, look, car, node_pos, rng):
 # ---- reading the templates --------------------------------------------------------------------
 
 def drawn_children(obj, origin=(0.0, 0.0, 0.0), out=None):
-    """(name, world position, rotation, MeshHolder) of every child that draws, depth first."""
+    """(name, world position, rotation, MeshHolder) of every child that draws, depth first. The
+    coarser levels of detail (lod_templates.py) draw the whole model simplified: not pieces."""
     out = [] if out is None else out
     for child in obj.get("children", []):
         pos = child.get("position", [0, 0, 0])
         at = tuple(origin[i] + pos[i] for i in range(3))
         for comp in child.get("components", []):
-            if comp["type"] == "MeshHolder":
+            if comp["type"] == "MeshHolder" and "#lod" not in comp.get("model", ""):
                 out.append((child["name"], at, child.get("rotation", [0, 0, 0]), comp))
         drawn_children(child, at, out)
     return out

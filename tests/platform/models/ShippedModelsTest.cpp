@@ -31,19 +31,55 @@ struct Drawn {
     Vec3 position;  ///< in the car's frame
     nlohmann::json holder;
     bool turns = false;  ///< carries a WheelNode
+    /// Level of the car's LodGroup the piece is drawn on; 0 also for the group's finest level and
+    /// for pieces outside every level, which draw whenever the car is near.
+    int level = 0;
 };
 
-void Collect(const nlohmann::json& object, const std::string& path, Vec3 origin,
+int LevelOf(const nlohmann::json& car, const std::string& child) {
+    for (const auto& c : car.value("components", nlohmann::json::array())) {
+        if (c["type"] != "LodGroup") continue;
+        const auto& levels = c["levels"];
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i] == child) return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+void Collect(const nlohmann::json& object, const std::string& path, Vec3 origin, int level,
              std::vector<Drawn>& out) {
     for (const auto& child : object.value("children", nlohmann::json::array())) {
         const Vec3 at = origin + PositionOf(child);
-        const std::string childPath = path + "/" + child["name"].get<std::string>();
+        const std::string name = child["name"];
+        const int childLevel = path.empty() ? LevelOf(object, name) : level;
+        std::string childPath = path;
+        childPath += "/";
+        childPath += name;
         for (const auto& c : child.value("components", nlohmann::json::array())) {
-            if (c["type"] == "MeshHolder") out.push_back({childPath, at, c});
+            if (c["type"] == "MeshHolder") out.push_back({childPath, at, c, false, childLevel});
             if (c["type"] == "WheelNode" && !out.empty()) out.back().turns = true;
         }
-        Collect(child, childPath, at, out);
+        Collect(child, childPath, at, childLevel, out);
     }
+}
+
+std::vector<Drawn> DrawnPieces(const nlohmann::json& car) {
+    std::vector<Drawn> drawn;
+    Collect(car, "", Vec3{0.0f}, 0, drawn);
+    return drawn;
+}
+
+std::string ModelPath(const std::string& file) {
+    std::string path = kAssets;
+    path += "/models/";
+    path += file;
+    path += ".glb";
+    return path;
+}
+
+std::string LastName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
 std::vector<std::string> AllVehicleTemplates() {
@@ -54,23 +90,34 @@ std::vector<std::string> AllVehicleTemplates() {
     return names;
 }
 
+std::string ModelOf(const std::string& templateName) {
+    return templateName.ends_with("Player") ? templateName.substr(0, templateName.size() - 6)
+                                            : templateName;
+}
+
 // Each piece is drawn where its object stands, so the model must put its node there too, or
-// the look and the colliders (and the boxes of knocked-off parts) would part ways.
+// the look and the colliders (and the boxes of knocked-off parts) would part ways. Only the
+// coarser levels of a car draw it whole, simplified, from its own origin.
 TEST(ShippedModels, EveryDrawnPieceOfEveryVehicleIsAModelNodeWhereTheTemplatePutsIt) {
     ModelLibrary library(kAssets + "/models");
     for (const std::string& name : AllVehicleTemplates()) {
-        std::vector<Drawn> drawn;
-        Collect(Template(name), "", Vec3{0.0f}, drawn);
+        const std::vector<Drawn> drawn = DrawnPieces(Template(name));
         ASSERT_FALSE(drawn.empty()) << name;
+        const std::string file = ModelOf(name);
+        const ModelFile loaded = ModelFile::Load(ModelPath(file));
         for (const Drawn& d : drawn) {
             ASSERT_TRUE(d.holder.contains("model")) << name << d.path << " is still a plain box";
             const std::string model = d.holder["model"];
             std::string error;
             ASSERT_NE(library.Find(model, &error), nullptr) << name << d.path << ": " << error;
-            const std::string file = model.substr(0, model.find('/'));
-            const ModelFile loaded = ModelFile::Load(kAssets + "/models/" + file + ".glb");
+            if (d.level > 0) {
+                EXPECT_EQ(model, file + "#lod" + std::to_string(d.level)) << name << d.path;
+                EXPECT_LT(glm::length(d.position), 1e-6f) << name << d.path;
+                continue;
+            }
+            ASSERT_EQ(model.substr(0, model.find('/')), file) << name << d.path;
             const ModelNode* node = loaded.Find(model.substr(model.find('/') + 1));
-            ASSERT_NE(node, nullptr);
+            ASSERT_NE(node, nullptr) << name << d.path;
             EXPECT_LT(glm::distance(node->translation, d.position), 1e-3f) << name << d.path;
         }
     }
@@ -78,12 +125,10 @@ TEST(ShippedModels, EveryDrawnPieceOfEveryVehicleIsAModelNodeWhereTheTemplatePut
 
 TEST(ShippedModels, EveryCarRollsOnFourWheelsHangingWhereItsPhysicsHangsThem) {
     for (const std::string& name : AllVehicleTemplates()) {
-        const nlohmann::json t = Template(name);
-        std::vector<Drawn> drawn;
-        Collect(t, "", Vec3{0.0f}, drawn);
+        const std::vector<Drawn> drawn = DrawnPieces(Template(name));
         std::vector<const Drawn*> wheels;
         for (const Drawn& d : drawn) {
-            if (d.path.starts_with("/Wheel")) wheels.push_back(&d);
+            if (LastName(d.path).starts_with("Wheel")) wheels.push_back(&d);
         }
         ASSERT_EQ(wheels.size(), 4u) << name;
         const bool wreck = name.ends_with("Wreck");
@@ -103,8 +148,12 @@ TEST(ShippedModels, EveryCarRollsOnFourWheelsHangingWhereItsPhysicsHangsThem) {
             EXPECT_NEAR(w.position.z, i < 2 ? halfLength - radius : radius - halfLength, 1e-3f)
                 << name << w.path;
             EXPECT_EQ(w.position.x < 0.0f, i % 2 == 0) << name << w.path << ": left wheels at -x";
-            // A wreck's wheels stay put; a car's roll, steer and ride.
+            // A wreck's wheels stay put; a car's roll, steer and ride, which WheelNode does only
+            // right under the car.
             EXPECT_EQ(w.turns, !wreck) << name << w.path;
+            if (w.turns) {
+                EXPECT_EQ(w.path, "/" + LastName(w.path)) << name;
+            }
         }
     }
 }
@@ -116,7 +165,7 @@ TEST(ShippedModels, EachVehicleHasItsOwnSmallFile) {
         files.push_back(car + "Wreck");
     }
     for (const std::string& file : files) {
-        const std::string path = kAssets + "/models/" + file + ".glb";
+        const std::string path = ModelPath(file);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         EXPECT_LT(std::filesystem::file_size(path), 300u * 1024u) << path;
         EXPECT_EQ(ModelFile::Load(path).Nodes().size() >= 5u, true) << path;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameClock.h"
 #include "platform/visual/LodGroup.h"
 
 namespace wf::test {
@@ -38,6 +41,32 @@ TEST(LodGroupTest, ALevelWithoutAHeightOrAHeightWithoutALevelIsNeverChosen) {
     group.screenHeights = {0.5f};
     EXPECT_EQ(group.LevelFor(0.3f), -1);
     EXPECT_EQ(LodGroup{}.LevelFor(1.0f), -1) << "no levels at all";
+}
+
+// A level's own object, a piece that goes with the finest level and a child of no level, under
+// each choice (-1: culled).
+TEST(LodGroupTest, EachChildIsDrawnWithItsOwnLevelAndTheFinestOnesOnlyWithTheFirst) {
+    GameClock clock;
+    Scene scene("Group", clock);
+    SceneObject& root = scene.CreateObject("Car");
+    SceneObject& near = scene.CreateObject("Near", &root);
+    SceneObject& far = scene.CreateObject("Far", &root);
+    SceneObject& wheel = scene.CreateObject("Wheel", &root);
+    SceneObject& smoke = scene.CreateObject("Smoke", &root);
+    LodGroup group;
+    group.levels = {&near, &far};
+    group.withFinest = {&wheel};
+    struct Row {
+        int level;
+        bool near, far, wheel, smoke;
+    };
+    for (const Row& r : {Row{0, true, false, true, true}, Row{1, false, true, false, true},
+                         Row{-1, false, false, false, true}}) {
+        EXPECT_EQ(group.Draws(&near, r.level), r.near) << r.level;
+        EXPECT_EQ(group.Draws(&far, r.level), r.far) << r.level;
+        EXPECT_EQ(group.Draws(&wheel, r.level), r.wheel) << r.level;
+        EXPECT_EQ(group.Draws(&smoke, r.level), r.smoke) << r.level;
+    }
 }
 
 TEST(LodGroupTest, ScreenHeightIsTheDiameterOverTheVisibleHeightAtItsDepth) {
