@@ -1,11 +1,13 @@
 // Frames per second of the game at 1280 x 720, in a match with 8 cars and in the main menu (the
 // first scene of the list), on software GL, through SDL's X11 driver (run it under xvfb-run) and
-// through its offscreen driver, with 4x multisampling asked for and, once, without. Each iteration
+// through its offscreen driver, with 4x multisampling asked for (which software GL declines), once
+// without, and once with it forced on software GL as well (the picture as it was). Each iteration
 // times a full frame (the engine's frame, the scene turned into a picture with its interface,
 // effects, shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
 // camera (no shadows, fog, sky, effects or interface), so "full_over_bare" compares the two in one
 // run. "full_median_ms" and "full_slowest5_ms" are the median full frame and the frame that only
-// the slowest 5 % of frames exceed.
+// the slowest 5 % of frames exceed; "engine_ms" is the engine's frame and the building of the
+// picture, the part of the full frame that is not drawing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +63,7 @@ void BM_GameFrame(benchmark::State& state) {
     WindowOptions options;
     options.resizable = false;
     options.samples = static_cast<int>(state.range(2));
+    options.samplesInSoftware = state.range(3) == 1;
     std::string error;
     auto window = Window::Open(options, &error);
     if (!window) {
@@ -75,12 +78,17 @@ void BM_GameFrame(benchmark::State& state) {
     }
     Engine& engine = *launched;
     SceneRenderer picture;
+    double engineSeconds = 0.0;
     auto fullFrame = [&] {
+        const auto engineBegan = Clock::now();
         engine.Frame(kStep);
-        renderer.Draw(picture.Build(engine, window->Size(), {}));
+        const RenderFrame& built = picture.Build(engine, window->Size(), {});
+        engineSeconds += Seconds(engineBegan);
+        renderer.Draw(built);
         window->Present();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
+    engineSeconds = 0.0;
     double full = 0.0, bare = 0.0;
     std::vector<double> fullTimes;
     RenderFrame meshesOnly;
@@ -108,16 +116,18 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["full_over_bare"] = full / bare;
     state.counters["full_median_ms"] = 1000.0 * Percentile(fullTimes, 0.5);
     state.counters["full_slowest5_ms"] = 1000.0 * Percentile(fullTimes, 0.95);
+    state.counters["engine_ms"] = 1000.0 * engineSeconds / frames;
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
 }
 
 BENCHMARK(BM_GameFrame)
-    ->ArgNames({"driver", "menu", "samples"})
-    ->Args({0, 0, 4})
-    ->Args({1, 0, 4})
-    ->Args({0, 1, 4})
-    ->Args({1, 1, 4})
-    ->Args({0, 0, 0})
+    ->ArgNames({"driver", "menu", "samples", "soft_msaa"})
+    ->Args({0, 0, 4, 0})
+    ->Args({1, 0, 4, 0})
+    ->Args({0, 1, 4, 0})
+    ->Args({1, 1, 4, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 0, 4, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4.0);

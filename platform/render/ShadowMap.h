@@ -12,7 +12,7 @@ namespace wf {
 class ShadowMap {
   public:
     /// Pixels per side of the depth texture.
-    static constexpr int kSize = 2048;
+    static constexpr int kSize = 1024;
     /// Metres from the camera that receive shadows.
     static constexpr float kReach = 70.0f;
 
