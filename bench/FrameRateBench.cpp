@@ -1,14 +1,16 @@
 // Frames per second of the game at 1280 x 720, in a match with 8 cars and in the main menu (the
 // first scene of the list), on software GL, through SDL's X11 driver (run it under xvfb-run) and
-// through its offscreen driver, with 4x multisampling asked for and, once, without. Each iteration
+// through its offscreen driver, with 4x multisampling asked for (which software GL declines), once
+// without, and once with it forced on software GL as well (the picture as it was). Each iteration
 // times a full frame (the engine's frame, the scene turned into a picture with its interface,
 // effects, shadows and fog, drawn and shown) and then a bare draw of the same meshes from the same
 // camera (no shadows, fog, sky, effects or interface), so "full_over_bare" compares the two in one
 // run. "full_median_ms" and "full_slowest5_ms" are the median full frame and the frame that only
-// the slowest 5 % of frames exceed, "triangles" what a full frame drew on average.
-// BM_MatchLevelsOfDetail times a match of 16 cars asked for (as many as the arena's spawn points
-// take: "cars" counts them) through the X11 driver, with the cars' levels of detail chosen by
-// distance (lod:1) and with every car at its finest level (lod:0).
+// the slowest 5 % of frames exceed; "engine_ms" is the engine's frame and the building of the
+// picture, the part of the full frame that is not drawing; "triangles" what a full frame drew on
+// average. BM_MatchLevelsOfDetail times a match of 16 cars asked for (as many as the arena's spawn
+// points take: "cars" counts them) through the X11 driver, with the cars' levels of detail chosen
+// by distance (lod:1) and with every car at its finest level (lod:0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,6 +72,8 @@ int CarsIn(const SceneObject& object) {
 struct FrameCase {
     const char* driver = "x11";
     int samples = 4;
+    /// Multisample on software GL too, as the picture was drawn before it was turned off there.
+    bool samplesInSoftware = false;
     bool menu = false;
     int cars = 8;
     SceneViewOptions view;
@@ -81,6 +85,7 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
     WindowOptions options;
     options.resizable = false;
     options.samples = c.samples;
+    options.samplesInSoftware = c.samplesInSoftware;
     std::string error;
     auto window = Window::Open(options, &error);
     if (!window) {
@@ -95,12 +100,17 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
     }
     Engine& engine = *launched;
     SceneRenderer picture;
+    double engineSeconds = 0.0;
     auto fullFrame = [&] {
+        const auto engineBegan = Clock::now();
         engine.Frame(kStep);
-        renderer.Draw(picture.Build(engine, window->Size(), c.view));
+        const RenderFrame& built = picture.Build(engine, window->Size(), c.view);
+        engineSeconds += Seconds(engineBegan);
+        renderer.Draw(built);
         window->Present();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
+    engineSeconds = 0.0;
     double full = 0.0, bare = 0.0, triangles = 0.0;
     std::vector<double> fullTimes;
     RenderFrame meshesOnly;
@@ -129,6 +139,7 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
     state.counters["full_over_bare"] = full / bare;
     state.counters["full_median_ms"] = 1000.0 * Percentile(fullTimes, 0.5);
     state.counters["full_slowest5_ms"] = 1000.0 * Percentile(fullTimes, 0.95);
+    state.counters["engine_ms"] = 1000.0 * engineSeconds / frames;
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
     state.counters["triangles"] = triangles / frames;
     state.counters["cars"] = 0.0;
@@ -141,6 +152,7 @@ void BM_GameFrame(benchmark::State& state) {
     c.driver = kDrivers[state.range(0)];
     c.menu = state.range(1) == 1;
     c.samples = static_cast<int>(state.range(2));
+    c.samplesInSoftware = state.range(3) == 1;
     TimeFrames(state, c);
 }
 
@@ -153,12 +165,13 @@ void BM_MatchLevelsOfDetail(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame)
-    ->ArgNames({"driver", "menu", "samples"})
-    ->Args({0, 0, 4})
-    ->Args({1, 0, 4})
-    ->Args({0, 1, 4})
-    ->Args({1, 1, 4})
-    ->Args({0, 0, 0})
+    ->ArgNames({"driver", "menu", "samples", "soft_msaa"})
+    ->Args({0, 0, 4, 0})
+    ->Args({1, 0, 4, 0})
+    ->Args({0, 1, 4, 0})
+    ->Args({1, 1, 4, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 0, 4, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4.0);

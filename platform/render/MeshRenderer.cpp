@@ -90,7 +90,7 @@ float Lit(vec3 world, vec3 n) {
     if (uLightColor.w < 0.5) return 1.0;
     vec3 c = (uLightMatrix * vec4(world + n * 0.03, 1.0)).xyz * 0.5 + 0.5;
     if (c.z >= 1.0) return 1.0;
-    vec2 texel = vec2(1.0 / 2048.0);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, c.z))
               + texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * texel, c.z))
               + texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, c.z))

@@ -104,7 +104,7 @@ struct Renderer::Impl {
         const bool shadows = frame.light.shadows;
         const Mat4 lightMatrix = shadows
                                      ? ShadowMap::LightMatrix(camera, frame.light.direction,
-                                                              ShadowMap::kReach, ShadowMap::kSize)
+                                                              ShadowMap::kReach, shadowMap.Size())
                                      : Mat4{1.0f};
         uniforms.Upload(camera, frame, lightMatrix,
                         {static_cast<float>(width), static_cast<float>(height)});

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/GlDriver.h"
+
 namespace wf {
 
 namespace {
@@ -63,9 +65,10 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
 }
 
 bool ShadowMap::Create() {
+    size_ = GlDriver::Software() ? kSoftwareSize : kSize;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -87,7 +90,7 @@ bool ShadowMap::Create() {
 
 void ShadowMap::Begin() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, size_, size_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);  // a masked clear would keep last frame's shadows
     glDisable(GL_BLEND);

@@ -11,8 +11,11 @@ namespace wf {
 /// shader. Covers the stretch of the camera's view nearest to it.
 class ShadowMap {
   public:
-    /// Pixels per side of the depth texture.
+    /// Pixels per side of the depth texture on a graphics card.
     static constexpr int kSize = 2048;
+    /// Pixels per side on a software rasteriser, where filling and sampling the larger map costs
+    /// a tenth of the frame; the filtered edge stays soft at this size.
+    static constexpr int kSoftwareSize = 1024;
     /// Metres from the camera that receive shadows.
     static constexpr float kReach = 70.0f;
 
@@ -34,8 +37,11 @@ class ShadowMap {
     void End() const;
     /// Binds the depth texture to the given texture unit.
     void BindTexture(int unit) const;
+    /// Pixels per side of the depth texture in use; valid after Create.
+    int Size() const { return size_; }
 
   private:
+    int size_ = kSize;
     std::uint32_t framebuffer_ = 0;
     std::uint32_t texture_ = 0;
 };

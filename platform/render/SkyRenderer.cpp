@@ -6,20 +6,24 @@ namespace wf {
 
 namespace {
 
+// The far plane's world points are affine in screen position, so the view ray can be found at
+// the three corners and interpolated: a software rasteriser then runs no matrix per pixel.
 constexpr const char* kVertex = R"(
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);  // on the far plane, behind everything
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos.xyz;
+    gl_Position = vec4(ndc, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 
 constexpr const char* kFragment = R"(
+in vec3 vRay;
 out vec4 outColor;
 void main() {
-    vec2 ndc = gl_FragCoord.xy / uViewport.xy * 2.0 - 1.0;
-    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos.xyz);
-    outColor = vec4(ToDisplay(SkyColour(dir)), 1.0);
+    outColor = vec4(ToDisplay(SkyColour(normalize(vRay))), 1.0);
 }
 )";
 

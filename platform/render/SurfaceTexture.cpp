@@ -3,8 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <string_view>
 
+#include "platform/render/GlDriver.h"
 #include "platform/render/PatternPainter.h"
 #include "platform/render/RenderTypes.h"
 
@@ -14,17 +14,8 @@ namespace {
 
 // Software rasterisers filter anisotropically by brute force: on llvmpipe even 2x cuts a match
 // from about ten frames a second to a quarter of one. They get trilinear filtering alone.
-bool SoftwareRasteriser() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string_view renderer = name != nullptr ? name : "";
-    for (const std::string_view soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (renderer.find(soft) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
 float SupportedAnisotropy() {
-    if (SoftwareRasteriser()) return 1.0f;
+    if (GlDriver::Software()) return 1.0f;
     if (epoxy_gl_version() < 46 && !epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
         !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         return 1.0f;

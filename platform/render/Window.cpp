@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/render/GlDriver.h"
 
 namespace wf {
 
@@ -37,14 +37,26 @@ Uint32 WindowFlags(const WindowOptions& options) {
     return flags;
 }
 
-void RequestCoreContext(int samples) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+// The picture is drawn, multisampled or not, into the renderer's own target and copied to the
+// back buffer, so the back buffer itself never needs samples.
+void RequestCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// What the driver can multisample, and not on a software rasteriser: there 4x doubles the cost
+// of every pass it touches and halves a match's frame rate. A driver without it still gets a
+// window, just with jagged edges.
+int GrantedSamples(const WindowOptions& options) {
+    if (options.samples <= 1 || (GlDriver::Software() && !options.samplesInSoftware)) return 0;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return options.samples <= most ? options.samples : 0;
 }
 
 }  // namespace
@@ -77,29 +89,23 @@ struct Window::Impl {
             reason = SDL_GetError();
             return false;
         }
-        // Multisampling first; a driver without it still gets a window, just with jagged edges.
-        for (const int tried : {std::max(options.samples, 0), 0}) {
-            if (CreateContext(options, tried, reason)) break;
-            if (tried == 0) {
-                SDL_QuitSubSystem(kSubsystems);
-                return false;
-            }
+        if (!CreateContext(options, reason)) {
+            SDL_QuitSubSystem(kSubsystems);
+            return false;
         }
+        samples = GrantedSamples(options);
         driver = SDL_GetCurrentVideoDriver();
         sdlStarted = true;
         return true;
     }
 
-    bool CreateContext(const WindowOptions& options, int tried, std::string& reason) {
-        RequestCoreContext(tried);
+    bool CreateContext(const WindowOptions& options, std::string& reason) {
+        RequestCoreContext();
         window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, WindowFlags(options));
         if (window != nullptr) context = SDL_GL_CreateContext(window);
-        if (context != nullptr) {
-            samples = tried;
-            return true;
-        }
+        if (context != nullptr) return true;
         reason = SDL_GetError();
         if (window != nullptr) SDL_DestroyWindow(window);
         window = nullptr;

@@ -17,9 +17,12 @@ struct WindowOptions {
     std::string title = "Wreckfield";
     /// Never shown: for tests and screenshots.
     bool hidden = false;
-    /// Multisampling asked for, samples per pixel (0: none). A driver that refuses it gets a
-    /// window without; Samples() says what was granted.
+    /// Multisampling asked for, samples per pixel (0: none). A driver that cannot give it, or
+    /// rasterises in software, gets a picture without; Samples() says what was granted.
     int samples = 4;
+    /// Multisampling even on a software rasteriser, where it halves the frame rate: for tests
+    /// and measurements of the multisampled picture.
+    bool samplesInSoftware = false;
 };
 
 /// The game's one window with its OpenGL 3.3 context, made current on the calling thread.

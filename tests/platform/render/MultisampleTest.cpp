@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/GlDriver.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "tests/platform/render/RenderTestSupport.h"
@@ -12,8 +13,9 @@ using test::Image;
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-std::unique_ptr<Window> OpenWith(int samples, std::string* why) {
+std::unique_ptr<Window> OpenWith(int samples, std::string* why, bool inSoftware = true) {
     WindowOptions options;
+    options.samplesInSoftware = inSoftware;
     options.width = kWidth;
     options.height = kHeight;
     options.hidden = true;
@@ -74,6 +76,15 @@ TEST(Multisample, GrantedSamplesSmoothTheSlantedEdges) {
     if (smooth->Samples() == 0) GTEST_SKIP() << "this driver offers no multisampling";
     EXPECT_EQ(jagged, 0);
     EXPECT_GT(BlendedPixels(*smooth), 60) << "four edges of some 30 pixels each blend";
+}
+
+TEST(Multisample, ASoftwareRasteriserDrawsPlainUnlessTold) {
+    std::string why;
+    auto window = OpenWith(4, &why, false);
+    if (!window) GTEST_SKIP() << "no display for GL tests: " << why;
+    if (!GlDriver::Software()) GTEST_SKIP() << "this driver rasterises on a graphics card";
+    EXPECT_EQ(window->Samples(), 0);
+    EXPECT_EQ(BlendedPixels(*window), 0) << "drawn plainly";
 }
 
 }  // namespace
