@@ -17,6 +17,7 @@ void DumpObject(const SceneObject& object, const UiLayout& layout, nlohmann::jso
         const UiBox box = layout.BoxOf(*rect);
         nlohmann::json w = {{"path", object.Path()},
                             {"active", object.ActiveInHierarchy()},
+                            {"opacity", rect->EffectiveOpacity()},
                             {"box", {box.min.x, box.min.y, box.size.x, box.size.y}}};
         if (const auto* text = object.Get<TextWidget>()) {
             w["text"] = text->text;

@@ -97,13 +97,17 @@ Measure MeasureText(const Picture& shot, const json& widget) {
     return m;
 }
 
-/// The HUD texts shown in the dump, by path: the match's own, not the dialogs over it.
+/// The HUD texts shown at full strength in the dump, by path: the match's own, not the dialogs
+/// over it.
 std::map<std::string, json> ShownHudTexts(const json& dump) {
     std::map<std::string, json> texts;
     for (const json& w : dump["widgets"]) {
         const std::string path = w["path"];
+        // A text fading in or out is blended with what is behind it, so it is not drawn in its
+        // own colour; it is read once it stands at full strength.
         if (path.rfind("/HUD/", 0) != 0 || !w["active"].get<bool>() || !w.contains("text") ||
-            w["text"].get<std::string>().empty() || w["color"][3].get<double>() <= 0.0)
+            w["text"].get<std::string>().empty() || w["color"][3].get<double>() <= 0.0 ||
+            w["opacity"].get<double>() < 1.0)
             continue;
         texts[path] = w;
     }
@@ -134,7 +138,7 @@ class HudContrastTest : public PlayRunTest {
         if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
             return {};
         EXPECT_EQ(code, 0) << log_;
-        return {Decode(png), json::parse(ReadText(ui))};
+        return {DecodePng(png), json::parse(ReadText(ui))};
     }
 };
 

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using wf::test::Decode;
+using wf::test::DecodePng;
 using wf::test::Picture;
 using wf::test::ReadText;
 
@@ -72,7 +72,7 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
 
     std::vector<Picture> pictures;
     for (const fs::path& png : {start, paused, middle}) {
-        pictures.push_back(Decode(png));
+        pictures.push_back(DecodePng(png));
         EXPECT_EQ(pictures.back().width, 1280) << png;
         EXPECT_EQ(pictures.back().height, 720) << png;
         // A blank frame has one colour, a bare interface over a cleared screen a few dozen; the
@@ -337,7 +337,7 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
     ASSERT_EQ(stats["screenshots"].size(), pages.size());
     for (const json& shot : stats["screenshots"]) {
         EXPECT_TRUE(shot["written"].get<bool>()) << shot.dump();
-        const Picture picture = Decode(shot["file"].get<std::string>());
+        const Picture picture = DecodePng(shot["file"].get<std::string>());
         EXPECT_EQ(picture.width, 1280) << shot["file"];
         EXPECT_GT(picture.DistinctColours(), 100u) << shot["file"] << " looks blank";
     }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,25 @@ struct Picture {
     int height = 0;
     std::vector<unsigned char> rgb;
 
+    /// Different colours from row `fromRow` down.
+    std::size_t DistinctColours(int fromRow = 0) const {
+        std::set<unsigned> colours;
+        const std::size_t begin =
+            static_cast<std::size_t>(fromRow) * static_cast<std::size_t>(width) * 3;
+        for (std::size_t i = begin; i + 2 < rgb.size(); i += 3)
+            colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        return colours.size();
+    }
+    /// The pixel at column x, row y (top-left origin): red, green, blue, 0..255.
+    const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)) *
+                    3];
+    }
+    /// Mean absolute difference per channel over the whole picture, 0..255.
+    double DifferenceFrom(const Picture& other) const {
+        return DifferenceIn(other, 0, 0, width, height);
+    }
     /// Mean absolute difference per channel (0..255) inside the box from (x0, y0) up to but not
     /// including (x1, y1), in pixels from the top-left; 0 when the sizes differ.
     double DifferenceIn(const Picture& other, int x0, int y0, int x1, int y1) const {
