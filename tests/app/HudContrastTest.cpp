@@ -135,8 +135,7 @@ class HudContrastTest : public PlayRunTest {
             Play("--mode " + mode + " --cars 8 --time 100 --seed 2 --assets " + assets +
                  " --save " + (dir_ / "save.db").string() + " --screenshot-at " + t + " " +
                  png.string() + " --quit-at " + t + " --dump-ui " + ui.string());
-        if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-            return {};
+        if (NoDisplay(code)) return {};
         EXPECT_EQ(code, 0) << log_;
         return {DecodePng(png), json::parse(ReadText(ui))};
     }

@@ -49,8 +49,7 @@ TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
         script.string() + " --screenshot-at 1 " + start.string() + " --screenshot-at 5 " +
         paused.string() + " --screenshot-at 8 " + middle.string() + " --quit-at 10 --dump-ui " +
         (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     EXPECT_TRUE(Logged("drive.jsonl:5: no object at /HUD/NoSuchWidget"))
         << "a bad widget path is named and skipped";
@@ -114,8 +113,7 @@ TEST_F(PlayEndToEndTest, TheEndDialogsButtonsGoHomeToTheMainMenuOrPlayTheMatchAg
                  " --save " + (dir_ / "save.db").string() + " --script " + script.string() +
                  " --quit-at 5 --dump-ui " + (dir_ / "ui.json").string() + " --stats " +
                  (dir_ / "stats.json").string());
-        if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-            GTEST_SKIP() << "no display can be opened here:\n" << log_;
+        if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
         ASSERT_EQ(code, 0) << c.button << "\n" << log_;
         const json stats = json::parse(ReadText(dir_ / "stats.json"));
         ASSERT_EQ(stats["scenes"].size(), 2u) << c.button << ": " << stats["scenes"].dump();
@@ -140,8 +138,7 @@ TEST_F(PlayEndToEndTest, AMatchWithoutOptionsIsTheMatchSetupARunStartsWith) {
     const int code =
         Play("--assets " + std::string(WF_ASSETS_DIR) + " --save " + (dir_ / "save.db").string() +
              " --quit-at 0.5 --stats " + (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
     ASSERT_EQ(stats["scenes"].size(), 1u) << stats["scenes"].dump();
@@ -169,8 +166,7 @@ TEST_F(PlayEndToEndTest, TheEndDialogsButtonsPlayAgainOrGoHomeAndTheMenuLeadsBac
         "--mode DeathMatch --cars 4 --time 2 --assets " + std::string(WF_ASSETS_DIR) + " --save " +
         (dir_ / "save.db").string() + " --script " + script.string() + " --quit-at 16 --dump-ui " +
         (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     EXPECT_FALSE(Logged("event skipped")) << "every click found its widget:\n" << log_;
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
@@ -253,8 +249,7 @@ TEST_F(PlayEndToEndTest, PlainWreckfieldOpensTheFirstSceneOfTheListAndItsScriptW
         Run("--assets " + assets.string() + " --save " + (dir_ / "save.db").string() +
             " --script " + script.string() + " --quit-at 1 --stats " +
             (dir_ / "stats.json").string() + " --dump-ui " + (dir_ / "ui.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
     ASSERT_EQ(stats["scenes"].size(), 1u) << stats["scenes"].dump();
@@ -318,8 +313,7 @@ TEST_F(PlayEndToEndTest, TheBattleRoadFromTheMenuIntoAMatchAndHomeKeepsWhatWasBo
         Run("--assets " + std::string(WF_ASSETS_DIR) + " --save " + save + " --script " +
             script.string() + shots + " --quit-at " + std::to_string(playAt + 79) + " --stats " +
             (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     EXPECT_FALSE(Logged("event skipped")) << "every click found its button:\n" << log_;
 
@@ -398,8 +392,7 @@ TEST_F(PlayEndToEndTest, TheCareerRoadBuysACarWinsTheFirstLevelAndOpensTheSecond
         Run("--autopilot --assets " + std::string(WF_ASSETS_DIR) + " --save " + save.string() +
             " --script " + script.string() + " --quit-at 125 --dump-ui " +
             (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
 
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
@@ -468,8 +461,7 @@ TEST_F(PlayEndToEndTest, BackingIntoEveryWallWithRivalsAroundNeverBlindsTheCamer
         Play("--mode DeathMatch --cars 10 --time 100 --seed 1 --assets " +
              std::string(WF_ASSETS_DIR) + " --save " + (dir_ / "save.db").string() + " --script " +
              script.string() + " --quit-at 60 --stats " + (dir_ / "stats.json").string());
-    if (code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start")))
-        GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     const json stats = json::parse(ReadText(dir_ / "stats.json"));
     const json figures = {{"frames", stats["frames"]},

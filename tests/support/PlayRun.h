@@ -43,6 +43,10 @@ class PlayRunTest : public ::testing::Test {
         return status;
     }
     bool Logged(const std::string& text) const { return log_.find(text) != std::string::npos; }
+    /// The run with exit `code` failed only because no window could be opened on this machine.
+    bool NoDisplay(int code) const {
+        return code != 0 && (Logged("no display with OpenGL") || Logged("Xvfb failed to start"));
+    }
 
     fs::path dir_;
     std::string log_;
