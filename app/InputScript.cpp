@@ -49,9 +49,11 @@ const std::array<std::pair<const char*, Key>, 23> kKeys{{{"Up", Key::Up},
                                                          {"RightControl", Key::RightControl}}};
 const std::array<std::pair<const char*, PadButton>, 4> kPadButtons{
     {{"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Start", PadButton::Start}}};
-const std::set<std::string> kActions{"down", "up", "press", "click", "touch", "pad", "drag"};
-const std::set<std::string> kEventKeys{"at",    "realAt", "scene", "after", "down", "up",
-                                       "press", "click",  "touch", "hold",  "pad",  "drag"};
+const std::set<std::string> kActions{"down", "up",  "press", "click",
+                                     "touch", "pad", "drag",  "screenshot"};
+const std::set<std::string> kEventKeys{"at",    "realAt", "scene", "after", "down",
+                                       "up",    "press",  "click", "touch", "hold",
+                                       "pad",   "drag",   "screenshot"};
 const std::set<std::string> kClocks{"at", "realAt", "scene"};
 const std::set<std::string> kBoundKeys{"bound", "text"};
 const std::set<std::string> kPadKeys{"leftStick", "rightStick", "leftTrigger", "rightTrigger",
@@ -199,7 +201,7 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
                                        [&j](const std::string& a) { return j.contains(a); });
     if (actions != 1)
         Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\", "
-            "\"drag\"");
+            "\"drag\", \"screenshot\"");
     if (j.contains("hold") && !j.contains("touch")) Bad("\"hold\" goes with \"touch\" only");
     if (j.contains("down") || j.contains("press")) {
         e.action = Action::KeyDown;
@@ -219,6 +221,9 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
         ReadTarget(j.at("touch"), e.widget, e.point, e.bound, e.label);
     } else if (j.contains("drag")) {
         ReadDrag(j.at("drag"), e);
+    } else if (j.contains("screenshot")) {
+        e.action = Action::Screenshot;
+        e.file = NonEmptyText(j.at("screenshot"), "screenshot");
     } else {
         e.action = Action::Pad;
         ReadPad(j.at("pad"), e.pad, e.padPress);
@@ -482,7 +487,14 @@ void InputScript::Fire(const Event& e, InputState& input, const Scene& scene,
                 input.pad.released[Index(e.padButton)] = true;
             }
             break;
+        case Action::Screenshot:
+            shotsDue_.push_back(e.file);
+            break;
     }
+}
+
+std::vector<std::string> InputScript::TakeScreenshotsDue() {
+    return std::exchange(shotsDue_, {});
 }
 
 }  // namespace wf

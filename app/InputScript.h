@@ -27,6 +27,7 @@ class UiLayout;
 ///   {"at": 8, "pad": {"leftStick": [0.5, 0], "rightTrigger": 1, "leftTrigger": 0, "press": "A"}}
 ///   {"at": 9, "drag": {"from": [640, 400], "by": [300, -40], "seconds": 1}}
 ///   {"at": 11, "drag": {"from": [640, 400], "by": [-200, 0], "seconds": 0.5, "finger": true}}
+///   {"scene": "LevelSelection", "after": 2, "screenshot": "levels.png"}
 /// Keys: Up Down Left Right W A S D Space Escape Enter Tab F11 P R. Pad buttons: A B Start.
 /// "pad" sets the first pad's sticks and triggers (fields left out go to 0) and may press a button.
 /// "drag" holds the mouse button (or, with "finger", a finger) down at "from", a target as a
@@ -36,7 +37,8 @@ class UiLayout;
 /// point is in window pixels, top-left origin; {"bound": operation} is the topmost shown button
 /// that a press would reach whose binding runs that operation, narrowed by "text" to the one
 /// whose label reads so. "press", "click" and a touch without "hold" let go one frame later;
-/// "hold" keeps the finger down that many seconds on the event's clock.
+/// "hold" keeps the finger down that many seconds on the event's clock. "screenshot" writes the
+/// frame drawn after the event fires to that PNG file, so a picture can follow a page.
 /// Events fire in file order where one waits for a scene: it holds back the events after it.
 /// A scene event counts from the first opening of its scene that is not older than the opening
 /// the scene event before it counted from, so events on one page share its opening and the
@@ -58,6 +60,9 @@ class InputScript {
                double realSeconds);
     /// Events not applied yet, let-gos included.
     std::size_t Pending() const;
+    /// The PNG files of the screenshot events fired since the last call, for the window to
+    /// write after the frame is drawn.
+    std::vector<std::string> TakeScreenshotsDue();
 
   private:
     enum class Action {
@@ -70,7 +75,8 @@ class InputScript {
         Pad,
         PadDown,
         PadUp,
-        DragBegin
+        DragBegin,
+        Screenshot
     };
     struct Event {
         int line = 0;
@@ -96,6 +102,8 @@ class InputScript {
         Vec2 dragBy{0.0f};
         double dragSeconds = 0.0;
         bool finger = false;
+        /// Where a screenshot event writes its PNG.
+        std::string file;
     };
     /// A drag under way.
     struct Drag {
@@ -138,6 +146,7 @@ class InputScript {
     std::vector<Event> letGos_;
     std::vector<Drag> drags_;
     std::vector<Opening> openings_;
+    std::vector<std::string> shotsDue_;
     /// The opening the last fired scene event counted from.
     std::size_t sceneCursor_ = 0;
     std::int64_t nextTouch_ = 1000;

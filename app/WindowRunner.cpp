@@ -176,6 +176,9 @@ struct WindowRunner::Session {
     void TakeScreenshots(const PlayOptions& options) {
         TakeDue(options.screenshots, shotTaken, engine->Clock().Time());
         TakeDue(options.realScreenshots, realShotTaken, engine->Clock().RealTime());
+        if (script) {
+            for (const std::string& file : script->TakeScreenshotsDue()) Shoot(file);
+        }
     }
 
     /// The screenshots of `list` whose second has come on a clock that reads `now`.
@@ -186,12 +189,17 @@ struct WindowRunner::Session {
             const auto& [at, file] = list[i];
             if (taken[i] || now < at) continue;
             taken[i] = true;
-            nlohmann::json shot = FrameFigures(picture.Stats(), renderer->LastStats());
-            shot["file"] = file;
-            shot["gameSeconds"] = engine->Clock().Time();
-            shot["written"] = renderer->SaveScreenshot(file);
-            screenshots.push_back(std::move(shot));
+            Shoot(file);
         }
+    }
+
+    /// Writes the frame just drawn to `file` and records its figures in the stats.
+    void Shoot(const std::string& file) {
+        nlohmann::json shot = FrameFigures(picture.Stats(), renderer->LastStats());
+        shot["file"] = file;
+        shot["gameSeconds"] = engine->Clock().Time();
+        shot["written"] = renderer->SaveScreenshot(file);
+        screenshots.push_back(std::move(shot));
     }
 
     /// Wall time since the last call, clamped to kLongestFrame.

@@ -72,6 +72,9 @@ TEST(InputScriptParse, MalformedEventsAreRefusedNamingTheLineAndTheFault) {
         {R"({"at": 1, "click": {"bound": "Play", "label": "GO"}})",
          "a bound target has no field \"label\""},
         {R"({"at": 1, "click": {"text": "GO"}})", "{\"bound\": operation}"},
+        {R"({"at": 1, "screenshot": ""})", "\"screenshot\" must be a text that is not empty"},
+        {R"({"at": 1, "screenshot": 2})", "\"screenshot\" must be a text"},
+        {R"({"at": 1, "screenshot": "a.png", "down": "Up"})", "exactly one of \"down\""},
         {"{\"at\": 1, \"down\": \"Up\"}\n# a comment\n\nnot json", "script:4:"},
         {R"([{"at": 1, "down": "Up"}, 5])", "script: event 2: an event must be a JSON object"},
         {R"([{"at": 1, "down": "Up"})", "script: "},
@@ -128,6 +131,21 @@ TEST_F(InputScriptTest, KeysGoDownAndUpAtTheirTimesFromLinesOrAList) {
         EXPECT_TRUE(Released(Key::Up));
         EXPECT_EQ(script.Pending(), 0u);
     }
+}
+
+TEST_F(InputScriptTest, AScreenshotIsHandedOverOnceWhenItsSceneHasBeenOpenLongEnough) {
+    InputScript script = Parsed(R"({"scene": "Garage", "after": 2, "screenshot": "garage.png"}
+{"at": 0, "screenshot": "first.png"})");
+    Frame(script, 0.0, 10.0);
+    EXPECT_TRUE(script.TakeScreenshotsDue().empty()) << "the garage has not opened";
+    script.SceneOpened("Garage", 11.0);
+    Frame(script, 0.0, 12.5);
+    EXPECT_TRUE(script.TakeScreenshotsDue().empty()) << "two seconds after the opening";
+    Frame(script, 0.0, 13.0);
+    EXPECT_EQ(script.TakeScreenshotsDue(), (std::vector<std::string>{"garage.png", "first.png"}));
+    Frame(script, 0.0, 14.0);
+    EXPECT_TRUE(script.TakeScreenshotsDue().empty()) << "each is taken once";
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 TEST_F(InputScriptTest, APressLetsGoOnTheNextFrameEvenWhenTheClockStands) {
