@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/DMManager.h"
 #include "battle/FFAManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/vehicles/PlayerVehicle.h"
 #include "state/CustomGameManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -90,6 +92,33 @@ TEST_F(ShippedSpawnTest, ReplacementsBeyondTheSpawnPointsLandClearOfEveryCar) {
         Run(0.05f);
     }
     EXPECT_FALSE(Logged("every spawn point is taken")) << "the arena had room beside them";
+}
+
+// A rival parked on the player's spawn when the player comes back: the new car comes beside it,
+// not into it, and still joins the player's team.
+TEST_F(ShippedSpawnTest, ThePlayerComesBackBesideACarStandingOnItsSpawn) {
+    OpenMatch("DeathMatch", 4);
+    DMManager& manager = *DMManager::Instance;
+    GetScene().Destroy(*Service<PlayerVehicle>().Current());
+    manager.SpawnNewCar(false, true);
+    Run(TeamMatchManager::kRespawnSeconds - 0.2f);
+    ASSERT_EQ(Service<PlayerVehicle>().Current(), nullptr);
+    const SceneObject& spawn = At("/Arena/SpawnPoints/PlayerSpawn");
+    SceneObject& parked = GetScene().Clone(*manager.cars[0].Get(), spawn.placement.Position(),
+                                           spawn.placement.Rotation());
+    parked.tag = tags::kEnemyCars;
+    const std::vector<SceneObject*> before = Cars();
+    Run(0.3f);
+    SceneObject* back = Service<PlayerVehicle>().Current();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Newcomer(before, Cars()), back);
+    for (const SceneObject* car : before) {
+        EXPECT_GT(FlatDistance(car->placement.Position(), back->placement.Position()), 4.0f)
+            << "the player's car dropped onto " << car->name;
+    }
+    EXPECT_LT(FlatDistance(spawn.placement.Position(), back->placement.Position()), 14.0f)
+        << "beside the spawn, not across the arena";
+    EXPECT_EQ(back->Parent(), manager.myTeamObj.Get());
 }
 
 }  // namespace
