@@ -1,28 +1,15 @@
 #include "battle/TeamMatchManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "combat/CarSpawner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/physics/PhysicsScene.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/vehicles/ArenaNavigation.h"
-#include "platform/vehicles/DrivableCar.h"
-#include "platform/vehicles/NavMesh.h"
-#include "platform/vehicles/SetDownSpot.h"
 #include "state/CustomGameManager.h"
 
 namespace wf {
-
-namespace {
-/// Metres, seen from above, that a car keeps clear round a spawn point for it to count as free: a
-/// car's length and a little.
-constexpr float kSpawnRoom = 5.0f;
-}  // namespace
 
 void TeamMatchManager::Begin() {
     ShowTitle();
@@ -70,7 +57,7 @@ void TeamMatchManager::SpawnCar(int model, const Ref<SceneObject>& spawnPoint, c
     SpawnCarAt(model, {point->placement.Position(), point->placement.Rotation()}, tag, team);
 }
 
-void TeamMatchManager::SpawnCarAt(int model, const Pose& pose, const char* tag,
+void TeamMatchManager::SpawnCarAt(int model, const SpawnSpot::Pose& pose, const char* tag,
                                   const Ref<SceneObject>& team) {
     const SceneObject* prototype = TemplateOf(model);
     if (!prototype) {
@@ -86,59 +73,6 @@ void TeamMatchManager::SpawnCarAt(int model, const Pose& pose, const char* tag,
 const SceneObject* TeamMatchManager::TemplateOf(int model) const {
     if (model < 0 || model >= static_cast<int>(cars.size())) return nullptr;
     return cars[static_cast<std::size_t>(model)].Get();
-}
-
-float TeamMatchManager::NearestCarDistance(const Vec3& at) const {
-    float nearest = std::numeric_limits<float>::max();
-    for (const char* tag : {tags::kMyCars, tags::kEnemyCars, tags::kPlayer}) {
-        for (const SceneObject* car : GetScene().FindAllWithTag(tag))
-            nearest = std::min(nearest, FlatDistance(car->placement.Position(), at));
-    }
-    return nearest;
-}
-
-TeamMatchManager::Pose TeamMatchManager::ReplacementPose(
-    int model, const std::vector<Ref<SceneObject>>& points) const {
-    // A car dropped onto one that sits on its spawn point locks with it for good.
-    const SceneObject* leastCrowded = nullptr;
-    float room = -1.0f;
-    for (const Ref<SceneObject>& ref : points) {
-        const SceneObject* point = ref.Get();
-        if (!point) continue;
-        const float nearest = NearestCarDistance(point->placement.Position());
-        if (nearest >= kSpawnRoom)
-            return {point->placement.Position(), point->placement.Rotation()};
-        if (nearest > room) {
-            room = nearest;
-            leastCrowded = point;
-        }
-    }
-    if (!leastCrowded) return {};
-    if (const auto beside = BesideSpawnPoint(model, *leastCrowded)) return *beside;
-    Log::Line(Owner().Path() + ": every spawn point is taken; the new car comes at " +
-              leastCrowded->name);
-    return {leastCrowded->placement.Position(), leastCrowded->placement.Rotation()};
-}
-
-std::optional<TeamMatchManager::Pose> TeamMatchManager::BesideSpawnPoint(
-    int model, const SceneObject& point) const {
-    PhysicsScene* physics = PhysicsScene::Of(GetScene());
-    const NavMesh* mesh = physics ? ArenaNavigation::Of(*physics) : nullptr;
-    if (!mesh) return std::nullopt;
-    const Vec3 at = point.placement.Position();
-    const std::optional<Vec3> floor = mesh->NearestPoint(at);
-    if (!floor) return std::nullopt;
-    const SceneObject* prototype = TemplateOf(model);
-    const DrivableCar* drive = prototype ? prototype->Get<DrivableCar>() : nullptr;
-    const Vec3 size = drive ? drive->chassisSize : DrivableCar{}.chassisSize;
-    const Vec3 forward = point.placement.Rotation() * Vec3{0.0f, 0.0f, 1.0f};
-    const auto spot = SetDownSpot::Find(*mesh, *physics, at, std::atan2(forward.x, forward.z),
-                                        Vec2{size.x, size.z} * 0.5f, std::nullopt);
-    if (!spot) return std::nullopt;
-    // As high over the floor as the spawn point stands over its own.
-    const float lift = std::max(at.y - floor->y, 0.0f);
-    return Pose{spot->ground + Vec3{0.0f, lift, 0.0f},
-                glm::angleAxis(spot->heading, Vec3{0.0f, 1.0f, 0.0f})};
 }
 
 void TeamMatchManager::WarnCapped(int wanted, int capped) const {
@@ -185,12 +119,13 @@ void TeamMatchManager::SpawnNewCar(bool isEnemy, bool isPlayerCar) {
         return;
     }
     const auto& points = isEnemy ? enemyTeamSpawnPosition : myTeamSpawnPosition;
-    if (points.empty()) {
+    const int model = isEnemy ? EnemyTemplateIndex() : CustomGameManager::Instance().playerCarIndex;
+    const auto pose = SpawnSpot::Choose(GetScene(), TemplateOf(model), points, Owner().Path());
+    if (!pose) {
         Log::Line(Owner().Path() + ": no spawn point for a replacement car");
         return;
     }
-    const int model = isEnemy ? EnemyTemplateIndex() : CustomGameManager::Instance().playerCarIndex;
-    SpawnCarAt(model, ReplacementPose(model, points), isEnemy ? tags::kEnemyCars : tags::kMyCars,
+    SpawnCarAt(model, *pose, isEnemy ? tags::kEnemyCars : tags::kMyCars,
                isEnemy ? enemyTeamObj : myTeamObj);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/SpawnSpot.h"
 #include "combat/CarSpawner.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Math.h"
@@ -79,20 +79,10 @@ class TeamMatchManager : public Component {
     /// Clones cars[model] at the spawn point, tags it and puts it under the team object.
     void SpawnCar(int model, const Ref<SceneObject>& spawnPoint, const char* tag,
                   const Ref<SceneObject>& team);
-    struct Pose {
-        Vec3 position{0.0f};
-        Quat rotation = kIdentityRotation;
-    };
-    void SpawnCarAt(int model, const Pose& pose, const char* tag, const Ref<SceneObject>& team);
+    void SpawnCarAt(int model, const SpawnSpot::Pose& pose, const char* tag,
+                    const Ref<SceneObject>& team);
     /// cars[model], or null when the index is outside the list or its template is missing.
     const SceneObject* TemplateOf(int model) const;
-    /// Where a replacement for cars[model] goes among `points` (not empty): see SpawnNewCar.
-    Pose ReplacementPose(int model, const std::vector<Ref<SceneObject>>& points) const;
-    /// Metres, seen from above, from `at` to the nearest car of the match; huge when none.
-    float NearestCarDistance(const Vec3& at) const;
-    /// A clear spot on the floor beside `point`, for a car of cars[model]'s size; none without
-    /// an arena mesh or when every spot round it is taken.
-    std::optional<Pose> BesideSpawnPoint(int model, const SceneObject& point) const;
     /// The cars a match of `wanted` in all (player included) puts on each side, each side cut
     /// to its spawn points. A cut is warned about once, with the car count that remains.
     struct Lineup {

@@ -3,6 +3,7 @@
 #include "battle/CTFManager.h"
 #include "battle/DMManager.h"
 #include "battle/FFAManager.h"
+#include "battle/SpawnSpot.h"
 #include "career/VehicleSelection.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -27,15 +28,15 @@ SceneObject* CarSpawner::SpawnVehicle(const std::vector<Ref<SceneObject>>& vehic
                   std::to_string(vehicles.size()) + "; the player's vehicle is not spawned");
         return nullptr;
     }
-    SceneObject* point = spawnPosition.Get();
-    if (!point) {
+    const SceneObject& prototype = *vehicles[static_cast<std::size_t>(index)];
+    // The car coming back after a loss may find another standing on the spawn position.
+    const auto pose = SpawnSpot::Choose(GetScene(), &prototype, {spawnPosition}, Owner().Path());
+    if (!pose) {
         Log::Line(Owner().Path() +
                   ": spawnPosition is not set; the player's vehicle is not spawned");
         return nullptr;
     }
-    SceneObject& vehicle =
-        GetScene().Clone(*vehicles[static_cast<std::size_t>(index)], point->placement.Position(),
-                         point->placement.Rotation());
+    SceneObject& vehicle = GetScene().Clone(prototype, pose->position, pose->rotation);
     if (spawned_++ > 0) ++GetScene().Services().Get<MatchStats>().respawns;
     GetScene().Services().Get<PlayerVehicle>().Register(
         vehicle, {.controllable = true, .engineRunning = true});

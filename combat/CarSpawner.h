@@ -27,9 +27,9 @@ class CarSpawner : public Component {
     /// instead of a mode root when the next match is a career level.
     Ref<SceneObject> careerLevel;
 
-    /// Spawns one player vehicle at spawnPosition, tags it and puts it under its team; in a
-    /// career level the garage's vehicle, which keeps its own tag. Called once at the start and
-    /// by every manager's SpawnPlayerAgain.
+    /// Spawns one player vehicle at spawnPosition (or on clear floor beside it when a car stands
+    /// there), tags it and puts it under its team; in a career level the garage's vehicle, which
+    /// keeps its own tag. Called once at the start and by every manager's SpawnPlayerAgain.
     void SpawnPlayerCar();
 
     static void Describe(ComponentInfoBuilder<CarSpawner>& d);

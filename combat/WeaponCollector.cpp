@@ -12,8 +12,10 @@
 namespace wf {
 
 void WeaponCollector::OnTriggerEntered(const TriggerContact& entry) {
+    // Only the player's own car takes it; anyone else driving through leaves it, unheard.
+    if (!entry.other || entry.other->tag != tags::kPlayer) return;
     if (SoundSource* sound = source.Get()) sound->Play();
-    if (entry.other && entry.other->tag == tags::kPlayer) Jump();
+    Jump();
 }
 
 void WeaponCollector::Jump() {

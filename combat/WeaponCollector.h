@@ -12,8 +12,8 @@ namespace wf {
 class SceneObject;
 struct TriggerContact;
 
-/// The weapon pick-up, a trigger volume: anything driving in plays its sound, and a car still
-/// tagged "Player" (the career's own car) sends it to another of its places.
+/// The weapon pick-up, a trigger volume: a car still tagged "Player" (the career's own car) takes
+/// it, which plays its sound and sends it to another of its places; other cars pass through.
 class WeaponCollector : public Component {
   public:
     std::vector<Ref<SceneObject>> SpawnPointWeapon;  ///< places it can jump to

@@ -157,12 +157,12 @@ TEST_F(SimCommandTest, CarsIsTheCountSpawnedAndCarsAskedWhatWasAsked) {
         int asked;
         int spawned;
     };
-    // Odd team counts lose a car to the halving; the shipped arena has 10 enemy and 4 team-mate
-    // spawn points, and 10 for Free For All opponents.
+    // Odd team counts lose a car to the halving; the shipped arena has 16 enemy and 7 team-mate
+    // spawn points, and 16 for Free For All opponents.
     for (const Case c :
          {Case{"--mode DeathMatch --cars 6", 6, 6}, Case{"--mode DeathMatch --cars 5", 5, 4},
-          Case{"--mode CaptureTheFlag --cars 40", 40, 15}, Case{"--mode FreeForAll --cars 3", 3, 3},
-          Case{"--mode FreeForAll --cars 40", 40, 10},
+          Case{"--mode CaptureTheFlag --cars 40", 40, 24}, Case{"--mode FreeForAll --cars 3", 3, 3},
+          Case{"--mode FreeForAll --cars 40", 40, 16},
           Case{"--mode DeathMatch --cars 010", 10, 10}}) {
         const json s = Sim(std::string(c.args) + " --time 1");
         EXPECT_EQ(s["carsAsked"], c.asked) << c.args;

@@ -98,7 +98,55 @@ TEST_F(ArenaDressingTest, ComputerDriversFindTheirWayFromTheSpawnToEveryPlaceTha
             ++reached;
         }
     }
-    EXPECT_GE(reached, 25);
+    EXPECT_GE(reached, 37);
+}
+
+// A car put down on a spawn point must not start inside scenery or another car's spot, and must
+// look into the arena, not at the wall behind it.
+TEST_F(ArenaDressingTest, EverySpawnPointIsOpenFloorApartFromTheOthersFacingIn) {
+    // Metres, seen from above, from a point to any solid footprint: half a car's length and room.
+    constexpr float kClearOfScenery = 4.0f;
+    // Metres between two points: a car's length and room to pull away.
+    constexpr float kApart = 7.5f;
+    struct Footprint {
+        const SceneObject* owner;
+        Vec2 lo;
+        Vec2 hi;
+    };
+    std::vector<Footprint> solid;
+    for (const SceneObject* o : SolidScenery()) {
+        const auto* mesh = o->Get<MeshHolder>();
+        if (!mesh || !o->Get<BoxCollider>() || TopOf(*o, *mesh) <= kGroundTop) continue;
+        Footprint f{o, Vec2{1e9f}, Vec2{-1e9f}};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                            corner & 4 ? 0.5f : -0.5f};
+            const Vec3 p = o->placement.TransformPoint(mesh->offset + sign * mesh->size);
+            f.lo = glm::min(f.lo, Vec2{p.x, p.z});
+            f.hi = glm::max(f.hi, Vec2{p.x, p.z});
+        }
+        solid.push_back(f);
+    }
+    ASSERT_GE(solid.size(), 60u);
+    const std::vector<SceneObject*> points = At("/Arena/SpawnPoints").Children();
+    ASSERT_GE(points.size(), 24u) << "a 16-car match needs 16 rivals' and 7 mates' points";
+    for (const SceneObject* point : points) {
+        const Vec3 at = point->placement.Position();
+        const Vec2 flat{at.x, at.z};
+        for (const Footprint& f : solid) {
+            const Vec2 gap = glm::max(glm::max(f.lo - flat, flat - f.hi), Vec2{0.0f});
+            EXPECT_GE(glm::length(gap), kClearOfScenery)
+                << point->name << " by " << f.owner->Path();
+        }
+        for (const SceneObject* other : points) {
+            if (other == point) continue;
+            EXPECT_GE(FlatDistance(at, other->placement.Position()), kApart)
+                << point->name << " and " << other->name;
+        }
+        const Vec3 forward = point->placement.Rotation() * Vec3{0.0f, 0.0f, 1.0f};
+        EXPECT_GT(glm::dot(Vec2{forward.x, forward.z}, -flat), 0.0f)
+            << point->name << " faces away from the middle";
+    }
 }
 
 }  // namespace

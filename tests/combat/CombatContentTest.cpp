@@ -149,8 +149,8 @@ class ArenaContentTest : public GameFixture {
 
 TEST_F(ArenaContentTest, HasTheSpawnPointsTheMatchSceneNames) {
     std::vector<std::string> names = {"PlayerSpawn"};
-    for (int i = 0; i < 10; ++i) names.push_back("Enemy" + std::to_string(i));
-    for (int i = 0; i < 4; ++i) names.push_back("Mine" + std::to_string(i));
+    for (int i = 0; i < 16; ++i) names.push_back("Enemy" + std::to_string(i));
+    for (int i = 0; i < 7; ++i) names.push_back("Mine" + std::to_string(i));
     for (const auto& n : names)
         EXPECT_NE(GetScene().FindByPath("/Arena/SpawnPoints/" + n), nullptr) << n;
 }

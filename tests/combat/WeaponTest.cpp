@@ -200,21 +200,24 @@ class WeaponPickupTest : public GameFixture {
     }
 };
 
-TEST_F(WeaponPickupTest, OnlyACarTaggedPlayerMovesItAndEveryoneHearsIt) {
+TEST_F(WeaponPickupTest, OnlyACarTaggedPlayerTakesItAndOnlyTakingItIsHeard) {
     OpenPickup();
+    const SoundSource& sound = *At("/Pickup/Sound").Get<SoundSource>();
     Enter("EnemyCars");
     Enter("MyCars");
     EXPECT_EQ(At("/Pickup").placement.Position().x, 0.0f);
-    EXPECT_EQ(At("/Pickup/Sound").Get<SoundSource>()->PlayCount(), 2);
+    EXPECT_EQ(sound.PlayCount(), 0) << "a car that leaves the pick-up makes no pick-up sound";
     std::vector<float> places;
     for (int i = 0; i < 12; ++i) {
         Enter("Player");
         places.push_back(At("/Pickup").placement.Position().x);
+        EXPECT_EQ(sound.PlayCount(), i + 1) << "each take is heard";
     }
     for (float x : places) EXPECT_TRUE(x == 10.0f || x == 20.0f) << x;
     EXPECT_NE(std::count(places.begin(), places.end(), 10.0f), 0);
     EXPECT_NE(std::count(places.begin(), places.end(), 20.0f), 0);
-    EXPECT_EQ(At("/Pickup/Sound").Get<SoundSource>()->PlayCount(), 14);
+    Enter("EnemyCars");
+    EXPECT_EQ(sound.PlayCount(), 12);
 }
 
 TEST_F(GameFixture, EnemyHealthCountsDamageUpOnItsSliderAndNeverGoesBelowZero) {
