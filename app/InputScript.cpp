@@ -49,11 +49,11 @@ const std::array<std::pair<const char*, Key>, 23> kKeys{{{"Up", Key::Up},
                                                          {"RightControl", Key::RightControl}}};
 const std::array<std::pair<const char*, PadButton>, 4> kPadButtons{
     {{"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Start", PadButton::Start}}};
-const std::set<std::string> kActions{"down", "up",  "press", "click",
-                                     "touch", "pad", "drag",  "screenshot"};
-const std::set<std::string> kEventKeys{"at",    "realAt", "scene", "after", "down",
-                                       "up",    "press",  "click", "touch", "hold",
-                                       "pad",   "drag",   "screenshot"};
+const std::set<std::string> kActions{"down", "up",   "press",      "click", "touch",
+                                     "pad",  "drag", "screenshot", "quit"};
+const std::set<std::string> kEventKeys{"at",  "realAt", "scene",      "after", "down",
+                                       "up",  "press",  "click",      "touch", "hold",
+                                       "pad", "drag",   "screenshot", "quit"};
 const std::set<std::string> kClocks{"at", "realAt", "scene"};
 const std::set<std::string> kBoundKeys{"bound", "text"};
 const std::set<std::string> kPadKeys{"leftStick", "rightStick", "leftTrigger", "rightTrigger",
@@ -201,7 +201,7 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
                                        [&j](const std::string& a) { return j.contains(a); });
     if (actions != 1)
         Bad("give exactly one of \"down\", \"up\", \"press\", \"click\", \"touch\", \"pad\", "
-            "\"drag\", \"screenshot\"");
+            "\"drag\", \"screenshot\", \"quit\"");
     if (j.contains("hold") && !j.contains("touch")) Bad("\"hold\" goes with \"touch\" only");
     if (j.contains("down") || j.contains("press")) {
         e.action = Action::KeyDown;
@@ -224,6 +224,9 @@ InputScript::Event InputScript::ParseEvent(const Json& j, int line) {
     } else if (j.contains("screenshot")) {
         e.action = Action::Screenshot;
         e.file = NonEmptyText(j.at("screenshot"), "screenshot");
+    } else if (j.contains("quit")) {
+        if (j.at("quit") != true) Bad("\"quit\" must be true");
+        e.action = Action::Quit;
     } else {
         e.action = Action::Pad;
         ReadPad(j.at("pad"), e.pad, e.padPress);
@@ -489,6 +492,9 @@ void InputScript::Fire(const Event& e, InputState& input, const Scene& scene,
             break;
         case Action::Screenshot:
             shotsDue_.push_back(e.file);
+            break;
+        case Action::Quit:
+            quitAsked_ = true;
             break;
     }
 }

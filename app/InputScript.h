@@ -38,7 +38,8 @@ class UiLayout;
 /// that a press would reach whose binding runs that operation, narrowed by "text" to the one
 /// whose label reads so. "press", "click" and a touch without "hold" let go one frame later;
 /// "hold" keeps the finger down that many seconds on the event's clock. "screenshot" writes the
-/// frame drawn after the event fires to that PNG file, so a picture can follow a page.
+/// frame drawn after the event fires to that PNG file, so a picture can follow a page, and
+/// {"quit": true} ends the run after that frame, however the game clock stands.
 /// Events fire in file order where one waits for a scene: it holds back the events after it.
 /// A scene event counts from the first opening of its scene that is not older than the opening
 /// the scene event before it counted from, so events on one page share its opening and the
@@ -63,6 +64,8 @@ class InputScript {
     /// The PNG files of the screenshot events fired since the last call, for the window to
     /// write after the frame is drawn.
     std::vector<std::string> TakeScreenshotsDue();
+    /// True once a quit event has fired: the window ends the run after this frame.
+    bool QuitAsked() const { return quitAsked_; }
 
   private:
     enum class Action {
@@ -76,7 +79,8 @@ class InputScript {
         PadDown,
         PadUp,
         DragBegin,
-        Screenshot
+        Screenshot,
+        Quit
     };
     struct Event {
         int line = 0;
@@ -147,6 +151,7 @@ class InputScript {
     std::vector<Drag> drags_;
     std::vector<Opening> openings_;
     std::vector<std::string> shotsDue_;
+    bool quitAsked_ = false;
     /// The opening the last fired scene event counted from.
     std::size_t sceneCursor_ = 0;
     std::int64_t nextTouch_ = 1000;

@@ -239,6 +239,7 @@ struct WindowRunner::Session {
         if (size.y > 0.0f) camera.Sample(OpenScene(), size.x / size.y);
         TakeScreenshots(options);
         if (options.quitAt && engine->Clock().Time() >= *options.quitAt) running = false;
+        if (script && script->QuitAsked()) running = false;
     }
 
     nlohmann::json Stats() const {

@@ -3,16 +3,18 @@
 # modes and the three arena looks at 1, 20 and 60 s, the main menu and the showroom, and the
 # career's pages from the arena theme to the result scene. Each run plays on its own fresh save.
 #   scripts/screenshots.sh [GAME] [OUT]    (defaults: build/ci/wreckfield, docs)
-# PARTS="menus career" takes only those parts (of: modes looks menus career failed).
+# PARTS="menus career" takes only those parts (of: modes looks menus career result failed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=$(realpath "${1:-build/ci/wreckfield}")
 out=$(realpath "${2:-docs}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+touch "$work/started" "$work/expected"
 
 run() {
-    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --assets "$PWD/assets" "$@" \
+    # A page that never comes would hold a run for good.
+    timeout 600 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --assets "$PWD/assets" "$@" \
         >>"$work/log" 2>&1 || { tail -20 "$work/log"; exit 1; }
 }
 
@@ -26,6 +28,7 @@ fresh_save() {
 three_times() {
     local name=$1
     shift
+    printf '%s\n' "$out/$name-1.png" "$out/$name-20.png" "$out/$name-60.png" >>"$work/expected"
     run "$@" --autopilot --seed 3 --screenshot-at 1 "$out/$name-1.png" \
         --screenshot-at 20 "$out/$name-20.png" --screenshot-at 60 "$out/$name-60.png" --quit-at 61
 }
@@ -64,9 +67,8 @@ EOF
 }
 
 # The career road on a new save: the theme, the garage (the Jackal on show, the free Rookie
-# played), the level selection,
-# level 1 with the autopilot until its outcome dialog (it holds the clock, so the picture waits
-# for it), then level 2's result scene by RESULTS.
+# played), the level selection, and level 1 with the autopilot until its outcome dialog (which
+# holds the game clock, so the picture waits for it).
 career() {
     fresh_save "$work/career.db"
     cat >"$work/career.jsonl" <<EOF
@@ -83,30 +85,48 @@ career() {
 {"scene": "LevelSelection", "after": 3.5, "click": {"bound": "play"}}
 {"scene": "GamePlay", "after": 9, "screenshot": "$out/career-level.png"}
 {"scene": "GamePlay", "after": 60, "screenshot": "$out/career-complete-dialog.png"}
-{"scene": "GamePlay", "after": 61, "click": "/Career/LevelComplete/Panel/Next"}
-{"scene": "LevelSelection", "after": 3, "click": {"bound": "LoadLevel", "text": "2"}}
-{"scene": "LevelSelection", "after": 3.5, "click": {"bound": "play"}}
-{"scene": "GamePlay", "after": 40, "click": "/Career/ResultButton"}
-{"scene": "GameOver", "after": 2, "screenshot": "$out/career-result-scene.png"}
+{"scene": "GamePlay", "after": 60.5, "quit": true}
 EOF
-    run --autopilot --save "$work/career.db" --script "$work/career.jsonl" --quit-at 150
+    run --autopilot --save "$work/career.db" --script "$work/career.jsonl"
 }
 
-# A level lost: level 7 on the Rookie (seed 3) fails at 112 s. The outcome dialog holds the game
-# clock, so Home takes it back to the menu, where the clock runs on to the end of the run.
+# RESULTS in level 7: it shows after the first kill, so it is pressed every two seconds until
+# the result scene opens.
+result() {
+    fresh_save "$work/result.db"
+    local second
+    for second in $(seq 10 2 120); do
+        echo "{\"realAt\": $second, \"click\": \"/Career/ResultButton\"}"
+    done >"$work/result.jsonl"
+    cat >>"$work/result.jsonl" <<EOF
+{"scene": "GameOver", "after": 2, "screenshot": "$out/career-result-scene.png"}
+{"scene": "GameOver", "after": 2.5, "quit": true}
+EOF
+    run play --career 7 --autopilot --seed 3 --save "$work/result.db" \
+        --script "$work/result.jsonl"
+}
+
+# A level lost: level 10 with nobody driving the player's car, which cannot outlast six rivals
+# and the clock.
 failed() {
     fresh_save "$work/failed.db"
     cat >"$work/failed.jsonl" <<EOF
-{"scene": "GamePlay", "after": 125, "screenshot": "$out/career-failed-dialog.png"}
-{"scene": "GamePlay", "after": 126, "click": "/Career/LevelFailed/Panel/Home"}
+{"scene": "GamePlay", "after": 140, "screenshot": "$out/career-failed-dialog.png"}
+{"scene": "GamePlay", "after": 140.5, "quit": true}
 EOF
-    run play --career 7 --autopilot --seed 3 --save "$work/failed.db" \
-        --script "$work/failed.jsonl" --quit-at 130
+    run play --career 10 --seed 3 --save "$work/failed.db" --script "$work/failed.jsonl"
 }
 
-for part in ${PARTS:-modes looks menus career failed}; do
+for part in ${PARTS:-modes looks menus career result failed}; do
     started=$(date +%s)
     "$part"
     echo "$part: $(($(date +%s) - started)) s"
 done
-echo "pictures written to $out"
+# A page the game never reached leaves its picture unwritten: name each one.
+status=0
+shots=$(cat "$work"/*.jsonl 2>/dev/null | sed -n 's/.*"screenshot": "\([^"]*\)".*/\1/p')
+for file in $shots $(cat "$work/expected"); do
+    [[ $file -nt $work/started ]] || { echo "not taken: $file"; status=1; }
+done
+[[ $status == 0 ]] && echo "pictures written to $out"
+exit $status

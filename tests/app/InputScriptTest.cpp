@@ -74,6 +74,7 @@ TEST(InputScriptParse, MalformedEventsAreRefusedNamingTheLineAndTheFault) {
         {R"({"at": 1, "click": {"text": "GO"}})", "{\"bound\": operation}"},
         {R"({"at": 1, "screenshot": ""})", "\"screenshot\" must be a text that is not empty"},
         {R"({"at": 1, "screenshot": 2})", "\"screenshot\" must be a text"},
+        {R"({"at": 1, "quit": false})", "\"quit\" must be true"},
         {R"({"at": 1, "screenshot": "a.png", "down": "Up"})", "exactly one of \"down\""},
         {"{\"at\": 1, \"down\": \"Up\"}\n# a comment\n\nnot json", "script:4:"},
         {R"([{"at": 1, "down": "Up"}, 5])", "script: event 2: an event must be a JSON object"},
@@ -146,6 +147,14 @@ TEST_F(InputScriptTest, AScreenshotIsHandedOverOnceWhenItsSceneHasBeenOpenLongEn
     Frame(script, 0.0, 14.0);
     EXPECT_TRUE(script.TakeScreenshotsDue().empty()) << "each is taken once";
     EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(InputScriptTest, AQuitIsAskedOnlyOnceItsTimeHasCome) {
+    InputScript script = Parsed(R"({"realAt": 5, "quit": true})");
+    Frame(script, 0.0, 4.9);
+    EXPECT_FALSE(script.QuitAsked());
+    Frame(script, 0.0, 5.0);
+    EXPECT_TRUE(script.QuitAsked()) << "the game clock standing still does not hold it back";
 }
 
 TEST_F(InputScriptTest, APressLetsGoOnTheNextFrameEvenWhenTheClockStands) {
