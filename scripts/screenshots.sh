@@ -48,7 +48,7 @@ looks() {
     for look in SandStorm Frozen MUD; do
         case $look in SandStorm) name=sand ;; Frozen) name=snow ;; MUD) name=mud ;; esac
         fresh_save "$work/$look.db"
-        sqlite3 "$work/$look.db" "DELETE FROM saved WHERE name = 'Mode';
+        sqlite3 "$work/$look.db" "DELETE FROM saved WHERE key = 'Mode';
             INSERT INTO saved VALUES ('Mode', NULL, '$look');"
         three_times "arena-$name" play --career 7 --save "$work/$look.db"
     done
