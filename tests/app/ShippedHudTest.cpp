@@ -22,6 +22,8 @@ namespace wf::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+/// The smallest HUD text, in window pixels, in a window taller than wide.
+constexpr float kLeastPortraitTextPixels = 18.0f;
 
 class ShippedHudTest : public GameFixture {
   protected:
@@ -247,9 +249,14 @@ TEST_F(ShippedHudTest, OnEveryScreenTheHudKeepsClearOfTheBarTheClockThePauseButt
             const UiBox box = layout.BoxOf(*At(path).Get<UiRect>());
             if (&At(path) != &marker.Owner()) pieces.push_back({path, box});  // placed below
             const TextWidget& t = *At(path).Get<TextWidget>();
+            const float pixels = t.fontSize * layout.ScaleOf(*At(path).Get<UiRect>());
+            // Read at a glance on a phone held upright, not only on a wide screen.
+            if (window.y > window.x) {
+                EXPECT_GE(pixels, kLeastPortraitTextPixels) << size << " " << path;
+            }
             if (!measured) continue;
-            const Vec2 block = font.Layout(longest.empty() ? t.text : longest,
-                                           t.fontSize * layout.Scale(), t.align, quads);
+            const Vec2 block =
+                font.Layout(longest.empty() ? t.text : longest, pixels, t.align, quads);
             EXPECT_LE(block.x, box.size.x + 1.0f) << size << " " << path << " spills sideways";
             EXPECT_LE(block.y, box.size.y + 1.0f) << size << " " << path << " spills up or down";
         }
