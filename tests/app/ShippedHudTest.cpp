@@ -244,6 +244,7 @@ TEST_F(ShippedHudTest, OnEveryScreenTheHudKeepsClearOfTheBarTheClockThePauseButt
         const std::string size =
             std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
         std::vector<std::pair<std::string, UiBox>> clear;
+        clear.reserve(keepClear.size());
         for (const std::string& path : keepClear)
             clear.push_back({path, layout.BoxOf(*At(path).Get<UiRect>())});
         std::vector<std::pair<std::string, UiBox>> pieces;
