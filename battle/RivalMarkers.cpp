@@ -70,7 +70,9 @@ void RivalMarkers::OnLateFrame() {
     unseen.resize(std::min(unseen.size(), markers.size()));  // the nearest
     const ScreenSettings* screen = GetScene().Services().Find<ScreenSettings>();
     const UiLayout layout(screen ? screen->windowPixels : Vec2{1280.0f, 720.0f});
-    const float height = layout.Screen().size.y / layout.Scale();  // reference pixels
+    const UiRect* band = Owner().Get<UiRect>();
+    const float scale = band ? layout.ScaleOf(*band) : layout.Scale();
+    const float height = layout.Screen().size.y / scale;  // reference pixels
     // Top to bottom on each side, so that markers of rivals at nearly the same bearing stack
     // instead of covering each other, and a stack never runs past the band's foot.
     std::sort(unseen.begin(), unseen.end(), [](const Unseen& a, const Unseen& b) {

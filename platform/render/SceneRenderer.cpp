@@ -351,7 +351,7 @@ void SceneRenderer::AddWidget(const UiNode& node) {
         d.kind = UiKind::Text;
         d.color = Shaded(text->color, node.inert);
         d.text = text->text;
-        d.fontSize = text->fontSize * layout_.Scale();
+        d.fontSize = text->fontSize * node.scale;
         d.align = text->align;
         d.outline = text->outline;
         frame_.ui.push_back(d);

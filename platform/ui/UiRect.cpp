@@ -28,6 +28,8 @@ void UiRect::Describe(ComponentInfoBuilder<UiRect>& d) {
     d.Field("anchoredPosition", &UiRect::anchoredPosition);
     d.Field("size", &UiRect::size);
     d.Field("opacity", &UiRect::opacity);
+    d.Field("portraitWidth", &UiRect::portraitWidth);
+    d.Field("portraitShift", &UiRect::portraitShift);
 }
 
 }  // namespace wf

@@ -12,6 +12,7 @@ namespace {
 /// What a parent hands down to the rectangles under it.
 struct Inherited {
     UiBox box;
+    float scale = 1.0f;
     float opacity = 1.0f;
     bool inert = false;
 };
@@ -22,9 +23,10 @@ void VisitObject(SceneObject& object, const UiLayout& layout, Inherited from,
     if (const Button* button = object.Get<Button>())
         from.inert = from.inert || !button->interactable;
     if (const UiRect* rect = object.Get<UiRect>()) {
-        from.box = layout.Place(*rect, from.box);
+        if (rect->portraitWidth > 0.0f) from.scale = layout.ScaleFor(rect->portraitWidth);
+        from.box = layout.Place(*rect, from.box, from.scale);
         from.opacity *= rect->ClampedOpacity();
-        visit(UiNode{object, *rect, from.box, from.opacity, from.inert});
+        visit(UiNode{object, *rect, from.box, from.scale, from.opacity, from.inert});
     }
     for (SceneObject* child : object.Children()) VisitObject(*child, layout, from, visit);
 }
@@ -34,7 +36,7 @@ void VisitObject(SceneObject& object, const UiLayout& layout, Inherited from,
 void UiTree::Visit(const Scene& scene, const UiLayout& layout,
                    const std::function<void(const UiNode&)>& visit) {
     for (SceneObject* root : scene.Roots())
-        VisitObject(*root, layout, Inherited{layout.Screen()}, visit);
+        VisitObject(*root, layout, Inherited{layout.Screen(), layout.Scale()}, visit);
 }
 
 }  // namespace wf

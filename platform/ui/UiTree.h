@@ -15,6 +15,8 @@ struct UiNode {
     SceneObject& object;
     const UiRect& rect;
     UiBox box;
+    /// Window pixels per reference pixel it lays out at (UiLayout::ScaleOf): its text sizes.
+    float scale = 1.0f;
     /// Its own opacity times that of every interface rectangle above it.
     float opacity = 1.0f;
     /// Part of a button that is not interactable (the button's own object or one under it), so

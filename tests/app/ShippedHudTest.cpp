@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "combat/HealthPlayer.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/time/GameClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextWidget.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
@@ -22,6 +24,8 @@ namespace wf::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+/// The smallest HUD text, in window pixels, in a window taller than wide.
+constexpr float kLeastPortraitTextPixels = 18.0f;
 
 class ShippedHudTest : public GameFixture {
   protected:
@@ -240,6 +244,7 @@ TEST_F(ShippedHudTest, OnEveryScreenTheHudKeepsClearOfTheBarTheClockThePauseButt
         const std::string size =
             std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
         std::vector<std::pair<std::string, UiBox>> clear;
+        clear.reserve(keepClear.size());
         for (const std::string& path : keepClear)
             clear.push_back({path, layout.BoxOf(*At(path).Get<UiRect>())});
         std::vector<std::pair<std::string, UiBox>> pieces;
@@ -247,9 +252,14 @@ TEST_F(ShippedHudTest, OnEveryScreenTheHudKeepsClearOfTheBarTheClockThePauseButt
             const UiBox box = layout.BoxOf(*At(path).Get<UiRect>());
             if (&At(path) != &marker.Owner()) pieces.push_back({path, box});  // placed below
             const TextWidget& t = *At(path).Get<TextWidget>();
+            const float pixels = t.fontSize * layout.ScaleOf(*At(path).Get<UiRect>());
+            // Read at a glance on a phone held upright, not only on a wide screen.
+            if (window.y > window.x) {
+                EXPECT_GE(pixels, kLeastPortraitTextPixels) << size << " " << path;
+            }
             if (!measured) continue;
-            const Vec2 block = font.Layout(longest.empty() ? t.text : longest,
-                                           t.fontSize * layout.Scale(), t.align, quads);
+            const Vec2 block =
+                font.Layout(longest.empty() ? t.text : longest, pixels, t.align, quads);
             EXPECT_LE(block.x, box.size.x + 1.0f) << size << " " << path << " spills sideways";
             EXPECT_LE(block.y, box.size.y + 1.0f) << size << " " << path << " spills up or down";
         }
@@ -285,6 +295,79 @@ TEST_F(ShippedHudTest, OnEveryScreenTheHudKeepsClearOfTheBarTheClockThePauseButt
                     continue;
                 EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second))
                     << size << " " << pieces[i].first << " and " << pieces[j].first;
+            }
+        }
+    }
+}
+
+/// The objects under `object` (itself included) that draw a text or take a press.
+void CollectPieces(SceneObject& object, std::vector<SceneObject*>& out) {
+    if (object.Get<TextWidget>() || object.Get<Button>()) out.push_back(&object);
+    for (SceneObject* child : object.Children()) CollectPieces(*child, out);
+}
+
+/// `a` grown by `by` window pixels on every side (negative shrinks it).
+UiBox Grown(const UiBox& a, float by) {
+    return {a.min - Vec2{by}, a.size + Vec2{2.0f * by}};
+}
+
+TEST_F(ShippedHudTest, EveryDialogFitsEveryScreenAndReadsOnAPhoneHeldUpright) {
+    // The longest each changing text of the dialogs gets, by object name.
+    const std::map<std::string, std::string> kLongest = {{"TeamAScore", "9999"},
+                                                         {"TeamBScore", "9999"},
+                                                         {"Earning", "$999999"},
+                                                         {"TakeDowns", "9999"},
+                                                         {"Score", "9999999"},
+                                                         {"RewardText", "$99999"},
+                                                         {"DestroyedCars", "DESTROYED CARS : 10"},
+                                                         {"CheckPoints", "CHECKPOINTS : 10"},
+                                                         {"Reward", "REWARD : $99999"}};
+    ASSERT_TRUE(OpenMatch("CaptureTheFlag", true));
+    Run(0.2f);
+    FontAtlas font;
+    const bool measured = font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    std::vector<GlyphQuad> quads;
+    for (const char* dialog :
+         {"/HUD/PauseDialog/Panel", "/HUD/LevelPause", "/HUD/DMEndDialog/Panel",
+          "/HUD/CTFEndDialog/Panel", "/HUD/FFAEndDialog/Panel", "/Career/LevelComplete/Panel",
+          "/Career/LevelFailed/Panel"}) {
+        std::vector<SceneObject*> pieces;
+        CollectPieces(At(dialog), pieces);
+        ASSERT_GT(pieces.size(), 2u) << dialog;
+        for (const Vec2 window :
+             {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}, Vec2{720, 1280}}) {
+            const UiLayout layout(window);
+            const std::string size =
+                std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)) + " ";
+            const UiBox panel = layout.BoxOf(*At(dialog).Get<UiRect>());
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const UiRect& rect = *pieces[i]->Get<UiRect>();
+                const std::string path = pieces[i]->Path();
+                const UiBox box = layout.BoxOf(rect);
+                EXPECT_TRUE(Grown(panel, 0.5f).Contains(box.min) &&
+                            Grown(panel, 0.5f).Contains(box.min + box.size))
+                    << size << path << " runs out of its panel";
+                EXPECT_TRUE(layout.Screen().Contains(panel.min) &&
+                            layout.Screen().Contains(panel.min + panel.size))
+                    << size << dialog << " runs off the screen";
+                // Side by side pieces may share an edge.
+                for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                    EXPECT_FALSE(Overlap(Grown(box, -0.5f),
+                                         Grown(layout.BoxOf(*pieces[j]->Get<UiRect>()), -0.5f)))
+                        << size << path << " and " << pieces[j]->Path();
+                const TextWidget* t = pieces[i]->Get<TextWidget>();
+                if (!t) continue;
+                const float pixels = t->fontSize * layout.ScaleOf(rect);
+                if (window.y > window.x) {
+                    EXPECT_GE(pixels, kLeastPortraitTextPixels) << size << path;
+                }
+                if (!measured) continue;
+                const auto changing = kLongest.find(pieces[i]->name);
+                const Vec2 block =
+                    font.Layout(changing == kLongest.end() ? t->text : changing->second, pixels,
+                                t->align, quads);
+                EXPECT_LE(block.x, box.size.x + 1.0f) << size << path << " spills sideways";
+                EXPECT_LE(block.y, box.size.y + 1.0f) << size << path << " spills up or down";
             }
         }
     }

@@ -326,7 +326,8 @@ TEST_P(ShippedMenuPageTest, EveryButtonIsOnScreenUncoveredAndEveryTextFitsItsBox
     FontAtlas font;
     const bool measured = font.Load(kFont);
     std::vector<GlyphQuad> quads;
-    for (const Vec2 window : {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}}) {
+    for (const Vec2 window :
+         {Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{1024, 768}, Vec2{720, 1280}}) {
         const UiLayout layout(window);
         const UiBox screen = layout.Screen();
         int pressable = 0;
@@ -344,8 +345,7 @@ TEST_P(ShippedMenuPageTest, EveryButtonIsOnScreenUncoveredAndEveryTextFitsItsBox
             }
             const TextWidget* t = n.object.Get<TextWidget>();
             if (t && measured) {
-                const Vec2 block =
-                    font.Layout(t->text, t->fontSize * layout.Scale(), t->align, quads);
+                const Vec2 block = font.Layout(t->text, t->fontSize * n.scale, t->align, quads);
                 EXPECT_LE(block.x, n.box.size.x + 1.0f) << where << ": \"" << t->text << "\"";
                 EXPECT_LE(block.y, n.box.size.y + 1.0f) << where << ": \"" << t->text << "\"";
             }

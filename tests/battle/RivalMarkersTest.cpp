@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "battle/RivalMarkers.h"
+#include "platform/ui/ScreenSettings.h"
 #include "platform/ui/TextWidget.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
 #include "tests/support/GameFixture.h"
 
@@ -18,8 +20,9 @@ using nlohmann::json;
 
 class RivalMarkersTest : public GameFixture {
   protected:
-    /// Opens a scene with the camera, a rival at each of `rivals` and three markers.
-    void OpenWith(const std::vector<std::vector<float>>& rivals) {
+    /// Opens a scene with the camera, a rival at each of `rivals` and three markers, whose band
+    /// declares `portraitWidth` as the HUD does.
+    void OpenWith(const std::vector<std::vector<float>>& rivals, float portraitWidth = 0.0f) {
         json objects = json::array();
         objects.push_back({{"name", "Camera"}, {"tag", "FollowCamera"}, {"position", {0, 0, 0}}});
         for (std::size_t i = 0; i < rivals.size(); ++i)
@@ -39,7 +42,11 @@ class RivalMarkersTest : public GameFixture {
         }
         objects.push_back({{"name", "Markers"},
                            {"components",
-                            {{{"type", "UiRect"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}},
+                            {{{"type", "UiRect"},
+                              {"anchorMin", {0, 0}},
+                              {"anchorMax", {1, 1}},
+                              {"size", {0, 0}},
+                              {"portraitWidth", portraitWidth}},
                              {{"type", "RivalMarkers"}, {"markers", markers}}}},
                            {"children", children}});
         Open({{"objects", objects}});
@@ -64,18 +71,31 @@ TEST_F(RivalMarkersTest, RivalsInViewGetNoneAndTheOthersGetTheNearestMarkersOnTh
 }
 
 TEST_F(RivalMarkersTest, RivalsAtOneBearingStackInsteadOfCoveringEachOther) {
-    OpenWith({{-30, 0, -30}, {-31, 0, -31}, {-32, 0, -32}});
-    const RivalMarkers& markers = *At("/Markers").Get<RivalMarkers>();
-    std::vector<float> centres;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Shown(i));
-        EXPECT_EQ(Marker(i).anchorMin.x, 0.0f);
-        centres.push_back(Marker(i).anchorMin.y * 720.0f + Marker(i).anchoredPosition.y);
+    struct Case {
+        Vec2 window;
+        float portraitWidth;  // a phone held upright lays the HUD out larger than the plain fit
+    };
+    for (const Case c : {Case{{1280, 720}, 0.0f}, Case{{720, 1280}, 860.0f}}) {
+        const std::string size =
+            std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y));
+        Service<ScreenSettings>().windowPixels = c.window;
+        // Far enough behind that the stack of three runs into the foot of its band.
+        OpenWith({{-13, 0, -27}, {-13.3f, 0, -27.3f}, {-13.6f, 0, -27.6f}}, c.portraitWidth);
+        const RivalMarkers& markers = *At("/Markers").Get<RivalMarkers>();
+        const UiLayout layout(c.window);
+        const float step = markers.markerHeight * layout.ScaleOf(Marker(0));
+        std::vector<float> centres;  // window pixels
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Shown(i)) << size;
+            EXPECT_EQ(Marker(i).anchorMin.x, 0.0f) << size;
+            centres.push_back(layout.BoxOf(Marker(i)).Centre().y);
+        }
+        std::sort(centres.begin(), centres.end());
+        EXPECT_GE(centres[1] - centres[0], step - 0.01f) << size;
+        EXPECT_GE(centres[2] - centres[1], step - 0.01f) << size;
+        EXPECT_LE(centres[2], markers.bandBottom * c.window.y + 0.01f)
+            << size << ": the stack keeps to its band";
     }
-    std::sort(centres.begin(), centres.end());
-    EXPECT_GE(centres[1] - centres[0], markers.markerHeight - 0.01f);
-    EXPECT_GE(centres[2] - centres[1], markers.markerHeight - 0.01f);
-    EXPECT_LE(centres[2], markers.bandBottom * 720.0f + 0.01f) << "the stack keeps to its band";
 }
 
 TEST_F(RivalMarkersTest, AllInViewShowsNoMarkers) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiTree.h"
 #include "tests/support/WindowFixture.h"
 
 namespace wf::test {
@@ -125,6 +126,76 @@ TEST_F(UiLayoutTest, ChildrenLayOutInsideTheNearestRectangleAbove) {
               {100, 40}, "corner inside the panel");
     ExpectBox(layout.Place(RectAt("/Panel/Group/Corner"), panel),
               panel.min + panel.size - Vec2{100, 40}, {100, 40}, "placing in a given box agrees");
+}
+
+TEST_F(UiLayoutTest, ATreeDeclaringAPortraitWidthGrowsOnlyInAWindowTallerThanWide) {
+    // A HUD-like tree: the root declares 860 reference pixels across; its corner piece moves down
+    // 90 in portrait. A second root declares nothing, as a page laid out across 1280 would.
+    Open({{"objects",
+           {{{"name", "Hud"},
+             {"components",
+              {{{"type", "UiRect"},
+                {"anchorMin", {0, 0}},
+                {"anchorMax", {1, 1}},
+                {"size", {0, 0}},
+                {"portraitWidth", 860}}}},
+             {"children",
+              {{{"name", "Corner"},
+                {"components",
+                 {{{"type", "UiRect"},
+                   {"anchorMin", {1, 0}},
+                   {"anchorMax", {1, 0}},
+                   {"pivot", {1, 0}},
+                   {"anchoredPosition", {-20, 10}},
+                   {"portraitShift", {0, 90}},
+                   {"size", {100, 40}}}}}}}}},
+            {{"name", "Page"}, {"components", {{{"type", "UiRect"}, {"size", {200, 50}}}}}}}}});
+    struct Case {
+        const char* what;
+        Vec2 window;
+        float hudScale;
+        float shift;  // reference pixels the corner moves down
+    };
+    const Case cases[] = {
+        {"reference landscape", {1280, 720}, 1.0f, 0},
+        {"squarer landscape", {1024, 768}, 0.8f, 0},
+        {"square: the plain fit", {1000, 1000}, 0.78125f, 0},
+        // Only just taller than square: the long-side cap keeps it next to the square's scale.
+        {"one pixel taller than square", {1000, 1001}, 1001.0f / 1280.0f, 90},
+        {"phone held upright", {720, 1280}, 720.0f / 860.0f, 90},
+        {"larger phone held upright", {1080, 1920}, 1080.0f / 860.0f, 90},
+    };
+    for (const Case& c : cases) {
+        const UiLayout layout(c.window);
+        const UiRect& corner = RectAt("/Hud/Corner");
+        EXPECT_FLOAT_EQ(layout.ScaleOf(corner), c.hudScale) << c.what;
+        EXPECT_FLOAT_EQ(layout.ScaleOf(RectAt("/Page")), layout.Scale()) << c.what;
+        EXPECT_GE(layout.ScaleOf(corner), layout.Scale()) << c.what;
+        const float s = c.hudScale;
+        ExpectBox(layout.BoxOf(corner), {c.window.x - 120 * s, (10 + c.shift) * s},
+                  {100 * s, 40 * s}, c.what);
+        // The interface walk draws what BoxOf lays out, with text at the same scale.
+        int seen = 0;
+        UiTree::Visit(GetScene(), layout, [&](const UiNode& n) {
+            ++seen;
+            ExpectBox(n.box, layout.BoxOf(n.rect).min, layout.BoxOf(n.rect).size, n.object.Path());
+            EXPECT_FLOAT_EQ(n.scale, layout.ScaleOf(n.rect)) << c.what << " " << n.object.Path();
+        });
+        EXPECT_EQ(seen, 3) << c.what;
+    }
+}
+
+TEST(UiLayout, APortraitWidthNeverShrinksTheTreeNorGrowsItPastTheLongSidesFit) {
+    const UiLayout upright({720, 1280});
+    struct Case {
+        float portraitWidth;
+        float scale;
+    };
+    for (const Case c : {Case{0, 0.5625f}, Case{2000, 0.5625f}, Case{860, 720.0f / 860.0f},
+                         Case{600, 1.0f}, Case{100, 1.0f}}) {
+        EXPECT_FLOAT_EQ(upright.ScaleFor(c.portraitWidth), c.scale) << c.portraitWidth;
+    }
+    EXPECT_FLOAT_EQ(UiLayout({1280, 720}).ScaleFor(100), 1.0f) << "landscape keeps the plain fit";
 }
 
 TEST(UiLayout, ADegenerateWindowStillLaysOutFinitely) {
