@@ -206,6 +206,23 @@ int RunInventory(const std::string& sceneName, SimOptions options, const char* a
     return code;
 }
 
+/// Options given before a headless subcommand (`wreckfield --save s.db sim`) are its own where
+/// it takes them; one it does not take is refused rather than quietly dropped. The empty text
+/// when all is well, else the message.
+std::string CarryInto(const CLI::App& app, const CLI::App& cmd, const SimOptions& given,
+                      SimOptions& into) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() == 0 || option->get_name() == "--help") continue;
+        const std::string name = option->get_name();
+        const CLI::Option* own = cmd.get_option_no_throw(name);
+        if (!own) return name + " does not go with " + cmd.get_name();
+        if (own->count() > 0) continue;
+        if (name == "--save") into.savePath = given.savePath;
+        if (name == "--assets") into.assetsDir = given.assetsDir;
+    }
+    return {};
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -221,6 +238,7 @@ int RunCommandLine(int argc, char** argv) {
     simCmd->add_option("--stats", sim.statsPath,
                        "Write what the follow camera showed as JSON at the end");
 
+    // One set of window options, so that they count whether given before `play` or after it.
     PlayOptions play;
     CLI::App* playCmd = app.add_subcommand("play", "Play a match in a window");
     AddMatchOptions(*playCmd, play.match);
@@ -240,16 +258,22 @@ int RunCommandLine(int argc, char** argv) {
     inventoryCmd->add_option("--assets", inventory.assetsDir, "Assets folder");
 
     // Plain `wreckfield` is the game from its main menu, in a window like `play`'s.
-    PlayOptions menu;
-    menu.atFirstScene = true;
-    AddSaveAndAssets(app, menu.match);
-    AddWindowOptions(app, menu);
+    AddSaveAndAssets(app, play.match);
+    AddWindowOptions(app, play);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    for (CLI::App* headless : {simCmd, inventoryCmd}) {
+        if (!headless->parsed()) continue;
+        const std::string refused =
+            CarryInto(app, *headless, play.match, headless == simCmd ? sim : inventory);
+        if (refused.empty()) continue;
+        Log::Line("wreckfield: " + refused);
+        return 2;
     }
     if (simCmd->parsed()) {
         // A level is driven in the garage's car: the battle showroom's default means nothing there.
@@ -266,9 +290,10 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (inventoryCmd->parsed()) return RunInventory(inventoryScene, inventory, argv[0]);
     // No subcommand: the game in a window where there is a display, else a headless match.
-    if (WindowRunner::DisplayPresent()) return RunPlay(menu, argv[0]);
-    sim.savePath = menu.match.savePath;
-    sim.assetsDir = menu.match.assetsDir;
+    play.atFirstScene = true;
+    if (WindowRunner::DisplayPresent()) return RunPlay(play, argv[0]);
+    sim.savePath = play.match.savePath;
+    sim.assetsDir = play.match.assetsDir;
     return RunSim(sim, argv[0]);
 }
 

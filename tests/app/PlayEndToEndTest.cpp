@@ -31,6 +31,19 @@ using wf::test::ReadText;
 
 class PlayEndToEndTest : public wf::test::PlayRunTest {};
 
+TEST_F(PlayEndToEndTest, WindowOptionsGivenBeforePlayAreTaken) {
+    const fs::path shot = dir_ / "small.png";
+    const int code =
+        Run("--width 800 --height 600 --assets " + std::string(WF_ASSETS_DIR) +
+            " play --mode DeathMatch --cars 2 --time 5 --save " + (dir_ / "save.db").string() +
+            " --screenshot-at 0.2 " + shot.string() + " --quit-at 0.3");
+    if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
+    ASSERT_EQ(code, 0) << log_;
+    const Picture picture = DecodePng(shot);
+    EXPECT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.height, 600);
+}
+
 TEST_F(PlayEndToEndTest, ADeathMatchIsDrivenPausedResumedAndDrawn) {
     const fs::path script = dir_ / "drive.jsonl";
     std::ofstream(script) << R"({"at": 0.5, "down": "Up"}

@@ -295,6 +295,17 @@ TEST_F(SimCommandTest, PlainWreckfieldWithoutADisplayPlaysAHeadlessMatchOnItsSav
     EXPECT_TRUE(std::filesystem::exists(save)) << "the match's reward went into the save given";
 }
 
+TEST_F(SimCommandTest, OptionsBeforeTheSubcommandAreItsOwnOrRefused) {
+    const std::filesystem::path before = dir_ / "before.db";
+    const Result r = RunGame("--save " + before.string() + " sim --time 2 --seed 1 --json");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(before)) << "the reward went into the save given first";
+
+    const Result window = RunGame("--width 800 sim --time 2 --json");
+    EXPECT_EQ(window.exitCode, 2);
+    EXPECT_NE(window.err.find("--width does not go with sim"), std::string::npos) << window.err;
+}
+
 TEST_F(SimCommandTest, TakesTheEdgesOfEachRange) {
     const json s = Sim("--seed 18446744073709551615 --vehicle 4 --time 36000e-4");
     EXPECT_EQ(s["seed"], 18446744073709551615ull);
