@@ -24,13 +24,21 @@ fresh_save() {
     run play --save "$1" --quit-at 0.2
 }
 
-# The frame at each of 1, 20 and 60 game seconds, into $1-1.png, $1-20.png and $1-60.png.
+# The frame at each of 1, 20 and 60 game seconds, into $1-1.png, $1-20.png and $1-60.png. A
+# match that ends sooner holds its clock at the outcome dialog, so each run also ends at 90 s of
+# the unscaled clock, and another seed is tried when a picture is missing.
 three_times() {
-    local name=$1
+    local name=$1 seed
     shift
     printf '%s\n' "$out/$name-1.png" "$out/$name-20.png" "$out/$name-60.png" >>"$work/expected"
-    run "$@" --autopilot --seed 3 --screenshot-at 1 "$out/$name-1.png" \
-        --screenshot-at 20 "$out/$name-20.png" --screenshot-at 60 "$out/$name-60.png" --quit-at 61
+    echo '{"realAt": 90, "quit": true}' >"$work/$name.quit"
+    for seed in 3 4 5 6; do
+        rm -f "$out/$name-1.png" "$out/$name-20.png" "$out/$name-60.png"
+        run "$@" --autopilot --seed "$seed" --script "$work/$name.quit" \
+            --screenshot-at 1 "$out/$name-1.png" --screenshot-at 20 "$out/$name-20.png" \
+            --screenshot-at 60 "$out/$name-60.png" --quit-at 61
+        [[ -f $out/$name-60.png ]] && { echo "$name: seed $seed"; return; }
+    done
 }
 
 modes() {
@@ -42,7 +50,8 @@ modes() {
     cp "$out/hud-deathmatch-20.png" "$out/screenshot.png"
 }
 
-# Career level 7 runs past a minute in every look, so each look is shown in play at 60 s too.
+# Career level 7 (four rivals on a 168 s clock) mostly lasts past a minute, so each look is shown
+# in play at 60 s too.
 looks() {
     local look name
     for look in SandStorm Frozen MUD; do
