@@ -18,13 +18,8 @@ namespace {
 class ShippedGamePlayTest : public GameFixture {
   protected:
     void OpenGamePlay(const char* mode, float matchTime) {
-        CustomGameManager& setup = CustomGameManager::Instance();
-        setup.battleMode = mode;
-        setup.matchTime = matchTime;
-        setup.totalPlayers = 4;
         std::string error;
-        ASSERT_TRUE(engine_->Scenes().Read(WF_ASSETS_DIR, &error)) << error;
-        ASSERT_TRUE(engine_->OpenNow("GamePlay", &error)) << error;
+        ASSERT_TRUE(OpenShippedMatch(mode, 4, matchTime, error)) << error;
     }
     void ForEachObject(const std::function<void(SceneObject&)>& visit) {
         std::function<void(SceneObject&)> walk = [&](SceneObject& o) {

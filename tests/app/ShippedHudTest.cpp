@@ -30,14 +30,8 @@ constexpr float kLeastPortraitTextPixels = 18.0f;
 class ShippedHudTest : public GameFixture {
   protected:
     bool OpenMatch(const char* mode, bool career = false) {
-        CustomGameManager& setup = CustomGameManager::Instance();
-        setup.battleMode = mode;
-        setup.matchTime = 100.0f;
-        setup.totalPlayers = 6;
-        setup.career = career;
         std::string error;
-        const bool opened =
-            engine_->Scenes().Read(WF_ASSETS_DIR, &error) && engine_->OpenNow("GamePlay", &error);
+        const bool opened = OpenShippedMatch(mode, 6, 100.0f, error, career);
         if (!opened) ADD_FAILURE() << mode << ": " << error;
         return opened;
     }

@@ -20,13 +20,8 @@ namespace {
 class ShippedSpawnTest : public GameFixture {
   protected:
     void OpenMatch(const char* mode, int totalPlayers) {
-        CustomGameManager& setup = CustomGameManager::Instance();
-        setup.battleMode = mode;
-        setup.totalPlayers = totalPlayers;
-        setup.matchTime = 100.0f;
         std::string error;
-        ASSERT_TRUE(engine_->Scenes().Read(WF_ASSETS_DIR, &error)) << error;
-        ASSERT_TRUE(engine_->OpenNow("GamePlay", &error)) << error;
+        ASSERT_TRUE(OpenShippedMatch(mode, totalPlayers, 100.0f, error)) << error;
         Run(0.5f);
     }
     std::vector<SceneObject*> Cars() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/GameSetup.h"
 #include "state/CustomGameManager.h"
 #include "tests/support/EngineFixture.h"
@@ -15,6 +17,19 @@ class GameFixture : public EngineFixture {
         EngineFixture::SetUp();
     }
     void Prepare(Engine& engine) override { PrepareEngine(engine); }
+
+    /// Sets the match up as the mode menus would (`matchTime` in seconds) and opens the shipped
+    /// "GamePlay" scene through the shipped scene list; false with the reason in `error`.
+    bool OpenShippedMatch(const char* mode, int totalPlayers, float matchTime, std::string& error,
+                          bool career = false) {
+        CustomGameManager& setup = CustomGameManager::Instance();
+        setup.battleMode = mode;
+        setup.totalPlayers = totalPlayers;
+        setup.matchTime = matchTime;
+        setup.career = career;
+        return engine_->Scenes().Read(WF_ASSETS_DIR, &error) &&
+               engine_->OpenNow("GamePlay", &error);
+    }
 };
 
 }  // namespace wf::test
