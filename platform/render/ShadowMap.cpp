@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,9 +13,6 @@
 namespace wf {
 
 namespace {
-
-// Casters up to this far behind the viewed slice (towards the sun) still cast into it.
-constexpr float kCasterMargin = 60.0f;
 
 Vec3 SliceCorner(const CameraMatrices& c, float depth, float sx, float sy) {
     const float halfHeight = std::tan(c.verticalFov * 0.5f) * depth;
@@ -62,6 +60,23 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
     const glm::vec2 snap = (glm::round(texel) - texel) / texelsPerUnit;
     light = glm::translate(Mat4{1.0f}, Vec3{snap, 0.0f}) * light;
     return light;
+}
+
+bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& bounds) {
+    // Clip space: inside is -w <= x, y, z <= w. The box is out when all eight corners lie beyond
+    // one and the same of those six planes.
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local{(corner & 1) ? bounds.max.x : bounds.min.x,
+                         (corner & 2) ? bounds.max.y : bounds.min.y,
+                         (corner & 4) ? bounds.max.z : bounds.min.z};
+        const glm::vec4 clip = lightFromLocal * glm::vec4(local, 1.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            beyond[2 * axis] += clip[axis] < -clip.w ? 1 : 0;
+            beyond[2 * axis + 1] += clip[axis] > clip.w ? 1 : 0;
+        }
+    }
+    return std::none_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
 }
 
 bool ShadowMap::Create() {
