@@ -167,7 +167,7 @@ bool MeshRenderer::Create(std::string& error) {
     lit_.SetInt("uSurfaces", kSurfaceUnit);
     surfaces_.Create();
     library_.Create();
-    casterLibrary_.Create();
+    casterLibrary_.Create(MeshLibrary::kShadowRoundSegments);
     seeThroughLibrary_.Create();
     return true;
 }

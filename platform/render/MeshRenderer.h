@@ -62,7 +62,8 @@ class MeshRenderer {
     MeshLibrary library_;
     SurfaceTexture surfaces_;
     DrawSet solid_;
-    // Each set has its own instance buffers, as one mesh may be drawn in several of them.
+    // Each set has its own instance buffers, as one mesh may be drawn in several of them; the
+    // casters' round meshes are coarser.
     MeshLibrary casterLibrary_;
     DrawSet casters_;
     MeshLibrary seeThroughLibrary_;

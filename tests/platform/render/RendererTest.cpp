@@ -252,6 +252,26 @@ TEST_F(RendererTest, ACasterFarOutsideTheLightsVolumeIsLeftOutOfTheShadowPass) {
     EXPECT_EQ(renderer_->LastStats().triangles, one.triangles + 24) << "a near box casts";
 }
 
+TEST_F(RendererTest, RoundMeshesCastFromTheirCoarserShapes) {
+    RenderFrame frame = BoxScene();
+    frame.light.shadows = true;
+    renderer_->Draw(frame);
+    const RenderStats one = renderer_->LastStats();
+    for (MeshKind kind : {MeshKind::Cylinder, MeshKind::Sphere}) {
+        frame.meshes.push_back(Mesh(kind, Place({1.5f, 0.5f, 0}, Vec3{1.0f}), Color::Green()));
+        renderer_->Draw(frame);
+        const auto triangles = [&](int segments) {
+            return static_cast<std::int64_t>(MeshLibrary::Build(kind, segments).size() / 3);
+        };
+        EXPECT_EQ(renderer_->LastStats().triangles,
+                  one.triangles + triangles(MeshLibrary::kRoundSegments) +
+                      triangles(MeshLibrary::kShadowRoundSegments));
+        EXPECT_LT(triangles(MeshLibrary::kShadowRoundSegments),
+                  triangles(MeshLibrary::kRoundSegments));
+        frame.meshes.pop_back();
+    }
+}
+
 TEST_F(RendererTest, PatternsLieInMetresAndScrollWithTheOffset) {
     RenderFrame frame;
     frame.camera = test::LookAt({0.0f, 8, -0.01f}, {0, 0, 0});
