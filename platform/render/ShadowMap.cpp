@@ -3,8 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <iterator>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -65,18 +66,19 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
 bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& bounds) {
     // Clip space: inside is -w <= x, y, z <= w. The box is out when all eight corners lie beyond
     // one and the same of those six planes.
-    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    std::array<int, 6> beyond{};
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 local{(corner & 1) ? bounds.max.x : bounds.min.x,
                          (corner & 2) ? bounds.max.y : bounds.min.y,
                          (corner & 4) ? bounds.max.z : bounds.min.z};
         const glm::vec4 clip = lightFromLocal * glm::vec4(local, 1.0f);
-        for (int axis = 0; axis < 3; ++axis) {
-            beyond[2 * axis] += clip[axis] < -clip.w ? 1 : 0;
-            beyond[2 * axis + 1] += clip[axis] > clip.w ? 1 : 0;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const auto c = static_cast<glm::length_t>(axis);
+            beyond[2 * axis] += clip[c] < -clip.w ? 1 : 0;
+            beyond[2 * axis + 1] += clip[c] > clip.w ? 1 : 0;
         }
     }
-    return std::none_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
+    return std::none_of(beyond.begin(), beyond.end(), [](int n) { return n == 8; });
 }
 
 bool ShadowMap::Create() {
