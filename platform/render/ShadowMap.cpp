@@ -15,6 +15,9 @@ namespace wf {
 
 namespace {
 
+// Metres the light volume's width and height grow or shrink by at once.
+constexpr float kExtentStep = 8.0f;
+
 Vec3 SliceCorner(const CameraMatrices& c, float depth, float sx, float sy) {
     const float halfHeight = std::tan(c.verticalFov * 0.5f) * depth;
     return c.position + c.forward * depth + c.up * (sy * halfHeight) +
@@ -51,8 +54,20 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
 
     const Vec3 upHint = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
     const Mat4 view = glm::lookAt(centre - dir * (radius + kCasterMargin), centre, upHint);
-    const Mat4 projection =
-        glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterMargin);
+    // Across the sun's rays the map covers only the slice's own extent (far less than the sphere
+    // when the camera looks level), so fewer casters reach it; the extent grows in whole steps,
+    // which keeps texels steady while the camera turns a little.
+    glm::vec2 low{radius}, high{-radius};
+    for (const Vec3& corner : corners) {
+        const glm::vec2 across{view * glm::vec4(corner, 1.0f)};
+        low = glm::min(low, across);
+        high = glm::max(high, across);
+    }
+    const glm::vec2 middle = (low + high) * 0.5f;
+    const glm::vec2 half =
+        glm::min(glm::ceil((high - low) * 0.5f / kExtentStep) * kExtentStep, glm::vec2{radius});
+    const Mat4 projection = glm::ortho(middle.x - half.x, middle.x + half.x, middle.y - half.y,
+                                       middle.y + half.y, 0.0f, 2.0f * radius + kCasterMargin);
     Mat4 light = projection * view;
 
     const float texelsPerUnit = static_cast<float>(std::max(mapSize, 1)) * 0.5f;
