@@ -1,6 +1,7 @@
 #include "platform/models/ModelLibrary.h"
 
 #include <charconv>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -64,6 +65,17 @@ const ModelMesh* ModelLibrary::Find(std::string_view name, std::string* error) {
     if (const auto known = byName_.find(name); known != byName_.end()) return known->second;
     const ModelMesh* mesh = Build(name, error);
     if (mesh) byName_.emplace(std::string(name), mesh);
+    return mesh;
+}
+
+const ModelMesh* ModelLibrary::Coarsest(std::string_view name) {
+    if (const auto known = coarsest_.find(name); known != coarsest_.end()) return known->second;
+    const ModelMesh* mesh = nullptr;
+    if (Find(name)) {
+        const std::string_view base = name.substr(0, name.find('#'));
+        mesh = Find(std::string(base) + "#lod" + std::to_string(kLodLevels));
+    }
+    coarsest_.emplace(std::string(name), mesh);
     return mesh;
 }
 

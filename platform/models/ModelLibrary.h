@@ -28,6 +28,10 @@ class ModelLibrary {
 
     /// The mesh named `name`, or null with the reason (naming the file) in `error`.
     const ModelMesh* Find(std::string_view name, std::string* error = nullptr);
+    /// The coarsest level of the mesh named `name`, whichever level `name` asks for, in the same
+    /// frame as it (a shadow drawn at the same pose falls where the mesh stands); null when
+    /// `name` cannot be served. Looked up once per name.
+    const ModelMesh* Coarsest(std::string_view name);
     /// The file `name` reads from: folder/<model>.glb.
     std::string FileOf(std::string_view name) const;
 
@@ -45,6 +49,8 @@ class ModelLibrary {
     /// Every mesh made here (whole models, levels), by name; node meshes are the files'.
     std::map<std::string, std::shared_ptr<const ModelMesh>, std::less<>> made_;
     std::map<std::string, const ModelMesh*, std::less<>> byName_;
+    /// Coarsest answers, by the name asked for.
+    std::map<std::string, const ModelMesh*, std::less<>> coarsest_;
 };
 
 }  // namespace wf

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -10,8 +11,6 @@ namespace wf {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRoundSegments = 20;
-constexpr int kSphereStacks = 10;
 
 // Every unit mesh is convex, so a point inside it is enough to turn each face outwards.
 class TriangleSink {
@@ -62,11 +61,11 @@ Vec3 OnCircle(float angle, float y) {
     return {0.5f * std::cos(angle), y, 0.5f * std::sin(angle)};
 }
 
-std::vector<MeshVertex> BuildCylinder() {
+std::vector<MeshVertex> BuildCylinder(int segments) {
     TriangleSink sink({0, 0, 0});
-    for (int i = 0; i < kRoundSegments; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / kRoundSegments;
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / kRoundSegments;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         sink.Quad(OnCircle(a0, -0.5f), OnCircle(a1, -0.5f), OnCircle(a1, 0.5f), OnCircle(a0, 0.5f));
         sink.Triangle({0, 0.5f, 0}, OnCircle(a0, 0.5f), OnCircle(a1, 0.5f));
         sink.Triangle({0, -0.5f, 0}, OnCircle(a0, -0.5f), OnCircle(a1, -0.5f));
@@ -90,19 +89,21 @@ std::vector<MeshVertex> BuildRamp() {
     return sink.Take();
 }
 
-Vec3 OnSphere(int stack, int slice) {
-    const float polar = kPi * static_cast<float>(stack) / kSphereStacks;
-    const float around = 2.0f * kPi * static_cast<float>(slice) / kRoundSegments;
+// Half as many stacks from pole to pole as slices around.
+Vec3 OnSphere(int stack, int slice, int segments) {
+    const float polar = 2.0f * kPi * static_cast<float>(stack) / static_cast<float>(segments);
+    const float around = 2.0f * kPi * static_cast<float>(slice) / static_cast<float>(segments);
     return 0.5f * Vec3{std::sin(polar) * std::cos(around), std::cos(polar),
                        std::sin(polar) * std::sin(around)};
 }
 
-std::vector<MeshVertex> BuildSphere() {
+std::vector<MeshVertex> BuildSphere(int segments) {
     TriangleSink sink({0, 0, 0});
-    for (int stack = 0; stack < kSphereStacks; ++stack) {
-        for (int slice = 0; slice < kRoundSegments; ++slice) {
-            sink.Quad(OnSphere(stack, slice), OnSphere(stack, slice + 1),
-                      OnSphere(stack + 1, slice + 1), OnSphere(stack + 1, slice));
+    for (int stack = 0; stack < segments / 2; ++stack) {
+        for (int slice = 0; slice < segments; ++slice) {
+            sink.Quad(OnSphere(stack, slice, segments), OnSphere(stack, slice + 1, segments),
+                      OnSphere(stack + 1, slice + 1, segments),
+                      OnSphere(stack + 1, slice, segments));
         }
     }
     return sink.Take();
@@ -118,18 +119,19 @@ void FloatAttribute(GLuint location, int components, std::size_t stride, std::si
 
 }  // namespace
 
-std::vector<MeshVertex> MeshLibrary::Build(MeshKind kind) {
+std::vector<MeshVertex> MeshLibrary::Build(MeshKind kind, int roundSegments) {
+    roundSegments = std::max(4, roundSegments + roundSegments % 2);
     switch (kind) {
         case MeshKind::Box:
             return BuildBox();
         case MeshKind::Cylinder:
-            return BuildCylinder();
+            return BuildCylinder(roundSegments);
         case MeshKind::Plane:
             return BuildPlane();
         case MeshKind::Ramp:
             return BuildRamp();
         case MeshKind::Sphere:
-            return BuildSphere();
+            return BuildSphere(roundSegments);
     }
     return {};
 }
@@ -156,9 +158,9 @@ void MeshLibrary::Release(Slot& slot) {
     glDeleteBuffers(1, &slot.instanceBuffer);
 }
 
-void MeshLibrary::Create() {
+void MeshLibrary::Create(int roundSegments) {
     for (int k = 0; k < kMeshKindCount; ++k)
-        Fill(slots_[static_cast<std::size_t>(k)], Build(static_cast<MeshKind>(k)));
+        Fill(slots_[static_cast<std::size_t>(k)], Build(static_cast<MeshKind>(k), roundSegments));
 }
 
 void MeshLibrary::Fill(Slot& slot, const std::vector<MeshVertex>& vertices) {

@@ -37,13 +37,20 @@ class MeshLibrary {
     MeshLibrary(const MeshLibrary&) = delete;
     MeshLibrary& operator=(const MeshLibrary&) = delete;
 
-    /// Triangle list of a unit mesh (see MeshKind for sizes); needs no GL.
-    static std::vector<MeshVertex> Build(MeshKind kind);
+    /// Sides round the cylinder and the sphere (which has half as many stacks).
+    static constexpr int kRoundSegments = 20;
+    /// Sides of the round meshes as they cast shadows: inside the finer ones, so that their faces
+    /// towards the sun are not shaded by themselves, and round enough on a map texel's scale.
+    static constexpr int kShadowRoundSegments = 12;
+
+    /// Triangle list of a unit mesh (see MeshKind for sizes) with `roundSegments` (even, at least
+    /// 4; rounded up to that) round the round kinds; needs no GL.
+    static std::vector<MeshVertex> Build(MeshKind kind, int roundSegments = kRoundSegments);
     /// Triangle list of a model mesh, each corner with its own normal and paint; needs no GL.
     static std::vector<MeshVertex> Build(const ModelMesh& mesh);
 
     /// Needs a current GL context; call once before anything else.
-    void Create();
+    void Create(int roundSegments = kRoundSegments);
     /// Replaces the instances drawn for kind this frame.
     void Upload(MeshKind kind, const std::vector<MeshInstance>& instances);
     /// Draws the first count uploaded instances with the current program; returns triangles drawn.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/render/PatternPainter.h"
@@ -133,6 +134,17 @@ bool FiniteMatrix(const Mat4& m) {
     return true;
 }
 
+MeshBounds BoundsOf(const ModelMesh& mesh) {
+    if (mesh.vertices.empty()) return {Vec3{0.0f}, Vec3{0.0f}};
+    MeshBounds box{Vec3{std::numeric_limits<float>::max()},
+                   Vec3{std::numeric_limits<float>::lowest()}};
+    for (const ModelVertex& v : mesh.vertices) {
+        box.min = glm::min(box.min, v.position);
+        box.max = glm::max(box.max, v.position);
+    }
+    return box;
+}
+
 MeshInstance ToInstance(const MeshDraw& draw) {
     Color color = draw.color;
     color.a = std::clamp(draw.opacity, 0.0f, 1.0f);
@@ -155,30 +167,29 @@ bool MeshRenderer::Create(std::string& error) {
     lit_.SetInt("uSurfaces", kSurfaceUnit);
     surfaces_.Create();
     library_.Create();
+    casterLibrary_.Create(MeshLibrary::kShadowRoundSegments);
     seeThroughLibrary_.Create();
     return true;
 }
 
 void MeshRenderer::DrawSet::Clear() {
     for (auto& list : kinds) list.clear();
-    casters.fill(0);
-    for (auto& [id, batch] : models) {
-        batch.instances.clear();
-        batch.casters = 0;
-    }
+    for (auto& [id, batch] : models) batch.instances.clear();
 }
 
-void MeshRenderer::DrawSet::Add(const MeshDraw& draw) {
-    if (draw.modelMesh) {
-        ModelBatch& batch = models[draw.modelMesh->id];
-        batch.mesh = draw.modelMesh;
-        batch.instances.push_back(ToInstance(draw));
-        if (draw.castsShadow) ++batch.casters;
+void MeshRenderer::DrawSet::Add(const MeshDraw& draw, const ModelMesh* mesh, const Mat4* light) {
+    if (!mesh) {
+        if (!light || ShadowMap::ReachesVolume(*light * draw.model, MeshBounds{}))
+            kinds[static_cast<std::size_t>(draw.kind)].push_back(ToInstance(draw));
         return;
     }
-    const auto kind = static_cast<std::size_t>(draw.kind);
-    kinds[kind].push_back(ToInstance(draw));
-    if (draw.castsShadow) ++casters[kind];
+    ModelBatch& batch = models[mesh->id];
+    if (!batch.mesh) {
+        batch.mesh = mesh;
+        batch.bounds = BoundsOf(*mesh);
+    }
+    if (!light || ShadowMap::ReachesVolume(*light * draw.model, batch.bounds))
+        batch.instances.push_back(ToInstance(draw));
 }
 
 void MeshRenderer::DrawSet::Upload(MeshLibrary& library) const {
@@ -190,51 +201,53 @@ void MeshRenderer::DrawSet::Upload(MeshLibrary& library) const {
 }
 
 void MeshRenderer::DrawSet::Draw(const ShaderProgram& program, const MeshLibrary& library,
-                                 bool castersOnly, RenderStats& stats) const {
+                                 RenderStats& stats) const {
     program.Use();
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const int count = castersOnly ? casters[k] : static_cast<int>(kinds[k].size());
-        if (count == 0) continue;
-        stats.triangles += library.Draw(static_cast<MeshKind>(k), count);
+    const auto count = [&](std::int64_t triangles) {
+        stats.triangles += triangles;
         ++stats.drawCalls;
+    };
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        if (!kinds[k].empty())
+            count(library.Draw(static_cast<MeshKind>(k), static_cast<int>(kinds[k].size())));
     }
     for (const auto& [id, batch] : models) {
-        const int count = castersOnly ? batch.casters : static_cast<int>(batch.instances.size());
-        if (count == 0) continue;
-        stats.triangles += library.Draw(*batch.mesh, count);
-        ++stats.drawCalls;
+        if (!batch.instances.empty())
+            count(library.Draw(*batch.mesh, static_cast<int>(batch.instances.size())));
     }
 }
 
-void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes) {
+void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes, const Mat4* light) {
     solid_.Clear();
+    casters_.Clear();
     seeThrough_.Clear();
-    for (int pass = 0; pass < 2; ++pass) {  // casters first, so the shadow pass draws a prefix
-        const bool casters = pass == 0;
-        for (const MeshDraw& draw : meshes) {
-            if (draw.castsShadow != casters ||
-                static_cast<std::size_t>(draw.kind) >= solid_.kinds.size() ||
-                !FiniteMatrix(draw.model))
-                continue;
-            (draw.opacity < 1.0f ? seeThrough_ : solid_).Add(draw);
+    for (const MeshDraw& draw : meshes) {
+        if (static_cast<std::size_t>(draw.kind) >= solid_.kinds.size() || !FiniteMatrix(draw.model))
+            continue;
+        if (draw.opacity < 1.0f) {
+            seeThrough_.Add(draw, draw.modelMesh, nullptr);
+            continue;
         }
+        solid_.Add(draw, draw.modelMesh, nullptr);
+        if (light && draw.castsShadow) casters_.Add(draw, draw.CasterMesh(), light);
     }
     solid_.Upload(library_);
+    casters_.Upload(casterLibrary_);
     seeThrough_.Upload(seeThroughLibrary_);
 }
 
 void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
-    solid_.Draw(depth_, library_, true, stats);
+    casters_.Draw(depth_, casterLibrary_, stats);
 }
 
 void MeshRenderer::DrawLit(RenderStats& stats) const {
     surfaces_.Bind(kSurfaceUnit);
-    solid_.Draw(lit_, library_, false, stats);
+    solid_.Draw(lit_, library_, stats);
 }
 
 void MeshRenderer::DrawSeeThrough(RenderStats& stats) const {
     surfaces_.Bind(kSurfaceUnit);
-    seeThrough_.Draw(lit_, seeThroughLibrary_, false, stats);
+    seeThrough_.Draw(lit_, seeThroughLibrary_, stats);
 }
 
 }  // namespace wf

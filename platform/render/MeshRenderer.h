@@ -8,6 +8,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
 #include "platform/render/SurfaceTexture.h"
 
 namespace wf {
@@ -23,9 +24,10 @@ class MeshRenderer {
 
     /// Needs a current GL context; false with the reason in error.
     bool Create(std::string& error);
-    /// Groups the frame's meshes by kind, shadow casters first and the see-through ones apart,
-    /// and uploads them.
-    void Prepare(const std::vector<MeshDraw>& meshes);
+    /// Groups the frame's meshes by kind and model mesh, the see-through ones apart, and uploads
+    /// them. With `light` (a ShadowMap::LightMatrix; null when the frame has no shadows) it also
+    /// gathers the shadow casters that reach its volume, each as its MeshDraw::CasterMesh.
+    void Prepare(const std::vector<MeshDraw>& meshes, const Mat4* light);
     /// Into the bound shadow map.
     void DrawShadowCasters(RenderStats& stats) const;
     /// The solid meshes.
@@ -35,23 +37,23 @@ class MeshRenderer {
     void DrawSeeThrough(RenderStats& stats) const;
 
   private:
-    /// One pass's meshes: per kind and per model mesh, shadow casters first in each list.
+    /// One pass's meshes, per kind and per model mesh.
     struct DrawSet {
         struct ModelBatch {
             const ModelMesh* mesh = nullptr;
+            MeshBounds bounds;
             std::vector<MeshInstance> instances;
-            int casters = 0;
         };
         std::array<std::vector<MeshInstance>, kMeshKindCount> kinds{};
-        std::array<int, kMeshKindCount> casters{};
         /// By ModelMesh::id; a mesh not drawn this frame keeps its entry, empty.
         std::unordered_map<std::uint64_t, ModelBatch> models;
 
         void Clear();
-        void Add(const MeshDraw& draw);
+        /// `draw` drawn as `mesh` (null: the unit mesh of its kind); with `light`, only when it
+        /// reaches that light's volume.
+        void Add(const MeshDraw& draw, const ModelMesh* mesh, const Mat4* light);
         void Upload(MeshLibrary& library) const;
-        /// Every list, or only each list's shadow casters.
-        void Draw(const ShaderProgram& program, const MeshLibrary& library, bool castersOnly,
+        void Draw(const ShaderProgram& program, const MeshLibrary& library,
                   RenderStats& stats) const;
     };
 
@@ -60,7 +62,10 @@ class MeshRenderer {
     MeshLibrary library_;
     SurfaceTexture surfaces_;
     DrawSet solid_;
-    // Its own buffers, so that the solid lists stay one prefix-drawn run per mesh.
+    // Each set has its own instance buffers, as one mesh may be drawn in several of them; the
+    // casters' round meshes are coarser.
+    MeshLibrary casterLibrary_;
+    DrawSet casters_;
     MeshLibrary seeThroughLibrary_;
     DrawSet seeThrough_;
 };

@@ -53,6 +53,9 @@ struct MeshDraw {
     /// Drawn instead of the unit mesh of kind when set; owned by the engine's ModelLibrary,
     /// which outlives the frame.
     const ModelMesh* modelMesh = nullptr;
+    /// Drawn into the shadow map instead of modelMesh when set, at the same pose: a coarser level
+    /// of it, whose shadow falls in the same place for a fraction of the triangles.
+    const ModelMesh* shadowMesh = nullptr;
     /// Local-to-world transform of the unit mesh (scale, rotation, translation).
     Mat4 model{1.0f};
     Color color;
@@ -65,6 +68,9 @@ struct MeshDraw {
     bool castsShadow = true;
     /// 0..1: below 1 the mesh is drawn see-through after the solid ones and casts no shadow.
     float opacity = 1.0f;
+
+    /// What the shadow pass draws: null for the unit mesh of kind.
+    const ModelMesh* CasterMesh() const { return shadowMesh ? shadowMesh : modelMesh; }
 };
 
 struct LineDraw {

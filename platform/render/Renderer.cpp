@@ -108,7 +108,7 @@ struct Renderer::Impl {
                                      : Mat4{1.0f};
         uniforms.Upload(camera, frame, lightMatrix,
                         {static_cast<float>(width), static_cast<float>(height)});
-        meshes.Prepare(frame.meshes);
+        meshes.Prepare(frame.meshes, shadows ? &lightMatrix : nullptr);
         if (shadows) DrawShadows();
 
         target.Bind();

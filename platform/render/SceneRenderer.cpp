@@ -227,7 +227,10 @@ void SceneRenderer::AddMesh(const MeshHolder& mesh, const WorldPose& pose, Linea
     MeshDraw d;
     d.kind = static_cast<MeshKind>(mesh.kind);
     d.model = PoseMatrix(pose.position, pose.rotation, pose.scale);
-    if (!mesh.model.empty() && models_) d.modelMesh = models_->Find(mesh.model);
+    if (!mesh.model.empty() && models_) {
+        d.modelMesh = models_->Find(mesh.model);
+        d.shadowMesh = models_->Coarsest(mesh.model);
+    }
     d.color = mesh.color;
     d.pattern = mesh.pattern;
     if (d.modelMesh) {

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,8 +15,8 @@ namespace wf {
 
 namespace {
 
-// Casters up to this far behind the viewed slice (towards the sun) still cast into it.
-constexpr float kCasterMargin = 60.0f;
+// Metres the light volume's width and height grow or shrink by at once.
+constexpr float kExtentStep = 8.0f;
 
 Vec3 SliceCorner(const CameraMatrices& c, float depth, float sx, float sy) {
     const float halfHeight = std::tan(c.verticalFov * 0.5f) * depth;
@@ -52,8 +54,20 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
 
     const Vec3 upHint = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
     const Mat4 view = glm::lookAt(centre - dir * (radius + kCasterMargin), centre, upHint);
-    const Mat4 projection =
-        glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kCasterMargin);
+    // Across the sun's rays the map covers only the slice's own extent (far less than the sphere
+    // when the camera looks level), so fewer casters reach it; the extent grows in whole steps,
+    // which keeps texels steady while the camera turns a little.
+    glm::vec2 low{radius}, high{-radius};
+    for (const Vec3& corner : corners) {
+        const glm::vec2 across{view * glm::vec4(corner, 1.0f)};
+        low = glm::min(low, across);
+        high = glm::max(high, across);
+    }
+    const glm::vec2 middle = (low + high) * 0.5f;
+    const glm::vec2 half =
+        glm::min(glm::ceil((high - low) * 0.5f / kExtentStep) * kExtentStep, glm::vec2{radius});
+    const Mat4 projection = glm::ortho(middle.x - half.x, middle.x + half.x, middle.y - half.y,
+                                       middle.y + half.y, 0.0f, 2.0f * radius + kCasterMargin);
     Mat4 light = projection * view;
 
     const float texelsPerUnit = static_cast<float>(std::max(mapSize, 1)) * 0.5f;
@@ -62,6 +76,24 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
     const glm::vec2 snap = (glm::round(texel) - texel) / texelsPerUnit;
     light = glm::translate(Mat4{1.0f}, Vec3{snap, 0.0f}) * light;
     return light;
+}
+
+bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& bounds) {
+    // Clip space: inside is -w <= x, y, z <= w. The box is out when all eight corners lie beyond
+    // one and the same of those six planes.
+    std::array<int, 6> beyond{};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local{(corner & 1) ? bounds.max.x : bounds.min.x,
+                         (corner & 2) ? bounds.max.y : bounds.min.y,
+                         (corner & 4) ? bounds.max.z : bounds.min.z};
+        const glm::vec4 clip = lightFromLocal * glm::vec4(local, 1.0f);
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const auto c = static_cast<glm::length_t>(axis);
+            beyond[2 * axis] += clip[c] < -clip.w ? 1 : 0;
+            beyond[2 * axis + 1] += clip[c] > clip.w ? 1 : 0;
+        }
+    }
+    return std::none_of(beyond.begin(), beyond.end(), [](int n) { return n == 8; });
 }
 
 bool ShadowMap::Create() {

@@ -7,6 +7,12 @@
 
 namespace wf {
 
+/// An axis-aligned box in a mesh's own frame; the unit meshes all fit the default one.
+struct MeshBounds {
+    Vec3 min{-0.5f};
+    Vec3 max{0.5f};
+};
+
 /// Depth from the sun's point of view, sampled with hardware comparison and PCF by the mesh
 /// shader. Covers the stretch of the camera's view nearest to it.
 class ShadowMap {
@@ -18,6 +24,8 @@ class ShadowMap {
     static constexpr int kSoftwareSize = 1024;
     /// Metres from the camera that receive shadows.
     static constexpr float kReach = 70.0f;
+    /// Metres past the viewed slice, towards the sun, from which casters still cast into it.
+    static constexpr float kCasterMargin = 60.0f;
 
     ShadowMap() = default;
     ~ShadowMap();
@@ -28,6 +36,12 @@ class ShadowMap {
     /// Moves only in whole texels, so shadow edges do not crawl as the camera moves; needs no GL.
     static Mat4 LightMatrix(const CameraMatrices& camera, const Vec3& lightDirection, float reach,
                             int mapSize);
+
+    /// False only when `bounds`, taken to light clip space by `lightFromLocal` (a LightMatrix times
+    /// the mesh's placement), lies wholly outside the light's volume, so it can cast nothing into
+    /// the map; the volume reaches kCasterMargin towards the sun past the viewed slice. Needs no
+    /// GL; the renderer skips such casters before they are uploaded.
+    static bool ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& bounds);
 
     /// Needs a current GL context. Returns false if the driver refuses the depth target.
     bool Create();

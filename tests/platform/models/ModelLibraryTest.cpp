@@ -69,5 +69,32 @@ TEST(ModelLibrary, ServesNodesWholeModelsAndTheirLevelsOnceEach) {
     }
 }
 
+TEST(ModelLibrary, CoarsestIsTheLastLevelOfTheNamedMeshWhateverLevelIsAsked) {
+    ModelLibrary library(kShipped);
+    const struct {
+        const char* name;
+        const char* coarsest;  ///< null: none
+    } cases[] = {
+        {"Brute/Body", "Brute/Body#lod2"},
+        {"Brute/Body#lod1", "Brute/Body#lod2"},
+        {"Brute/Body#lod2", "Brute/Body#lod2"},
+        {"Brute", "Brute#lod2"},
+        {"Brute#lod1", "Brute#lod2"},
+        {"Brute/WheelFL", "Brute/WheelFL#lod2"},
+        {"Brute/Wing", nullptr},
+        {"Brute/Body#lod3", nullptr},
+        {"NoSuchCar/Body", nullptr},
+    };
+    for (const auto& c : cases) {
+        const ModelMesh* expected = c.coarsest ? library.Find(c.coarsest) : nullptr;
+        if (c.coarsest) {
+            ASSERT_NE(expected, nullptr) << c.coarsest;
+        }
+        EXPECT_EQ(library.Coarsest(c.name), expected) << c.name;
+        EXPECT_EQ(library.Coarsest(c.name), expected) << c.name << ", asked again";
+    }
+    EXPECT_NE(library.Coarsest("Brute/Body"), library.Find("Brute/Body"));
+}
+
 }  // namespace
 }  // namespace wf

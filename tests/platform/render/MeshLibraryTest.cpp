@@ -40,13 +40,14 @@ struct Case {
     Vec3 max;
     float volume;  // 0 for the open plane
     float volumeTolerance;
+    int roundSegments = MeshLibrary::kRoundSegments;
 };
 
 class MeshShapes : public testing::TestWithParam<Case> {};
 
 TEST_P(MeshShapes, HaveTheDocumentedSizeAndFaceOutwards) {
     const Case& c = GetParam();
-    const std::vector<MeshVertex> vertices = MeshLibrary::Build(c.kind);
+    const std::vector<MeshVertex> vertices = MeshLibrary::Build(c.kind, c.roundSegments);
     ASSERT_FALSE(vertices.empty());
     ASSERT_EQ(vertices.size() % 3, 0u);
     const Bounds b = BoundsOf(vertices);
@@ -88,7 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
              {-0.5f, -0.5f, -0.5f},
              {0.5f, 0.5f, 0.5f},
              4.0f / 3.0f * kPi * 0.125f,
-             0.03f}),
+             0.03f},
+        // the shadows' coarser round meshes fill the same box and stay closed and outward
+        Case{MeshKind::Cylinder,
+             "shadow_cylinder",
+             {-0.5f, -0.5f, -0.5f},
+             {0.5f, 0.5f, 0.5f},
+             0.75f,
+             1e-3f,
+             MeshLibrary::kShadowRoundSegments},
+        Case{MeshKind::Sphere,
+             "shadow_sphere",
+             {-0.5f, -0.5f, -0.5f},
+             {0.5f, 0.5f, 0.5f},
+             4.0f / 3.0f * kPi * 0.125f,
+             0.1f,
+             MeshLibrary::kShadowRoundSegments}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(MeshLibrary, PlaneFacesUp) {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/models/ModelMesh.h"
 #include "platform/render/CameraMatrices.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
@@ -176,6 +178,98 @@ TEST_F(RendererTest, AFloatingBoxShadowsTheFloorOnlyWithShadowsOn) {
     frame.meshes[1].castsShadow = false;
     EXPECT_LT(Difference(Render(frame, "no_caster").At(below.x, below.y), off.At(below.x, below.y)),
               6);
+}
+
+// A closed box of `divisions` squared quads a face, from `low` to `high`, wound outwards.
+ModelMesh BoxModel(Vec3 low, Vec3 high, int divisions) {
+    ModelMesh mesh;
+    const std::vector<MeshVertex> unit = MeshLibrary::Build(MeshKind::Box);
+    for (std::size_t t = 0; t < unit.size(); t += 3) {
+        const Vec3 a = unit[t].position, b = unit[t + 1].position, c = unit[t + 2].position;
+        // Split each triangle into divisions^2 smaller ones over its two edges.
+        const float step = 1.0f / static_cast<float>(divisions);
+        for (int i = 0; i < divisions; ++i) {
+            for (int j = 0; j + i < divisions; ++j) {
+                const auto p = [&](float u, float v) {
+                    const Vec3 q = a + (b - a) * u + (c - a) * v + Vec3{0.5f};
+                    return low + q * (high - low);
+                };
+                const float u = static_cast<float>(i) * step, v = static_cast<float>(j) * step;
+                const auto add = [&](Vec3 x, Vec3 y, Vec3 z) {
+                    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+                    for (const Vec3& at : {x, y, z}) mesh.vertices.push_back({at, unit[t].normal});
+                    for (std::uint32_t k = 0; k < 3; ++k) mesh.indices.push_back(base + k);
+                };
+                add(p(u, v), p(u + step, v), p(u, v + step));
+                if (i + j + 1 < divisions)
+                    add(p(u + step, v), p(u + step, v + step), p(u, v + step));
+            }
+        }
+    }
+    return mesh;
+}
+
+TEST_F(RendererTest, AModelCastsItsShadowMeshAtItsOwnPose) {
+    // The shadow mesh stands 2.5 m to the side of the drawn one in their shared frame, so the
+    // shadow shows which of the two the shadow pass drew, and where.
+    const ModelMesh fine = BoxModel(Vec3{-0.6f, -0.5f, -0.6f}, Vec3{0.6f, 0.5f, 0.6f}, 4);
+    const ModelMesh aside = BoxModel(Vec3{1.9f, -0.5f, -0.6f}, Vec3{3.1f, 0.5f, 0.6f}, 1);
+    RenderFrame frame;
+    frame.camera = test::LookAt({1.25f, 7, -6}, {1.25f, 0, 0});
+    frame.light.direction = {0.05f, -1.0f, 0.02f};
+    MeshDraw model = Mesh(MeshKind::Box, Place({0, 1.5f, 0}, Vec3{1.0f}), {0.2f, 0.3f, 0.9f, 1});
+    model.modelMesh = &fine;
+    frame.meshes = {Floor({0.7f, 0.7f, 0.7f, 1}), model};
+    const glm::ivec2 below = PixelOf(frame.camera, {0, 0, 0});
+    const glm::ivec2 belowAside = PixelOf(frame.camera, {2.5f, 0, 0});
+
+    const Image own = Render(frame, "own_shadow");
+    const std::int64_t ownTriangles = renderer_->LastStats().triangles;
+    frame.meshes[1].shadowMesh = &aside;
+    const Image moved = Render(frame, "shadow_mesh");
+    const std::int64_t movedTriangles = renderer_->LastStats().triangles;
+
+    EXPECT_EQ(ownTriangles - movedTriangles,
+              static_cast<std::int64_t>(fine.TriangleCount() - aside.TriangleCount()))
+        << "the shadow pass draws the shadow mesh instead";
+    EXPECT_GT(own.At(belowAside.x, belowAside.y)[0], moved.At(belowAside.x, belowAside.y)[0] + 40)
+        << "the shadow mesh casts, placed by the draw's own placement";
+    EXPECT_GT(moved.At(below.x, below.y)[0], own.At(below.x, below.y)[0] + 40)
+        << "the drawn mesh casts nothing of its own";
+}
+
+TEST_F(RendererTest, ACasterFarOutsideTheLightsVolumeIsLeftOutOfTheShadowPass) {
+    RenderFrame frame = BoxScene();
+    frame.light.shadows = true;
+    renderer_->Draw(frame);
+    const RenderStats one = renderer_->LastStats();
+    // Behind the camera, well outside the shadowed slice but inside the far plane.
+    frame.meshes.push_back(Mesh(MeshKind::Box, Place({0, 0.5f, -400}, Vec3{1.0f}), Color::Green()));
+    renderer_->Draw(frame);
+    EXPECT_EQ(renderer_->LastStats().triangles, one.triangles + 12) << "drawn lit, not cast";
+    frame.meshes.back().model = Place({1.5f, 0.5f, 0}, Vec3{1.0f});
+    renderer_->Draw(frame);
+    EXPECT_EQ(renderer_->LastStats().triangles, one.triangles + 24) << "a near box casts";
+}
+
+TEST_F(RendererTest, RoundMeshesCastFromTheirCoarserShapes) {
+    RenderFrame frame = BoxScene();
+    frame.light.shadows = true;
+    renderer_->Draw(frame);
+    const RenderStats one = renderer_->LastStats();
+    for (MeshKind kind : {MeshKind::Cylinder, MeshKind::Sphere}) {
+        frame.meshes.push_back(Mesh(kind, Place({1.5f, 0.5f, 0}, Vec3{1.0f}), Color::Green()));
+        renderer_->Draw(frame);
+        const auto triangles = [&](int segments) {
+            return static_cast<std::int64_t>(MeshLibrary::Build(kind, segments).size() / 3);
+        };
+        EXPECT_EQ(renderer_->LastStats().triangles,
+                  one.triangles + triangles(MeshLibrary::kRoundSegments) +
+                      triangles(MeshLibrary::kShadowRoundSegments));
+        EXPECT_LT(triangles(MeshLibrary::kShadowRoundSegments),
+                  triangles(MeshLibrary::kRoundSegments));
+        frame.meshes.pop_back();
+    }
 }
 
 TEST_F(RendererTest, PatternsLieInMetresAndScrollWithTheOffset) {

@@ -167,6 +167,8 @@ TEST_F(SceneRendererTest, AModelPieceDrawsItsLibraryMeshAtTheObjectsPoseInItsOwn
     ASSERT_EQ(frame.meshes.size(), 1u);
     const MeshDraw& d = frame.meshes[0];
     EXPECT_EQ(d.modelMesh, Service<ModelLibrary>().Find("Brute/Hood"));
+    EXPECT_EQ(d.shadowMesh, Service<ModelLibrary>().Find("Brute/Hood#lod2"))
+        << "its shadow is cast by its coarsest level";
     // Neither the holder's box size nor its offset: the model is made at its size.
     const Mat4 expected = PoseFor(At("/Hood"));
     for (int c = 0; c < 4; ++c)

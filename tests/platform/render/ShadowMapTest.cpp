@@ -67,5 +67,56 @@ TEST(ShadowMap, StraightDownOrZeroLightStillGivesAFiniteMatrix) {
     }
 }
 
+// A world box, as the unit box placed by a mesh's placement.
+struct CasterCase {
+    const char* what;
+    Vec3 centre;
+    Vec3 size;
+    bool reaches;
+};
+
+TEST(ShadowMap, CastersWhollyOutsideTheLightsVolumeAreTheOnlyOnesLeftOut) {
+    const CameraMatrices camera =
+        CameraMatrices::From(test::LookAt({5, 8, -20}, {0, 0, 10}), 16.0f / 9.0f);
+    const Vec3 sunward = glm::normalize(Vec3{0.4f, 1.0f, 0.3f});
+    const Mat4 light =
+        ShadowMap::LightMatrix(camera, -sunward, ShadowMap::kReach, ShadowMap::kSize);
+    const Mat4 toWorld = glm::inverse(light);
+    // A point given in the light's clip space, back in the world.
+    const auto at = [&](float x, float y, float z) {
+        const glm::vec4 w = toWorld * glm::vec4(x, y, z, 1.0f);
+        return Vec3(w) / w.w;
+    };
+    const Vec3 small{1.0f};
+    const Vec3 viewed = camera.position + camera.forward * 30.0f;
+    const CasterCase cases[] = {
+        {"in the viewed slice", viewed, small, true},
+        {"at the volume's centre", at(0, 0, 0), small, true},
+        {"past the right side", at(1.3f, 0, 0), small, false},
+        {"past the left side", at(-1.3f, 0, 0), small, false},
+        {"past the top", at(0, 1.3f, 0), small, false},
+        {"past the bottom", at(0, -1.3f, 0), small, false},
+        {"past the far end, away from the sun", at(0, 0, 1.3f), small, false},
+        {"further towards the sun than the margin", at(0, 0, -1.3f), small, false},
+        {"towards the sun, within the margin", viewed + sunward * (ShadowMap::kCasterMargin * 0.8f),
+         small, true},
+        {"straddling the right side", at(1.0f, 0, 0), Vec3{6.0f}, true},
+        {"a long wall through the volume from outside both sides", at(0, 0, 0),
+         Vec3{1000.0f, 4.0f, 1000.0f}, true},
+        {"outside two sides at once", at(1.5f, 1.5f, 0), small, false},
+    };
+    for (const CasterCase& c : cases) {
+        EXPECT_EQ(ShadowMap::ReachesVolume(light * test::Place(c.centre, c.size), MeshBounds{}),
+                  c.reaches)
+            << c.what;
+    }
+    // The mesh's own bounds count, not the unit box: a mesh whose part stands 200 m off its
+    // origin reaches the volume from an origin outside it.
+    const Vec3 outside = at(1.3f, 0, 0);
+    const Vec3 back = at(0, 0, 0) - outside;
+    MeshBounds reachingBack{back - Vec3{0.5f}, back + Vec3{0.5f}};
+    EXPECT_TRUE(ShadowMap::ReachesVolume(light * test::Place(outside, Vec3{1.0f}), reachingBack));
+}
+
 }  // namespace
 }  // namespace wf
