@@ -82,7 +82,10 @@ struct Renderer::Impl {
             return false;
         }
         uniforms.Create();
-        if (!shadowMap.Create(error)) return false;
+        if (!shadowMap.Create()) {
+            error = "the driver refused the shadow map's depth target";
+            return false;
+        }
         const std::string font = options.fontPath.empty() ? DefaultFontPath() : options.fontPath;
         target.SetSamples(window.Samples());
         return sky.Create(error) && meshes.Create(error) && lines.Create(error) &&

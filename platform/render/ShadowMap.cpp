@@ -24,22 +24,9 @@ Vec3 SliceCorner(const CameraMatrices& c, float depth, float sx, float sy) {
            c.right * (sx * halfHeight * c.aspect);
 }
 
-// One triangle over the whole map, on the far plane.
-constexpr const char* kFarPlaneVertex = R"(
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kFarPlaneFragment = R"(
-void main() {}
-)";
-
 }  // namespace
 
 ShadowMap::~ShadowMap() {
-    if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
     if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
@@ -109,12 +96,7 @@ bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& boun
     return std::none_of(beyond.begin(), beyond.end(), [](int n) { return n == 8; });
 }
 
-bool ShadowMap::Create(std::string& error) {
-    if (!farPlane_.Build("shadow far plane", kFarPlaneVertex, kFarPlaneFragment)) {
-        error = farPlane_.Error();
-        return false;
-    }
-    glGenVertexArrays(1, &vertexArray_);
+bool ShadowMap::Create() {
     size_ = GlDriver::Software() ? kSoftwareSize : kSize;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -135,7 +117,6 @@ bool ShadowMap::Create(std::string& error) {
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) error = "the driver refused the shadow map's depth target";
     return complete;
 }
 
@@ -143,15 +124,10 @@ void ShadowMap::Begin() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);  // a masked reset would keep last frame's shadows
+    glDepthMask(GL_TRUE);  // a masked clear would keep last frame's shadows
     glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);  // planes and open shapes must cast from both sides
-    glDepthFunc(GL_ALWAYS);
-    farPlane_.Use();
-    glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
 }

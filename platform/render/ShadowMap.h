@@ -2,11 +2,8 @@
 
 #include <cstdint>
 
-#include <string>
-
 #include "platform/core/Math.h"
 #include "platform/render/CameraMatrices.h"
-#include "platform/render/ShaderProgram.h"
 
 namespace wf {
 
@@ -46,11 +43,10 @@ class ShadowMap {
     /// GL; the renderer skips such casters before they are uploaded.
     static bool ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& bounds);
 
-    /// Needs a current GL context. Returns false, with the reason in `error`, if the driver
-    /// refuses the depth target or the program that resets it.
-    bool Create(std::string& error);
-    /// Binds the depth target, sets depth-only state and resets every texel to the far plane;
-    /// the caller draws casters, then calls End.
+    /// Needs a current GL context. Returns false if the driver refuses the depth target.
+    bool Create();
+    /// Binds the depth target, sets depth-only state and clears it; the caller draws casters, then
+    /// calls End.
     void Begin() const;
     void End() const;
     /// Binds the depth texture to the given texture unit.
@@ -62,10 +58,6 @@ class ShadowMap {
     int size_ = kSize;
     std::uint32_t framebuffer_ = 0;
     std::uint32_t texture_ = 0;
-    /// Writes the far plane over the whole map: on a software rasteriser a depth clear of the
-    /// map cost about a sixth of a frame, where one drawn triangle costs next to nothing.
-    ShaderProgram farPlane_;
-    std::uint32_t vertexArray_ = 0;
 };
 
 }  // namespace wf
