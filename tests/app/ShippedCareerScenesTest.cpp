@@ -44,18 +44,10 @@ constexpr int kPayPerCar = 200;
 /// The shipped career scenes, opened through the shipped scene list.
 class ShippedCareerScenesTest : public GameFixture {
   protected:
-    /// False, with the loader's message as a failure, when the scene cannot be opened.
-    bool OpenScene(const std::string& name) {
-        std::string error;
-        const bool opened =
-            engine_->Scenes().Read(WF_ASSETS_DIR, &error) && engine_->OpenNow(name, &error);
-        if (!opened) ADD_FAILURE() << name << ": " << error;
-        return opened;
-    }
     bool OpenCareerLevel(int level) {
         Service<SavedStore>().SetInt("Level", level);
         CustomGameManager::Instance().career = true;
-        return OpenScene("GamePlay");
+        return OpenShippedScene("GamePlay");
     }
     void ForEachObject(const std::function<void(SceneObject&)>& visit) {
         std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
@@ -107,7 +99,7 @@ class ShippedCareerSceneLoadTest : public ShippedCareerScenesTest,
 TEST_P(ShippedCareerSceneLoadTest, LoadsWithEveryBindingResolvedAndItsComponentFullySet) {
     const SceneCase c = GetParam();
     if (std::string(c.scene) == "GamePlay") CustomGameManager::Instance().career = true;
-    ASSERT_TRUE(OpenScene(c.scene));
+    ASSERT_TRUE(OpenShippedScene(c.scene));
     Run(0.2f);
     int buttons = 0;
     EXPECT_EQ(BrokenBindings(&buttons), std::vector<std::string>{}) << c.scene;
@@ -129,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ShippedCareerSceneLoadTest,
                          });
 
 TEST_F(ShippedCareerScenesTest, TheCareerScenesFollowTheLevelSceneInTheList) {
-    ASSERT_TRUE(OpenScene("MainMenu"));
+    ASSERT_TRUE(OpenShippedScene("MainMenu"));
     const auto gamePlay = engine_->Scenes().IndexOf("GamePlay");
     ASSERT_TRUE(gamePlay.has_value());
     for (const char* name : {"vehicleSelection", "LevelSelection", "GameOver"}) {
@@ -140,7 +132,7 @@ TEST_F(ShippedCareerScenesTest, TheCareerScenesFollowTheLevelSceneInTheList) {
 }
 
 TEST_F(ShippedCareerScenesTest, TheGarageShowsTheLevelsTenCarsWithPricesRisingFromAFreeOne) {
-    ASSERT_TRUE(OpenScene("vehicleSelection"));
+    ASSERT_TRUE(OpenShippedScene("vehicleSelection"));
     const VehicleSelection* garage = At("/VehicleSelection").Get<VehicleSelection>();
     ASSERT_NE(garage, nullptr);
     ASSERT_EQ(garage->vehicleList.size(), 10u);
@@ -171,7 +163,7 @@ TEST_F(ShippedCareerScenesTest, TheGarageShowsTheLevelsTenCarsWithPricesRisingFr
 }
 
 TEST_F(ShippedCareerScenesTest, WinningEachLevelOnceAffordsTheNextCarWithinTwoLevels) {
-    ASSERT_TRUE(OpenScene("vehicleSelection"));
+    ASSERT_TRUE(OpenShippedScene("vehicleSelection"));
     const std::vector<int> prices = At("/VehicleSelection").Get<VehicleSelection>()->vehiclesPrice;
     ASSERT_TRUE(OpenCareerLevel(0));
     const std::vector<Mission>& rows = Level().missiondata;
@@ -282,7 +274,7 @@ TEST_F(ShippedCareerScenesTest, DrivingIntoTheCapturePointPassesACheckpointAndMo
 
     CustomGameManager::Instance().career = false;
     CustomGameManager::Instance().battleMode = "CaptureTheFlag";
-    ASSERT_TRUE(OpenScene("GamePlay"));
+    ASSERT_TRUE(OpenShippedScene("GamePlay"));
     Run(0.2f);
     EXPECT_EQ(At("/Arena/CapturePoint").Get<LevelCheckpoint>(), nullptr) << "a battle has none";
 }
@@ -319,7 +311,7 @@ TEST_F(ShippedCareerScenesTest, FKeyLeftControlAndThePadsXFireOnlyInALevel) {
         EXPECT_EQ(Explosions::exp_ins->Shots(), c.shots) << c.name;
     }
     CustomGameManager::Instance().career = false;
-    ASSERT_TRUE(OpenScene("GamePlay"));
+    ASSERT_TRUE(OpenShippedScene("GamePlay"));
     Run(0.2f);
     key(Key::F)();
     engine_->Frame(1.0f / 60.0f);
@@ -418,14 +410,14 @@ TEST_F(ShippedCareerScenesTest, TheResultsButtonMakesWayForAnOutcomeDialog) {
 
 TEST_F(ShippedCareerScenesTest, ABattleLeavesTheCareerRootHidden) {
     CustomGameManager::Instance().battleMode = "DeathMatch";
-    ASSERT_TRUE(OpenScene("GamePlay"));
+    ASSERT_TRUE(OpenShippedScene("GamePlay"));
     Run(0.5f);
     EXPECT_FALSE(At("/Career").ActiveInHierarchy());
     EXPECT_TRUE(At("/DeathMatch").ActiveInHierarchy());
 }
 
 TEST_F(ShippedCareerScenesTest, LevelSelectionHasTenLockedLevelButtonsInLevelOrder) {
-    ASSERT_TRUE(OpenScene("LevelSelection"));
+    ASSERT_TRUE(OpenShippedScene("LevelSelection"));
     const LevelSelection* selection = At("/LevelSelection").Get<LevelSelection>();
     ASSERT_NE(selection, nullptr);
     ASSERT_EQ(selection->levelsHolder.size(), 10u);
@@ -451,7 +443,7 @@ TEST_F(ShippedCareerScenesTest, LevelSelectionHasTenLockedLevelButtonsInLevelOrd
 }
 
 TEST_F(ShippedCareerScenesTest, TheCareerCardOpensTheArenaPageWhoseThemesLeadToTheGarage) {
-    ASSERT_TRUE(OpenScene("MainMenu"));
+    ASSERT_TRUE(OpenShippedScene("MainMenu"));
     Button* card = At("/ModeSelection/CareerButton").Get<Button>();
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(At("/ArenaThemes").ActiveSelf());

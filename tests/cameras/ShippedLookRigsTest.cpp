@@ -13,16 +13,7 @@ struct RigCase {
 };
 
 /// The showroom and the garage, opened through the shipped scene list.
-class ShippedLookRigsTest : public LookCameraFixture {
-  protected:
-    bool OpenScene(const std::string& name) {
-        std::string error;
-        const bool opened =
-            engine_->Scenes().Read(WF_ASSETS_DIR, &error) && engine_->OpenNow(name, &error);
-        if (!opened) ADD_FAILURE() << name << ": " << error;
-        return opened;
-    }
-};
+class ShippedLookRigsTest : public LookCameraFixture {};
 
 // What the window draws from is the object tagged "FollowCamera": it hangs from the rig, so a
 // drag swings it round the turntable, still looking at the car and never under the floor.
@@ -31,7 +22,7 @@ TEST_F(ShippedLookRigsTest, ADragSwingsTheCameraRoundTheCarOnShow) {
                              {"vehicleSelection", "/GarageCamera"}};
     for (const RigCase& c : cases) {
         Restart();
-        ASSERT_TRUE(OpenScene(c.scene));
+        ASSERT_TRUE(OpenShippedScene(c.scene));
         SceneObject* camera = GetScene().FindWithTag("FollowCamera");
         ASSERT_NE(camera, nullptr) << c.scene;
         ASSERT_EQ(camera->Parent(), &At(c.rig)) << c.scene << ": the lens hangs from the rig";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/GameSetup.h"
@@ -17,6 +19,16 @@ class GameFixture : public EngineFixture {
         EngineFixture::SetUp();
     }
     void Prepare(Engine& engine) override { PrepareEngine(engine); }
+
+    /// Opens the shipped scene `name` through the shipped scene list; false, with the loader's
+    /// message as a test failure, when it cannot be opened.
+    bool OpenShippedScene(const std::string& name) {
+        std::string error;
+        const bool opened =
+            engine_->Scenes().Read(WF_ASSETS_DIR, &error) && engine_->OpenNow(name, &error);
+        if (!opened) ADD_FAILURE() << name << ": " << error;
+        return opened;
+    }
 
     /// Sets the match up as the mode menus would (`matchTime` in seconds) and opens the shipped
     /// "GamePlay" scene through the shipped scene list; false with the reason in `error`.
