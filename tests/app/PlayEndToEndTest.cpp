@@ -382,9 +382,10 @@ TEST_F(PlayEndToEndTest, TheCareerRoadBuysACarWinsTheFirstLevelAndOpensTheSecond
     const fs::path save = dir_ / "save.db";
     wf::SqliteStore::Open(save.string())->SetInt("TotalEarning", 500);
     // Clicks by the unscaled clock are taken whenever they come, so they go first: the completed
-    // dialog's Next is tried every two seconds, and is there only once the level is won.
+    // dialog's Next is tried every two seconds, and is there only once the level is won. How long
+    // the autopilot takes to win depends on the frame rate, so the run ends when the road does.
     std::ostringstream lines;
-    for (int second = 30; second <= 160; second += 2)
+    for (int second = 30; second <= 400; second += 2)
         lines << R"({"realAt": )" << second << R"(, "click": {"bound": "Next", "text": "NEXT"}})"
               << "\n";
     lines
@@ -398,12 +399,13 @@ TEST_F(PlayEndToEndTest, TheCareerRoadBuysACarWinsTheFirstLevelAndOpensTheSecond
 {"scene": "LevelSelection", "after": 3.5, "click": {"bound": "play"}}
 {"scene": "GamePlay", "after": 0.5, "up": "Up"}
 {"scene": "LevelSelection", "after": 3, "click": {"bound": "LoadLevel", "text": "2"}}
+{"scene": "LevelSelection", "after": 4, "quit": true}
 )";
     const fs::path script = dir_ / "career.jsonl";
     std::ofstream(script) << lines.str();
     const int code =
         Run("--autopilot --assets " + std::string(WF_ASSETS_DIR) + " --save " + save.string() +
-            " --script " + script.string() + " --quit-at 125 --dump-ui " +
+            " --script " + script.string() + " --quit-at 400 --dump-ui " +
             (dir_ / "ui.json").string() + " --stats " + (dir_ / "stats.json").string());
     if (NoDisplay(code)) GTEST_SKIP() << "no display can be opened here:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
