@@ -22,7 +22,8 @@ using nlohmann::json;
 /// Whether the music object lists its sound source before or after its MenuMusic.
 enum class SoundFirst { No, Yes };
 
-class MenuMusicTest : public GameFixture, public ::testing::WithParamInterface<SoundFirst> {
+/// A game whose sound goes to a silent output that counts the voices playing.
+class AudibleGameFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -32,6 +33,12 @@ class MenuMusicTest : public GameFixture, public ::testing::WithParamInterface<S
         Service<GameAudio>().SetOutput(nullptr);
         GameFixture::TearDown();
     }
+
+    SilentAudioOutput output_;
+};
+
+class MenuMusicTest : public AudibleGameFixture, public ::testing::WithParamInterface<SoundFirst> {
+  protected:
     json Menu() const {
         const json sound = {
             {"type", "SoundSource"}, {"clip", "music"}, {"loop", true}, {"playOnShow", true}};
@@ -44,8 +51,6 @@ class MenuMusicTest : public GameFixture, public ::testing::WithParamInterface<S
     }
     static json Arena() { return {{"objects", {{{"name", "Arena"}}}}}; }
     SceneObject* Kept() const { return engine_->FindKept("MenuMusic"); }
-
-    SilentAudioOutput output_;
 };
 
 TEST_P(MenuMusicTest, TheMusicPlaysOnThroughOtherScenesAndOnlyOnceHoweverOftenTheMenuReturns) {
@@ -89,16 +94,8 @@ TEST_P(MenuMusicTest, MusicThatGameCodeRemovedIsReplacedByTheNextMenusOwn) {
 }
 
 /// The shipped menu, then the shipped arena, through the engine and its scene list.
-class ShippedMusicTest : public GameFixture {
+class ShippedMusicTest : public AudibleGameFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Service<GameAudio>().SetOutput(&output_);
-    }
-    void TearDown() override {
-        Service<GameAudio>().SetOutput(nullptr);
-        GameFixture::TearDown();
-    }
     void OpenMenuThenMatch() { OpenMenuThen("GamePlay"); }
     void OpenMenuThen(const char* scene) {
         std::string error;
@@ -132,7 +129,6 @@ class ShippedMusicTest : public GameFixture {
             playing.push_back(menu);
         return playing;
     }
-    SilentAudioOutput output_;
     Ref<SoundSource> menuTune_;
 };
 
