@@ -8,7 +8,8 @@
 // run. "full_median_ms" and "full_slowest5_ms" are the median full frame and the frame that only
 // the slowest 5 % of frames exceed; "engine_ms" is the engine's frame and the building of the
 // picture, the part of the full frame that is not drawing; "triangles" what a full frame drew on
-// average. BM_MatchLevelsOfDetail times a match of 16 cars asked for (as many as the arena's spawn
+// average; "kept_redraws" how many of the full frames drew the still casters' shadow map again.
+// BM_MatchLevelsOfDetail times a match of 16 cars asked for (as many as the arena's spawn
 // points take: "cars" counts them) through the X11 driver, with the cars' levels of detail chosen
 // by distance (lod:1) and with every car at its finest level (lod:0).
 #include <benchmark/benchmark.h>
@@ -35,7 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 120;
+// Ten seconds: the computer drivers first move five seconds in, and a frame rate taken while
+// they stand still would flatter the shadows kept for still casters.
+constexpr int kWarmUpFrames = 600;
 const char* const kDrivers[] = {"x11", "offscreen"};
 
 double Seconds(Clock::time_point since) {
@@ -111,7 +114,7 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
     engineSeconds = 0.0;
-    double full = 0.0, bare = 0.0, triangles = 0.0;
+    double full = 0.0, bare = 0.0, triangles = 0.0, keptRedraws = 0.0;
     std::vector<double> fullTimes;
     RenderFrame meshesOnly;
     for (auto _ : state) {
@@ -119,6 +122,7 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
         fullFrame();
         const double fullSeconds = Seconds(began);
         triangles += static_cast<double>(renderer.LastStats().triangles);
+        keptRedraws += renderer.LastStats().keptShadowRedraws;
         const RenderFrame& drawn = picture.Build(engine, window->Size(), c.view);
         meshesOnly.camera = drawn.camera;
         meshesOnly.meshes = drawn.meshes;
@@ -142,6 +146,7 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
     state.counters["engine_ms"] = 1000.0 * engineSeconds / frames;
     state.counters["meshes"] = static_cast<double>(meshesOnly.meshes.size());
     state.counters["triangles"] = triangles / frames;
+    state.counters["kept_redraws"] = keptRedraws;
     state.counters["cars"] = 0.0;
     for (const SceneObject* root : engine.ActiveScene()->Roots())
         state.counters["cars"] += static_cast<double>(CarsIn(*root));

@@ -26,6 +26,7 @@ struct Block {
     Mat4 inverseViewProj;
     glm::vec4 skyZenith;
     glm::vec4 skyHorizon;
+    Mat4 keptLightMatrix;
 };
 
 glm::vec4 Rgb(const Color& c, float w) {
@@ -51,7 +52,7 @@ void FrameUniforms::Create() {
 }
 
 void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& frame,
-                           const Mat4& lightMatrix, Vec2 viewport) {
+                           const Mat4& lightMatrix, const Mat4& keptLightMatrix, Vec2 viewport) {
     const FogSettings& fog = frame.fog;
     Block block{};
     block.viewProj = camera.viewProjection;
@@ -69,6 +70,7 @@ void FrameUniforms::Upload(const CameraMatrices& camera, const RenderFrame& fram
     block.inverseViewProj = glm::inverse(camera.viewProjection);
     block.skyZenith = Rgb(frame.sky.zenith, 1.0f);
     block.skyHorizon = Rgb(frame.sky.horizon, 1.0f);
+    block.keptLightMatrix = keptLightMatrix;
     glBindBufferBase(GL_UNIFORM_BUFFER, ShaderProgram::kFrameBlockBinding, buffer_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(Block), &block);
 }

@@ -19,9 +19,10 @@ class FrameUniforms {
 
     /// Needs a current GL context.
     void Create();
-    /// viewport is in pixels; lightMatrix maps world to shadow-map clip space.
+    /// viewport is in pixels; lightMatrix and keptLightMatrix map world to the clip space of the
+    /// moving and the kept shadow maps.
     void Upload(const CameraMatrices& camera, const RenderFrame& frame, const Mat4& lightMatrix,
-                Vec2 viewport);
+                const Mat4& keptLightMatrix, Vec2 viewport);
 
   private:
     std::uint32_t buffer_ = 0;

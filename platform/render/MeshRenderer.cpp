@@ -68,6 +68,7 @@ in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vParams;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uKeptShadowMap;
 uniform sampler2DArray uSurfaces;
 out vec4 outColor;
 
@@ -87,9 +88,9 @@ float GroundVariation(int pattern, vec3 world) {
     if (pattern < kFirstGround || pattern > kLastGround) return 1.0;
     return 0.84 + 0.32 * (0.65 * Noise(world.xz * 0.045) + 0.35 * Noise(world.xz * 0.17 + 7.0));
 }
-float Lit(vec3 world, vec3 n) {
-    if (uLightColor.w < 0.5) return 1.0;
-    vec3 c = (uLightMatrix * vec4(world + n * 0.03, 1.0)).xyz * 0.5 + 0.5;
+// The moving casters' map, filtered over four taps: it is coarser, and a car's shadow moves.
+float LitByMoving(vec3 world) {
+    vec3 c = (uLightMatrix * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     if (c.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, c.z))
@@ -97,6 +98,17 @@ float Lit(vec3 world, vec3 n) {
               + texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, c.z))
               + texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * texel, c.z));
     return sum * 0.25;
+}
+// The still casters' map has finer texels, and one filtered tap keeps its edges soft enough; on a
+// software rasteriser each tap costs about 2 % of the frame.
+float LitByKept(vec3 world) {
+    vec3 c = (uKeptLightMatrix * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    return c.z >= 1.0 ? 1.0 : texture(uKeptShadowMap, c);
+}
+float Lit(vec3 world, vec3 n) {
+    if (uLightColor.w < 0.5) return 1.0;
+    vec3 p = world + n * 0.03;
+    return min(LitByMoving(p), LitByKept(p));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -118,7 +130,8 @@ void main() {
 )";
 
 constexpr const char* kDepthVertex = R"(
-void main() { gl_Position = uLightMatrix * (Model() * vec4(aPos, 1.0)); }
+uniform mat4 uCasterLight;
+void main() { gl_Position = uCasterLight * (Model() * vec4(aPos, 1.0)); }
 )";
 
 constexpr const char* kDepthFragment = R"(
@@ -134,15 +147,36 @@ bool FiniteMatrix(const Mat4& m) {
     return true;
 }
 
+MeshBounds EmptyBounds() {
+    return {Vec3{std::numeric_limits<float>::max()}, Vec3{std::numeric_limits<float>::lowest()}};
+}
+
 MeshBounds BoundsOf(const ModelMesh& mesh) {
     if (mesh.vertices.empty()) return {Vec3{0.0f}, Vec3{0.0f}};
-    MeshBounds box{Vec3{std::numeric_limits<float>::max()},
-                   Vec3{std::numeric_limits<float>::lowest()}};
+    MeshBounds box = EmptyBounds();
     for (const ModelVertex& v : mesh.vertices) {
         box.min = glm::min(box.min, v.position);
         box.max = glm::max(box.max, v.position);
     }
     return box;
+}
+
+// Tells casters' meshes apart for StillCasters: a model by its id, a unit mesh by its kind.
+std::uint64_t CasterId(const MeshDraw& draw) {
+    const ModelMesh* mesh = draw.CasterMesh();
+    return mesh ? mesh->id : (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(draw.kind);
+}
+
+// The world box round a mesh whose own box is `local`, placed by `model`.
+void Grow(MeshBounds& world, const MeshBounds& local, const Mat4& model) {
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{(corner & 1) ? local.max.x : local.min.x,
+                     (corner & 2) ? local.max.y : local.min.y,
+                     (corner & 4) ? local.max.z : local.min.z};
+        const Vec3 at{model * glm::vec4(p, 1.0f)};
+        world.min = glm::min(world.min, at);
+        world.max = glm::max(world.max, at);
+    }
 }
 
 MeshInstance ToInstance(const MeshDraw& draw) {
@@ -164,10 +198,12 @@ bool MeshRenderer::Create(std::string& error) {
         return false;
     }
     lit_.SetInt("uShadowMap", kShadowUnit);
+    lit_.SetInt("uKeptShadowMap", kKeptShadowUnit);
     lit_.SetInt("uSurfaces", kSurfaceUnit);
     surfaces_.Create();
     library_.Create();
     casterLibrary_.Create(MeshLibrary::kShadowRoundSegments);
+    keptLibrary_.Create(MeshLibrary::kShadowRoundSegments);
     seeThroughLibrary_.Create();
     return true;
 }
@@ -203,24 +239,41 @@ void MeshRenderer::DrawSet::Upload(MeshLibrary& library) const {
 void MeshRenderer::DrawSet::Draw(const ShaderProgram& program, const MeshLibrary& library,
                                  RenderStats& stats) const {
     program.Use();
-    const auto count = [&](std::int64_t triangles) {
-        stats.triangles += triangles;
-        ++stats.drawCalls;
-    };
+    DrawKinds(library, stats);
+    DrawModels(library, stats);
+}
+
+void MeshRenderer::DrawSet::DrawKinds(const MeshLibrary& library, RenderStats& stats) const {
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (!kinds[k].empty())
-            count(library.Draw(static_cast<MeshKind>(k), static_cast<int>(kinds[k].size())));
-    }
-    for (const auto& [id, batch] : models) {
-        if (!batch.instances.empty())
-            count(library.Draw(*batch.mesh, static_cast<int>(batch.instances.size())));
+        if (kinds[k].empty()) continue;
+        stats.triangles +=
+            library.Draw(static_cast<MeshKind>(k), static_cast<int>(kinds[k].size()));
+        ++stats.drawCalls;
     }
 }
 
-void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes, const Mat4* light) {
+void MeshRenderer::DrawSet::DrawModels(const MeshLibrary& library, RenderStats& stats) const {
+    for (const auto& [id, batch] : models) {
+        if (batch.instances.empty()) continue;
+        stats.triangles += library.Draw(*batch.mesh, static_cast<int>(batch.instances.size()));
+        ++stats.drawCalls;
+    }
+}
+
+void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes, const Shadows* shadows) {
     solid_.Clear();
     casters_.Clear();
     seeThrough_.Clear();
+    casterDraws_.clear();
+    keptChanged_ = false;
+    if (shadows) {
+        movingLight_ = shadows->moving;
+        if (shadows->direction != keptDirection_) {
+            still_.Forget();
+            keptDirection_ = shadows->direction;
+        }
+        still_.Begin();
+    }
     for (const MeshDraw& draw : meshes) {
         if (static_cast<std::size_t>(draw.kind) >= solid_.kinds.size() || !FiniteMatrix(draw.model))
             continue;
@@ -229,15 +282,60 @@ void MeshRenderer::Prepare(const std::vector<MeshDraw>& meshes, const Mat4* ligh
             continue;
         }
         solid_.Add(draw, draw.modelMesh, nullptr);
-        if (light && draw.castsShadow) casters_.Add(draw, draw.CasterMesh(), light);
+        if (!shadows || !draw.castsShadow) continue;
+        casterDraws_.push_back(&draw);
+        if (!still_.Note(CasterId(draw), draw.model))
+            casters_.Add(draw, draw.CasterMesh(), &movingLight_);
     }
+    if (shadows && still_.End()) GatherKept(meshes, shadows->direction);
     solid_.Upload(library_);
     casters_.Upload(casterLibrary_);
     seeThrough_.Upload(seeThroughLibrary_);
+    casterDraws_.clear();
+}
+
+void MeshRenderer::GatherKept(const std::vector<MeshDraw>& meshes, const Vec3& direction) {
+    keptChanged_ = true;
+    kept_.Clear();
+    MeshBounds casters = EmptyBounds();
+    for (const MeshDraw* draw : casterDraws_) {
+        if (!still_.Kept(CasterId(*draw), draw->model)) continue;
+        const ModelMesh* mesh = draw->CasterMesh();
+        kept_.Add(*draw, mesh, nullptr);
+        Grow(casters, mesh ? kept_.models[mesh->id].bounds : MeshBounds{}, draw->model);
+    }
+    MeshBounds scene = casters;
+    for (const MeshDraw& draw : meshes) {
+        if (!FiniteMatrix(draw.model)) continue;
+        Grow(scene, draw.modelMesh ? BoundsOf(*draw.modelMesh) : MeshBounds{}, draw.model);
+    }
+    // With nothing kept the map stays clear, and reads as lit wherever this puts a point.
+    keptLight_ = casters.min.x <= casters.max.x
+                     ? ShadowMap::EnclosingMatrix(direction, casters, scene)
+                     : Mat4{1.0f};
+    kept_.Upload(keptLibrary_);
+}
+
+void MeshRenderer::DrawCasters(const DrawSet& set, const MeshLibrary& library, const Mat4& light,
+                               RenderStats& stats) const {
+    depth_.SetMatrix("uCasterLight", light);
+    // The unit meshes are closed, so their faces turned from the sun, always behind the ones
+    // turned to it, need not be filled; a model may have open parts, which must cast both ways.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);  // the light's view does not mirror, unlike the camera's
+    set.DrawKinds(library, stats);
+    glDisable(GL_CULL_FACE);
+    set.DrawModels(library, stats);
 }
 
 void MeshRenderer::DrawShadowCasters(RenderStats& stats) const {
-    casters_.Draw(depth_, casterLibrary_, stats);
+    DrawCasters(casters_, casterLibrary_, movingLight_, stats);
+}
+
+void MeshRenderer::DrawKeptCasters(RenderStats& stats) const {
+    DrawCasters(kept_, keptLibrary_, keptLight_, stats);
+    ++stats.keptShadowRedraws;
 }
 
 void MeshRenderer::DrawLit(RenderStats& stats) const {

@@ -191,6 +191,8 @@ struct RenderFrame {
 struct RenderStats {
     int drawCalls = 0;
     std::int64_t triangles = 0;
+    /// 1 when the frame drew the still casters' shadow map again.
+    int keptShadowRedraws = 0;
     /// Wall-clock time spent inside Draw on the calling thread.
     double cpuMilliseconds = 0.0;
 };

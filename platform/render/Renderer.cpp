@@ -64,6 +64,7 @@ struct Renderer::Impl {
     FrameUniforms uniforms;
     SceneTarget target;
     ShadowMap shadowMap;
+    ShadowMap keptShadowMap;
     SkyRenderer sky;
     MeshRenderer meshes;
     LineRenderer lines;
@@ -82,7 +83,7 @@ struct Renderer::Impl {
             return false;
         }
         uniforms.Create();
-        if (!shadowMap.Create()) {
+        if (!shadowMap.Create(ShadowMapUse::Moving) || !keptShadowMap.Create(ShadowMapUse::Kept)) {
             error = "the driver refused the shadow map's depth target";
             return false;
         }
@@ -93,6 +94,11 @@ struct Renderer::Impl {
     }
 
     void DrawShadows() {
+        if (meshes.KeptCastersChanged()) {
+            keptShadowMap.Begin();
+            meshes.DrawKeptCasters(stats);
+            keptShadowMap.End();
+        }
         shadowMap.Begin();
         meshes.DrawShadowCasters(stats);
         shadowMap.End();
@@ -106,15 +112,17 @@ struct Renderer::Impl {
                                      ? ShadowMap::LightMatrix(camera, frame.light.direction,
                                                               ShadowMap::kReach, shadowMap.Size())
                                      : Mat4{1.0f};
-        uniforms.Upload(camera, frame, lightMatrix,
+        const MeshRenderer::Shadows sun{lightMatrix, frame.light.direction};
+        meshes.Prepare(frame.meshes, shadows ? &sun : nullptr);
+        uniforms.Upload(camera, frame, lightMatrix, meshes.KeptLightMatrix(),
                         {static_cast<float>(width), static_cast<float>(height)});
-        meshes.Prepare(frame.meshes, shadows ? &lightMatrix : nullptr);
         if (shadows) DrawShadows();
 
         target.Bind();
         OpaqueState();
         ClearTo(frame.clearColor);
         shadowMap.BindTexture(MeshRenderer::kShadowUnit);
+        keptShadowMap.BindTexture(MeshRenderer::kKeptShadowUnit);
         meshes.DrawLit(stats);
         if (frame.sky.shown) sky.Draw(stats);
         BlendedState(true);

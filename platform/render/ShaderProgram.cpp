@@ -25,6 +25,7 @@ layout(std140) uniform FrameUniforms {
     mat4 uInverseViewProj;
     vec4 uSkyZenith;
     vec4 uSkyHorizon;
+    mat4 uKeptLightMatrix;  // world to the kept (still casters') shadow map
 };
 float FogVisibility(vec3 worldPos) {
     if (uFogColor.w < 0.5) return 1.0;
@@ -124,6 +125,11 @@ void ShaderProgram::Use() const {
 void ShaderProgram::SetInt(const char* uniform, int value) const {
     Use();
     glUniform1i(glGetUniformLocation(program_, uniform), value);
+}
+
+void ShaderProgram::SetMatrix(const char* uniform, const Mat4& value) const {
+    Use();
+    glUniformMatrix4fv(glGetUniformLocation(program_, uniform), 1, GL_FALSE, &value[0][0]);
 }
 
 }  // namespace wf

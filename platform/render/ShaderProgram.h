@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace wf {
 
 /// One linked GLSL program. Every source gets the shared prelude (version line, the frame
@@ -21,6 +23,8 @@ class ShaderProgram {
     void Use() const;
     /// Makes the program current; silently ignores uniforms the driver optimised away.
     void SetInt(const char* uniform, int value) const;
+    /// As SetInt, for a mat4.
+    void SetMatrix(const char* uniform, const Mat4& value) const;
 
     /// Binding point of the FrameUniforms block in every program.
     static constexpr std::uint32_t kFrameBlockBinding = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -78,6 +79,37 @@ Mat4 ShadowMap::LightMatrix(const CameraMatrices& camera, const Vec3& lightDirec
     return light;
 }
 
+Mat4 ShadowMap::EnclosingMatrix(const Vec3& lightDirection, const MeshBounds& casters,
+                                const MeshBounds& scene) {
+    const float len = glm::length(lightDirection);
+    const Vec3 dir = std::isfinite(len) && len > 1e-6f ? lightDirection / len : Vec3{0, -1, 0};
+    const Vec3 upHint = std::abs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    // Seen from a fixed point, so that the whole steps below fall on the same lines whatever the
+    // casters: a crate more or less leaves the other shadows' edges where they were.
+    const Mat4 view = glm::lookAt(-dir, Vec3{0.0f}, upHint);
+    const auto span = [&view](const MeshBounds& box, Vec3& low, Vec3& high) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 world{(corner & 1) ? box.max.x : box.min.x,
+                             (corner & 2) ? box.max.y : box.min.y,
+                             (corner & 4) ? box.max.z : box.min.z};
+            const Vec3 light{view * glm::vec4(world, 1.0f)};
+            low = glm::min(low, light);
+            high = glm::max(high, light);
+        }
+    };
+    Vec3 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+    span(casters, low, high);
+    Vec3 deepLow = low, deepHigh = high;
+    span(scene, deepLow, deepHigh);
+    low.z = deepLow.z;
+    high.z = deepHigh.z;
+    // A metre round the casters keeps the filter's outer taps on the map.
+    low = glm::floor((low - 1.0f) / kExtentStep) * kExtentStep;
+    high = glm::ceil((high + 1.0f) / kExtentStep) * kExtentStep;
+    // The view looks down -z, so the sun's side is +z.
+    return glm::ortho(low.x, high.x, low.y, high.y, -high.z, -low.z) * view;
+}
+
 bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& bounds) {
     // Clip space: inside is -w <= x, y, z <= w. The box is out when all eight corners lie beyond
     // one and the same of those six planes.
@@ -96,8 +128,8 @@ bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& boun
     return std::none_of(beyond.begin(), beyond.end(), [](int n) { return n == 8; });
 }
 
-bool ShadowMap::Create() {
-    size_ = GlDriver::Software() ? kSoftwareSize : kSize;
+bool ShadowMap::Create(ShadowMapUse use) {
+    size_ = use == ShadowMapUse::Kept ? kKeptSize : GlDriver::Software() ? kSoftwareSize : kSize;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT,
@@ -116,6 +148,7 @@ bool ShadowMap::Create() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
 }

@@ -7,6 +7,7 @@
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/StillCasters.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 namespace wf {
@@ -178,6 +179,47 @@ TEST_F(RendererTest, AFloatingBoxShadowsTheFloorOnlyWithShadowsOn) {
     frame.meshes[1].castsShadow = false;
     EXPECT_LT(Difference(Render(frame, "no_caster").At(below.x, below.y), off.At(below.x, below.y)),
               6);
+}
+
+TEST_F(RendererTest, AStillCastersShadowIsKeptAndGoesTheFrameItDoes) {
+    RenderFrame frame;
+    frame.camera = test::LookAt({0, 6, -6}, {0, 0, 0});
+    frame.light.direction = {0.05f, -1.0f, 0.02f};
+    frame.light.shadows = true;
+    frame.meshes = {
+        Floor({0.7f, 0.7f, 0.7f, 1}),
+        Mesh(MeshKind::Box, Place({0, 1.5f, 0}, {1.2f, 1, 1.2f}), {0.2f, 0.3f, 0.9f, 1}),
+        Mesh(MeshKind::Box, Place({2.5f, 1.5f, 0}, {1.2f, 1, 1.2f}), {0.9f, 0.3f, 0.2f, 1})};
+    const glm::ivec2 below = PixelOf(frame.camera, {0, 0, 0});
+    const glm::ivec2 belowOther = PixelOf(frame.camera, {2.5f, 0, 0});
+    const Image first = Render(frame, "kept_first");
+    const std::int64_t everyCasterTriangles = renderer_->LastStats().triangles;
+    int redraws = 0;
+    for (int i = 0; i < StillCasters::kSettleFrames; ++i) {
+        renderer_->Draw(frame);
+        redraws += renderer_->LastStats().keptShadowRedraws;
+        // A frame drawn without shadows, as between a benchmark's frames, forgets nothing.
+        RenderFrame bare = frame;
+        bare.light.shadows = false;
+        renderer_->Draw(bare);
+    }
+    ASSERT_EQ(redraws, 1) << "the boxes settled once";
+    const Image kept = Render(frame, "kept_settled");
+    EXPECT_LT(renderer_->LastStats().triangles, everyCasterTriangles)
+        << "kept casters are not drawn again";
+    EXPECT_LT(Difference(kept.At(below.x, below.y), first.At(below.x, below.y)), 24)
+        << "the kept map shades the floor as the frame's did";
+    EXPECT_LT(kept.At(below.x, below.y)[0] + 40, first.At(kWidth / 2, kHeight - 4)[0])
+        << "and the floor under the box is still dark";
+
+    frame.meshes.pop_back();  // the other box is gone: its shadow with it, at once
+    const Image gone = Render(frame, "kept_gone");
+    EXPECT_EQ(renderer_->LastStats().keptShadowRedraws, 1);
+    EXPECT_LT(Difference(gone.At(belowOther.x, belowOther.y), first.At(kWidth / 2, kHeight - 4)),
+              12)
+        << "no shadow stays behind where the box stood";
+    EXPECT_LT(gone.At(below.x, below.y)[0] + 40, first.At(kWidth / 2, kHeight - 4)[0])
+        << "the box that stays keeps its shadow";
 }
 
 // A closed box of `divisions` squared quads a face, from `low` to `high`, wound outwards.

@@ -118,5 +118,46 @@ TEST(ShadowMap, CastersWhollyOutsideTheLightsVolumeAreTheOnlyOnesLeftOut) {
     EXPECT_TRUE(ShadowMap::ReachesVolume(light * test::Place(outside, Vec3{1.0f}), reachingBack));
 }
 
+TEST(ShadowMap, TheKeptMapSpansItsCastersAndEveryReceiverBehindThem) {
+    const Vec3 sun = glm::normalize(Vec3{-0.4f, -1.0f, -0.3f});
+    const MeshBounds casters{{-60, 0, -60}, {60, 6, 60}};
+    // The ground reaches far past the walls and lies under everything.
+    const MeshBounds scene{{-500, -0.5f, -500}, {500, 6, 500}};
+    const Mat4 light = ShadowMap::EnclosingMatrix(sun, casters, scene);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{(corner & 1) ? 60.0f : -60.0f, (corner & 2) ? 6.0f : 0.0f,
+                     (corner & 4) ? 60.0f : -60.0f};
+        const glm::vec3 ndc = LightNdc(light, p);
+        EXPECT_LT(std::abs(ndc.x), 1.0f) << corner;
+        EXPECT_LT(std::abs(ndc.y), 1.0f) << corner;
+        EXPECT_LT(std::abs(ndc.z), 1.0f) << corner;
+    }
+    // The ground under a caster's shadow, wherever the sun throws it, is inside in depth.
+    for (const Vec3& ground : {Vec3{60, -0.5f, 60}, Vec3{-60, -0.5f, -60}, Vec3{0, -0.5f, 0}})
+        EXPECT_LT(std::abs(LightNdc(light, ground).z), 1.0f);
+    EXPECT_LT(LightNdc(light, Vec3{0, 5, 0}).z, LightNdc(light, Vec3{0, 0, 0}).z)
+        << "nearer the sun means nearer in depth";
+}
+
+TEST(ShadowMap, TheKeptMapsTexelsStayPutWhenItsCastersChangeALittle) {
+    const Vec3 sun{-0.4f, -1.0f, -0.3f};
+    const MeshBounds scene{{-100, -1, -100}, {100, 10, 100}};
+    const Mat4 before = ShadowMap::EnclosingMatrix(sun, {{-60, 0, -60}, {60, 6, 60}}, scene);
+    // A crate more or less at the edge, or a car driven in, moves the box by less than a step.
+    const Mat4 after = ShadowMap::EnclosingMatrix(sun, {{-60.5f, 0, -60}, {60, 6.5f, 61}}, scene);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(before[c][r], after[c][r]) << c << r;
+    }
+}
+
+TEST(ShadowMap, TheKeptMapOfAStraightDownOrZeroLightIsFinite) {
+    for (const Vec3& dir : {Vec3{0, -1, 0}, Vec3{0, 0, 0}}) {
+        const Mat4 light = ShadowMap::EnclosingMatrix(dir, MeshBounds{}, MeshBounds{});
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) ASSERT_TRUE(std::isfinite(light[c][r]));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wf
