@@ -36,9 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60.0f;
-// Ten seconds: the computer drivers first move five seconds in, and a frame rate taken while
-// they stand still would flatter the shadows kept for still casters.
-constexpr int kWarmUpFrames = 600;
 const char* const kDrivers[] = {"x11", "offscreen"};
 
 double Seconds(Clock::time_point since) {
@@ -79,6 +76,9 @@ struct FrameCase {
     bool samplesInSoftware = false;
     bool menu = false;
     int cars = 8;
+    /// Ten seconds: the computer drivers first move five seconds in, and a frame rate taken while
+    /// they stand still would flatter the shadows kept for still casters.
+    int warmUpFrames = 600;
     SceneViewOptions view;
 };
 
@@ -112,7 +112,7 @@ void TimeFrames(benchmark::State& state, const FrameCase& c) {
         renderer.Draw(built);
         window->Present();
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) fullFrame();
+    for (int i = 0; i < c.warmUpFrames; ++i) fullFrame();
     engineSeconds = 0.0;
     double full = 0.0, bare = 0.0, triangles = 0.0, keptRedraws = 0.0;
     std::vector<double> fullTimes;
@@ -166,6 +166,9 @@ void BM_MatchLevelsOfDetail(benchmark::State& state) {
     c.driver = "x11";
     c.cars = 16;
     c.view.levelsOfDetail = state.range(0) == 1;
+    // Two seconds in, the cars still stand spread over their spawn points, at every distance;
+    // by ten seconds they have met in a crowd, all near enough for their finest level.
+    c.warmUpFrames = 120;
     TimeFrames(state, c);
 }
 
