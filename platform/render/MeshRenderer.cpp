@@ -170,10 +170,7 @@ std::uint64_t CasterId(const MeshDraw& draw) {
 // The world box round a mesh whose own box is `local`, placed by `model`.
 void Grow(MeshBounds& world, const MeshBounds& local, const Mat4& model) {
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 p{(corner & 1) ? local.max.x : local.min.x,
-                     (corner & 2) ? local.max.y : local.min.y,
-                     (corner & 4) ? local.max.z : local.min.z};
-        const Vec3 at{model * glm::vec4(p, 1.0f)};
+        const Vec3 at{model * glm::vec4(local.Corner(corner), 1.0f)};
         world.min = glm::min(world.min, at);
         world.max = glm::max(world.max, at);
     }

@@ -89,10 +89,7 @@ Mat4 ShadowMap::EnclosingMatrix(const Vec3& lightDirection, const MeshBounds& ca
     const Mat4 view = glm::lookAt(-dir, Vec3{0.0f}, upHint);
     const auto span = [&view](const MeshBounds& box, Vec3& low, Vec3& high) {
         for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 world{(corner & 1) ? box.max.x : box.min.x,
-                             (corner & 2) ? box.max.y : box.min.y,
-                             (corner & 4) ? box.max.z : box.min.z};
-            const Vec3 light{view * glm::vec4(world, 1.0f)};
+            const Vec3 light{view * glm::vec4(box.Corner(corner), 1.0f)};
             low = glm::min(low, light);
             high = glm::max(high, light);
         }
@@ -115,10 +112,7 @@ bool ShadowMap::ReachesVolume(const Mat4& lightFromLocal, const MeshBounds& boun
     // one and the same of those six planes.
     std::array<int, 6> beyond{};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 local{(corner & 1) ? bounds.max.x : bounds.min.x,
-                         (corner & 2) ? bounds.max.y : bounds.min.y,
-                         (corner & 4) ? bounds.max.z : bounds.min.z};
-        const glm::vec4 clip = lightFromLocal * glm::vec4(local, 1.0f);
+        const glm::vec4 clip = lightFromLocal * glm::vec4(bounds.Corner(corner), 1.0f);
         for (std::size_t axis = 0; axis < 3; ++axis) {
             const auto c = static_cast<glm::length_t>(axis);
             beyond[2 * axis] += clip[c] < -clip.w ? 1 : 0;

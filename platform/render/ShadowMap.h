@@ -11,6 +11,11 @@ namespace wf {
 struct MeshBounds {
     Vec3 min{-0.5f};
     Vec3 max{0.5f};
+
+    /// One of the eight corners, by the bits of `i` (0..7): x, y, z at max where set.
+    Vec3 Corner(int i) const {
+        return {(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
+    }
 };
 
 /// What a shadow map holds: the casters that move, redrawn every frame over the stretch of the

@@ -125,9 +125,7 @@ TEST(ShadowMap, TheKeptMapSpansItsCastersAndEveryReceiverBehindThem) {
     const MeshBounds scene{{-500, -0.5f, -500}, {500, 6, 500}};
     const Mat4 light = ShadowMap::EnclosingMatrix(sun, casters, scene);
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 p{(corner & 1) ? 60.0f : -60.0f, (corner & 2) ? 6.0f : 0.0f,
-                     (corner & 4) ? 60.0f : -60.0f};
-        const glm::vec3 ndc = LightNdc(light, p);
+        const glm::vec3 ndc = LightNdc(light, casters.Corner(corner));
         EXPECT_LT(std::abs(ndc.x), 1.0f) << corner;
         EXPECT_LT(std::abs(ndc.y), 1.0f) << corner;
         EXPECT_LT(std::abs(ndc.z), 1.0f) << corner;
