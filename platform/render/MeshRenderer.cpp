@@ -301,10 +301,17 @@ void MeshRenderer::GatherKept(const std::vector<MeshDraw>& meshes, const Vec3& d
         kept_.Add(*draw, mesh, nullptr);
         Grow(casters, mesh ? kept_.models[mesh->id].bounds : MeshBounds{}, draw->model);
     }
+    // Each model's box was worked out when its batch was first made; a model's vertices are not
+    // walked again for every draw of it.
+    const auto boundsOf = [this](const MeshDraw& draw) {
+        if (!draw.modelMesh) return MeshBounds{};
+        const DrawSet& set = draw.opacity < 1.0f ? seeThrough_ : solid_;
+        const auto batch = set.models.find(draw.modelMesh->id);
+        return batch != set.models.end() ? batch->second.bounds : BoundsOf(*draw.modelMesh);
+    };
     MeshBounds scene = casters;
     for (const MeshDraw& draw : meshes) {
-        if (!FiniteMatrix(draw.model)) continue;
-        Grow(scene, draw.modelMesh ? BoundsOf(*draw.modelMesh) : MeshBounds{}, draw.model);
+        if (FiniteMatrix(draw.model)) Grow(scene, boundsOf(draw), draw.model);
     }
     // With nothing kept the map stays clear, and reads as lit wherever this puts a point.
     keptLight_ = casters.min.x <= casters.max.x
