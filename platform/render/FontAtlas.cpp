@@ -3,8 +3,10 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/core/Log.h"
 
@@ -74,6 +76,65 @@ bool LooksLikeFont(const std::vector<unsigned char>& data) {
     return true;
 }
 
+// Letters sit this far apart, so that an outline read round one never reaches the next.
+constexpr int kPadding = 2 * static_cast<int>(FontAtlas::kRingReach) + 1;
+
+// The squared distance to the nearest zero of `f` along one line, exactly, in linear time: the
+// lower envelope of the parabolas rooted at each sample (Felzenszwalb and Huttenlocher).
+void SquaredDistanceAlong(std::vector<double>& f, std::vector<int>& roots,
+                          std::vector<double>& cuts) {
+    const int n = static_cast<int>(f.size());
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    const auto meet = [&](int q, int r) {
+        return ((f[at(q)] + q * q) - (f[at(r)] + r * r)) / (2.0 * (q - r));
+    };
+    int k = 0;
+    roots[0] = 0;
+    cuts[0] = -std::numeric_limits<double>::infinity();
+    cuts[1] = std::numeric_limits<double>::infinity();
+    for (int q = 1; q < n; ++q) {
+        double s = meet(q, roots[at(k)]);
+        while (s <= cuts[at(k)]) s = meet(q, roots[at(--k)]);
+        roots[at(++k)] = q;
+        cuts[at(k)] = s;
+        cuts[at(k + 1)] = std::numeric_limits<double>::infinity();
+    }
+    const std::vector<double> line = f;
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (cuts[at(k + 1)] < q) ++k;
+        const int r = roots[at(k)];
+        f[at(q)] = (q - r) * (q - r) + line[at(r)];
+    }
+}
+
+// Each texel's distance from the edge of the nearest texel at least half covered: the edge lies
+// about half a texel out from the centre of the last covered one.
+std::vector<std::uint8_t> EdgeDistances(const std::vector<std::uint8_t>& coverage, int size) {
+    constexpr double kFar = 1e12;
+    const auto n = static_cast<std::size_t>(size);
+    std::vector<double> squared(n * n);
+    for (std::size_t i = 0; i < squared.size(); ++i) squared[i] = coverage[i] >= 128 ? 0.0 : kFar;
+    std::vector<double> line(n), cuts(n + 1);
+    std::vector<int> roots(n);
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t step = pass == 0 ? n : 1;  // down the columns, then along the rows
+        for (std::size_t start = 0; start < n; ++start) {
+            const std::size_t first = pass == 0 ? start : start * n;
+            for (std::size_t i = 0; i < n; ++i) line[i] = squared[first + i * step];
+            SquaredDistanceAlong(line, roots, cuts);
+            for (std::size_t i = 0; i < n; ++i) squared[first + i * step] = line[i];
+        }
+    }
+    std::vector<std::uint8_t> out(squared.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double fromEdge = std::max(0.0, std::sqrt(squared[i]) - 0.5);
+        out[i] = static_cast<std::uint8_t>(
+            std::lround(255.0 * std::min(fromEdge / FontAtlas::kRingReach, 1.0)));
+    }
+    return out;
+}
+
 int GlyphIndex(char32_t code) {
     if (code < kFirstCodepoint || code > kLastCodepoint) return '?' - kFirstCodepoint;
     return static_cast<int>(code) - kFirstCodepoint;
@@ -88,9 +149,12 @@ struct FontAtlas::Baked {
     std::array<stbtt_packedchar, kGlyphCount> glyphs{};
 };
 
-FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
-    std::fill(pixels_.end() - static_cast<std::ptrdiff_t>(kSolidRows) * kAtlasSize, pixels_.end(),
-              255);
+FontAtlas::FontAtlas()
+    : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0),
+      distances_(pixels_.size(), 255) {
+    const auto solid = static_cast<std::ptrdiff_t>(kSolidRows) * kAtlasSize;
+    std::fill(pixels_.end() - solid, pixels_.end(), 255);
+    std::fill(distances_.end() - solid, distances_.end(), 0);
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -105,8 +169,8 @@ bool FontAtlas::Load(const std::string& ttfPath) {
         return false;
     }
     stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize - kSolidRows, kAtlasSize, 1,
-                    nullptr);
+    stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize - kSolidRows, kAtlasSize,
+                    kPadding, nullptr);
     std::vector<Baked> baked(kBakedSizes.size());
     bool packed = true;
     for (std::size_t i = 0; i < kBakedSizes.size() && packed; ++i) {
@@ -129,6 +193,7 @@ bool FontAtlas::Load(const std::string& ttfPath) {
         return false;
     }
     baked_ = std::move(baked);
+    distances_ = EdgeDistances(pixels_, kAtlasSize);
     loaded_ = true;
     return true;
 }

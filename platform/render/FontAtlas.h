@@ -18,12 +18,15 @@ struct GlyphQuad {
     Vec2 uvMax{};
 };
 
-/// A TrueType font baked at a few pixel sizes into one single-channel atlas, plus a block of
-/// full coverage that untextured interface shapes sample. Needs no GL; the atlas exists even
-/// when no font could be loaded, so shapes still draw without text.
+/// A TrueType font baked at a few pixel sizes into an atlas of coverage, with each texel's
+/// distance from the letters beside it (so that an outline of any width is one more quad per
+/// letter), plus a block of full coverage that untextured interface shapes sample. Needs no GL;
+/// the atlas exists even when no font could be loaded, so shapes still draw without text.
 class FontAtlas {
   public:
     static constexpr int kAtlasSize = 1024;
+    /// Atlas texels from a letter's edge that its distances reach; farther reads as this far.
+    static constexpr float kRingReach = 8.0f;
     /// Pixel sizes baked; text at other sizes scales the nearest one that is not smaller.
     static constexpr std::array<float, 2> kBakedSizes{22.0f, 60.0f};
 
@@ -46,6 +49,9 @@ class FontAtlas {
     Vec2 SolidUv() const;
     /// kAtlasSize squared coverage bytes, row 0 at the top.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    /// kAtlasSize squared bytes, each texel's distance in texels from the nearest covered one,
+    /// 0 to kRingReach mapped onto 0 to 255; 0 inside the letters and the solid block.
+    const std::vector<std::uint8_t>& Distances() const { return distances_; }
 
   private:
     struct Baked;
@@ -54,6 +60,7 @@ class FontAtlas {
                      std::vector<GlyphQuad>& out) const;
 
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> distances_;
     std::vector<Baked> baked_;
     bool loaded_ = false;
 };

@@ -29,15 +29,43 @@ class BoxTransform {
     float sin_;
 };
 
+// The outline's part of a vertex: none unless given.
+struct Ring {
+    Color color{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec2 texels{};
+};
+
 void AddQuad(std::vector<UiVertex>& out, const BoxTransform& transform, const GlyphQuad& q,
-             const Color& color) {
+             const Color& color, const Ring& ring = {}) {
     const UiVertex corners[4] = {
-        {transform(q.min), q.uvMin, color},
-        {transform({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color},
-        {transform(q.max), q.uvMax, color},
-        {transform({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color},
+        {transform(q.min), q.uvMin, color, ring.color, ring.texels},
+        {transform({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color, ring.color, ring.texels},
+        {transform(q.max), q.uvMax, color, ring.color, ring.texels},
+        {transform({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color, ring.color, ring.texels},
     };
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+}
+
+// One quad per letter, grown by the outline's width, that the shader fills out to that distance
+// from the letter's edge. All of them go before the letters, so that no ring covers the letter
+// beside it.
+void AddRings(std::vector<UiVertex>& out, const BoxTransform& transform,
+              const std::vector<GlyphQuad>& glyphs, Vec2 origin, const Color& outline, float width,
+              float screenScale) {
+    for (GlyphQuad q : glyphs) {
+        const Vec2 extent = q.max - q.min;
+        if (extent.x <= 0.0f || extent.y <= 0.0f) continue;
+        const Vec2 uvPerPixel = (q.uvMax - q.uvMin) / extent;
+        const float texelsPerPixel = uvPerPixel.x * static_cast<float>(FontAtlas::kAtlasSize);
+        // The atlas keeps distances only so far out from each letter.
+        const float grow = std::min(width, FontAtlas::kRingReach / texelsPerPixel);
+        const Ring ring{outline, {grow * texelsPerPixel, texelsPerPixel / screenScale}};
+        q.min += origin - Vec2{grow};
+        q.max += origin + Vec2{grow};
+        q.uvMin -= uvPerPixel * grow;
+        q.uvMax += uvPerPixel * grow;
+        AddQuad(out, transform, q, {outline.r, outline.g, outline.b, 0.0f}, ring);
+    }
 }
 
 void AddGlyphs(std::vector<UiVertex>& out, const BoxTransform& transform,
@@ -110,16 +138,9 @@ void UiBatch::AddText(const UiDraw& e, const FontAtlas& font, const Color& color
     Color outline = e.outline;
     outline.a *= std::clamp(e.opacity, 0.0f, 1.0f);
     if (outline.a > 0.0f) {
-        // Shifted copies behind the letters leave a ring round them; a wide ring needs a second,
-        // inner set of copies or its corners show notches.
-        const float w = OutlineWidth(e.fontSize);
-        for (const float reach : {w, w > 2.0f ? w * 0.5f : 0.0f}) {
-            if (reach <= 0.0f) continue;
-            for (const Vec2 step : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
-                                    Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
-                AddGlyphs(vertices_, transform, glyphs_, origin + step * reach, outline);
-            }
-        }
+        const float screenScale = std::max({std::abs(e.scale.x), std::abs(e.scale.y), 1e-3f});
+        AddRings(vertices_, transform, glyphs_, origin, outline, OutlineWidth(e.fontSize),
+                 screenScale);
     }
     AddGlyphs(vertices_, transform, glyphs_, origin, color);
 }

@@ -9,11 +9,16 @@
 namespace wf {
 
 /// A corner of an interface triangle: drawable pixels (top-left origin), atlas coordinate and
-/// straight (not premultiplied) colour.
+/// straight (not premultiplied) colour; and for an outline, its colour and its ring.
 struct UiVertex {
     Vec2 position{};
     Vec2 uv{};
     Color color;
+    /// Alpha 0 for everything but the quads that ring letters.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
+    /// The ring's reach past the letters' edge and the size of a screen pixel, both in atlas
+    /// texels.
+    Vec2 ring{};
 };
 
 /// Turns the frame's interface list into one triangle list that keeps painter's order, so the

@@ -38,6 +38,7 @@ TEST(FontAtlas, MissingFileIsOneClearLineAndNoText) {
     const auto x = static_cast<std::size_t>(uv.x * FontAtlas::kAtlasSize);
     const auto y = static_cast<std::size_t>(uv.y * FontAtlas::kAtlasSize);
     EXPECT_EQ(atlas.Pixels()[y * FontAtlas::kAtlasSize + x], 255);
+    EXPECT_EQ(atlas.Distances()[y * FontAtlas::kAtlasSize + x], 0);
 }
 
 TEST(FontAtlas, FileThatIsNotAFontIsRefused) {
@@ -101,6 +102,34 @@ TEST_F(FontAtlasTest, BrokenAndForeignTextShowsQuestionMarks) {
     Layout("\xc3\xa9", 24);  // é is in Latin-1, so it is drawn as itself
     ASSERT_EQ(quads_.size(), 1u);
     EXPECT_NE(quads_[0].uvMin, question.uvMin);
+}
+
+// Where a letter's outline is read from: each texel's distance from the nearest covered one.
+TEST_F(FontAtlasTest, DistancesGrowOutFromTheLettersAndStopAtTheirReach) {
+    const std::vector<std::uint8_t>& coverage = atlas_.Pixels();
+    const std::vector<std::uint8_t>& distance = atlas_.Distances();
+    ASSERT_EQ(distance.size(), coverage.size());
+    constexpr auto kSize = static_cast<std::size_t>(FontAtlas::kAtlasSize);
+    constexpr float kPerTexel = 255.0f / FontAtlas::kRingReach;
+    for (std::size_t y = 0; y < kSize; ++y) {
+        for (std::size_t x = 0; x + 1 < kSize; ++x) {
+            const std::size_t i = y * kSize + x;
+            ASSERT_EQ(distance[i] == 0, coverage[i] >= 128) << x << "," << y;
+            // no texel is more than one texel farther than the one beside it
+            ASSERT_LE(std::abs(distance[i] - distance[i + 1]), kPerTexel + 1.0f) << x << "," << y;
+        }
+    }
+    // Out from the right side of the upright of an "l", straight across: half a texel to its
+    // edge, one more for each texel, and no farther than the reach.
+    Layout("l", 60);
+    ASSERT_EQ(quads_.size(), 1u);
+    const auto y = static_cast<std::size_t>((quads_[0].uvMin.y + quads_[0].uvMax.y) * 0.5f * kSize);
+    std::size_t edge = static_cast<std::size_t>(quads_[0].uvMax.x * kSize);
+    while (coverage[y * kSize + edge] < 128) --edge;
+    for (std::size_t k = 1; k <= 9; ++k) {
+        const float texels = std::min(static_cast<float>(k) - 0.5f, FontAtlas::kRingReach);
+        EXPECT_NEAR(distance[y * kSize + edge + k], texels * kPerTexel, 1.0f) << k;
+    }
 }
 
 TEST_F(FontAtlasTest, NothingForEmptyTextOrSillySizes) {

@@ -191,38 +191,66 @@ TEST(UiBatchText, AnOutlineRingsTheLettersBehindThemAndFadesWithThem) {
     batch.Build({text}, font);
     const std::vector<UiVertex> plain = batch.Vertices();
     ASSERT_FALSE(plain.empty());
+    for (const UiVertex& v : plain) EXPECT_EQ(v.outline.a, 0.0f);
 
     text.outline = {0.0f, 0.0f, 0.0f, 1.0f};
     text.opacity = 0.5f;
     batch.Build({text}, font);
     const std::vector<UiVertex>& ringed = batch.Vertices();
-    ASSERT_EQ(ringed.size(), plain.size() * 9);
-    const std::size_t letters = ringed.size() - plain.size();
-    // The letters come last, so they cover the ring, and they sit where they sat without it.
+    // One ring quad per letter, all of them before the letters, so no ring covers a letter.
+    ASSERT_EQ(ringed.size(), plain.size() * 2);
+    const std::size_t rings = ringed.size() - plain.size();
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        ExpectNear(ringed[letters + i].position, plain[i].position);
-        EXPECT_EQ(ringed[letters + i].color.r, 1.0f);
-    }
-    for (std::size_t i = 0; i < letters; ++i) {
-        EXPECT_EQ(ringed[i].color.r, 0.0f);
-        EXPECT_FLOAT_EQ(ringed[i].color.a, 0.5f);
+        ExpectNear(ringed[rings + i].position, plain[i].position);
+        EXPECT_EQ(ringed[rings + i].color.r, 1.0f);
+        EXPECT_EQ(ringed[rings + i].outline.a, 0.0f);
     }
     const float w = UiBatch::OutlineWidth(32.0f);
     EXPECT_EQ(w, 2.0f);
+    for (std::size_t i = 0; i < rings; ++i) {
+        EXPECT_EQ(ringed[i].color.a, 0.0f);
+        EXPECT_EQ(ringed[i].outline.r, 0.0f);
+        EXPECT_FLOAT_EQ(ringed[i].outline.a, 0.5f);
+        // The ring reaches w pixels out in the atlas's texels, as far as its quad was grown.
+        const UiVertex& ring = ringed[i - i % 6];
+        const UiVertex& letter = plain[i - i % 6];
+        const float grownTexels = (letter.uv.x - ring.uv.x) * FontAtlas::kAtlasSize;
+        EXPECT_NEAR(ringed[i].ring.x, grownTexels, 1e-2f);
+        EXPECT_NEAR(ringed[i].ring.x, w * ringed[i].ring.y, 1e-3f);
+        EXPECT_LE(ringed[i].ring.x, FontAtlas::kRingReach + 1e-3f);
+    }
     const Extent inner = ExtentOf(plain);
-    const Extent outer = ExtentOf(ringed);
+    const Extent outer = ExtentOf({ringed.begin(), ringed.begin() + static_cast<long>(rings)});
     ExpectNear(outer.min, inner.min - Vec2{w});
     ExpectNear(outer.max, inner.max + Vec2{w});
 
-    // A wide ring gets a second, inner set of copies, and still ends where its width says.
+    // A wide ring is still one quad a letter, and ends where its width says.
     text.fontSize = 96.0f;
     text.outline.a = 0.0f;
     batch.Build({text}, font);
     const std::vector<UiVertex> big = batch.Vertices();
     text.outline.a = 1.0f;
     batch.Build({text}, font);
-    EXPECT_EQ(batch.Vertices().size(), big.size() * 17);
+    EXPECT_EQ(batch.Vertices().size(), big.size() * 2);
     ExpectNear(ExtentOf(batch.Vertices()).max, ExtentOf(big).max + Vec2{UiBatch::OutlineWidth(96)});
+}
+
+TEST(UiBatchText, AGrownTextsRingCountsItsPixelsOnScreen) {
+    FontAtlas font;
+    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    UiBatch batch;
+    UiDraw text = Box(UiKind::Text, {100, 50}, {300, 48});
+    text.text = "GO";
+    text.fontSize = 40.0f;
+    text.outline = {0.0f, 0.0f, 0.0f, 1.0f};
+    batch.Build({text}, font);
+    const Vec2 ring = batch.Vertices().front().ring;
+    text.scale = {2.0f, 2.0f};
+    batch.Build({text}, font);
+    // The same reach in the atlas, and its edge as soft as one screen pixel, half as many texels.
+    EXPECT_FLOAT_EQ(batch.Vertices().front().ring.x, ring.x);
+    EXPECT_FLOAT_EQ(batch.Vertices().front().ring.y, ring.y * 0.5f);
 }
 
 TEST(UiBatchText, OutlineWidthGrowsWithTheLettersAndNeverVanishes) {
