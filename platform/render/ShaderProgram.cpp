@@ -45,7 +45,9 @@ vec3 SkyGradient(float height) {
 vec3 SkyColour(vec3 dir) {
     float toSun = max(dot(dir, -uLightDir.xyz), 0.0);
     float disc = smoothstep(0.99955, 0.9997, toSun);
-    float glow = 0.35 * pow(toSun, 60.0) + 0.12 * pow(toSun, 6.0);
+    // Powers by squaring: a software rasteriser takes pow() as a logarithm and an exponential.
+    float t2 = toSun * toSun, t6 = t2 * t2 * t2, t12 = t6 * t6, t24 = t12 * t12;
+    float glow = 0.35 * t24 * t24 * t12 + 0.12 * t6;
     float aboveHorizon = smoothstep(-0.03, 0.03, dir.y);
     return SkyGradient(dir.y) + uLightColor.rgb * (2.0 * disc + glow) * aboveHorizon;
 }
