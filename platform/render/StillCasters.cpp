@@ -5,20 +5,23 @@
 
 namespace wf {
 
-bool StillCasters::Key::operator==(const Key& other) const {
-    return mesh == other.mesh && std::memcmp(&model, &other.model, sizeof(Mat4)) == 0;
+StillCasters::Key::Key(std::uint64_t meshId, const Mat4& placement)
+    : mesh(meshId), model(placement) {
+    // FNV-1a over the mesh and the placement's bits, a word at a time: equal keys are equal bit
+    // for bit. The last steps spread the high bits into the low ones that pick a bucket.
+    std::uint64_t words[1 + sizeof(Mat4) / sizeof(std::uint64_t)];
+    words[0] = mesh;
+    std::memcpy(&words[1], &model, sizeof(Mat4));
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint64_t word : words) h = (h ^ word) * 1099511628211ull;
+    h ^= h >> 32;
+    h *= 0x9E3779B97F4A7C15ull;
+    hash = static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-std::size_t StillCasters::KeyHash::operator()(const Key& key) const {
-    // FNV-1a over the mesh and the placement's bits: equal keys are equal bit for bit.
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(&key.mesh, sizeof(key.mesh));
-    mix(&key.model, sizeof(Mat4));
-    return static_cast<std::size_t>(hash);
+bool StillCasters::Key::operator==(const Key& other) const {
+    return hash == other.hash && mesh == other.mesh &&
+           std::memcmp(&model, &other.model, sizeof(Mat4)) == 0;
 }
 
 void StillCasters::Begin() {
@@ -28,9 +31,10 @@ void StillCasters::Begin() {
 
 bool StillCasters::Note(std::uint64_t mesh, const Mat4& model) {
     const Key key{mesh, model};
-    if (!ages_.contains(key)) {
+    const auto [age, first] = ages_.try_emplace(key, 1);
+    if (first) {
         const auto before = previous_.find(key);
-        ages_[key] = before == previous_.end() ? 1 : before->second + 1;
+        if (before != previous_.end()) age->second = before->second + 1;
     }
     return kept_.contains(key);
 }

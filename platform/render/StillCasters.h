@@ -38,12 +38,15 @@ class StillCasters {
 
   private:
     struct Key {
+        Key(std::uint64_t meshId, const Mat4& placement);
         std::uint64_t mesh = 0;
         Mat4 model{1.0f};
+        /// Worked out once, as each key is looked up several times a frame.
+        std::size_t hash = 0;
         bool operator==(const Key& other) const;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const;
+        std::size_t operator()(const Key& key) const { return key.hash; }
     };
 
     /// Frames each caster of this frame has stood as it stands now; the last frame's in
