@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/render/UiBatch.h"
 
@@ -156,11 +157,24 @@ TEST_F(UiBatchTest, TextWithoutAFontAndNonFiniteElementsAreSkipped) {
     EXPECT_TRUE(Build({text, broken, nanRotation}).empty());
 }
 
-TEST(UiBatchText, AlignsTextInItsBox) {
+// Text needs a font: DejaVu Sans, where it is installed.
+class UiBatchTextTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+            GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    static UiDraw Text(const std::string& words, float fontSize) {
+        UiDraw text = Box(UiKind::Text, {100, 50}, {300, 48});
+        text.text = words;
+        text.fontSize = fontSize;
+        return text;
+    }
     FontAtlas font;
-    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-        GTEST_SKIP() << "DejaVu Sans is not installed";
     UiBatch batch;
+};
+
+TEST_F(UiBatchTextTest, AlignsTextInItsBox) {
     auto extentFor = [&](int align, Vec2 size) {
         UiDraw text = Box(UiKind::Text, {100, 50}, size);
         text.text = "AMMO 12";
@@ -180,14 +194,8 @@ TEST(UiBatchText, AlignsTextInItsBox) {
     EXPECT_NEAR(extentFor(0, {0, 0}).min.y, 50.0f, 8.0f);  // tops of the letters just under y
 }
 
-TEST(UiBatchText, AnOutlineRingsTheLettersBehindThemAndFadesWithThem) {
-    FontAtlas font;
-    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-        GTEST_SKIP() << "DejaVu Sans is not installed";
-    UiBatch batch;
-    UiDraw text = Box(UiKind::Text, {100, 50}, {300, 48});
-    text.text = "rivals";
-    text.fontSize = 32.0f;
+TEST_F(UiBatchTextTest, AnOutlineRingsTheLettersBehindThemAndFadesWithThem) {
+    UiDraw text = Text("rivals", 32.0f);
     batch.Build({text}, font);
     const std::vector<UiVertex> plain = batch.Vertices();
     ASSERT_FALSE(plain.empty());
@@ -235,14 +243,8 @@ TEST(UiBatchText, AnOutlineRingsTheLettersBehindThemAndFadesWithThem) {
     ExpectNear(ExtentOf(batch.Vertices()).max, ExtentOf(big).max + Vec2{UiBatch::OutlineWidth(96)});
 }
 
-TEST(UiBatchText, AGrownTextsRingCountsItsPixelsOnScreen) {
-    FontAtlas font;
-    if (!font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-        GTEST_SKIP() << "DejaVu Sans is not installed";
-    UiBatch batch;
-    UiDraw text = Box(UiKind::Text, {100, 50}, {300, 48});
-    text.text = "GO";
-    text.fontSize = 40.0f;
+TEST_F(UiBatchTextTest, AGrownTextsRingCountsItsPixelsOnScreen) {
+    UiDraw text = Text("GO", 40.0f);
     text.outline = {0.0f, 0.0f, 0.0f, 1.0f};
     batch.Build({text}, font);
     const Vec2 ring = batch.Vertices().front().ring;
