@@ -81,8 +81,8 @@ constexpr int kPadding = 2 * static_cast<int>(FontAtlas::kRingReach) + 1;
 
 // The squared distance to the nearest zero of `f` along one line, exactly, in linear time: the
 // lower envelope of the parabolas rooted at each sample (Felzenszwalb and Huttenlocher).
-void SquaredDistanceAlong(std::vector<double>& f, std::vector<int>& roots,
-                          std::vector<double>& cuts) {
+void SquaredDistanceAlong(const std::vector<double>& f, std::vector<double>& out,
+                          std::vector<int>& roots, std::vector<double>& cuts) {
     const int n = static_cast<int>(f.size());
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     const auto meet = [&](int q, int r) {
@@ -99,12 +99,11 @@ void SquaredDistanceAlong(std::vector<double>& f, std::vector<int>& roots,
         cuts[at(k)] = s;
         cuts[at(k + 1)] = std::numeric_limits<double>::infinity();
     }
-    const std::vector<double> line = f;
     k = 0;
     for (int q = 0; q < n; ++q) {
         while (cuts[at(k + 1)] < q) ++k;
         const int r = roots[at(k)];
-        f[at(q)] = (q - r) * (q - r) + line[at(r)];
+        out[at(q)] = (q - r) * (q - r) + f[at(r)];
     }
 }
 
@@ -115,15 +114,15 @@ std::vector<std::uint8_t> EdgeDistances(const std::vector<std::uint8_t>& coverag
     const auto n = static_cast<std::size_t>(size);
     std::vector<double> squared(n * n);
     for (std::size_t i = 0; i < squared.size(); ++i) squared[i] = coverage[i] >= 128 ? 0.0 : kFar;
-    std::vector<double> line(n), cuts(n + 1);
+    std::vector<double> line(n), along(n), cuts(n + 1);
     std::vector<int> roots(n);
     for (int pass = 0; pass < 2; ++pass) {
         const std::size_t step = pass == 0 ? n : 1;  // down the columns, then along the rows
         for (std::size_t start = 0; start < n; ++start) {
             const std::size_t first = pass == 0 ? start : start * n;
             for (std::size_t i = 0; i < n; ++i) line[i] = squared[first + i * step];
-            SquaredDistanceAlong(line, roots, cuts);
-            for (std::size_t i = 0; i < n; ++i) squared[first + i * step] = line[i];
+            SquaredDistanceAlong(line, along, roots, cuts);
+            for (std::size_t i = 0; i < n; ++i) squared[first + i * step] = along[i];
         }
     }
     std::vector<std::uint8_t> out(squared.size());

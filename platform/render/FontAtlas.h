@@ -49,8 +49,8 @@ class FontAtlas {
     Vec2 SolidUv() const;
     /// kAtlasSize squared coverage bytes, row 0 at the top.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-    /// kAtlasSize squared bytes, each texel's distance in texels from the nearest covered one,
-    /// 0 to kRingReach mapped onto 0 to 255; 0 inside the letters and the solid block.
+    /// kAtlasSize squared bytes, each texel's distance in texels from the edge of the nearest
+    /// letter, 0 to kRingReach mapped onto 0 to 255; 0 inside the letters and the solid block.
     const std::vector<std::uint8_t>& Distances() const { return distances_; }
 
   private:

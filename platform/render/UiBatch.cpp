@@ -57,9 +57,12 @@ void AddRings(std::vector<UiVertex>& out, const BoxTransform& transform,
         if (extent.x <= 0.0f || extent.y <= 0.0f) continue;
         const Vec2 uvPerPixel = (q.uvMax - q.uvMin) / extent;
         const float texelsPerPixel = uvPerPixel.x * static_cast<float>(FontAtlas::kAtlasSize);
-        // The atlas keeps distances only so far out from each letter.
-        const float grow = std::min(width, FontAtlas::kRingReach / texelsPerPixel);
-        const Ring ring{outline, {grow * texelsPerPixel, texelsPerPixel / screenScale}};
+        const float perScreenPixel = texelsPerPixel / screenScale;
+        // The atlas keeps distances only so far out from each letter, and the ring's soft edge,
+        // a screen pixel wide, must end within that, or tiny text would show a shaded box.
+        const float grow = std::clamp(
+            (FontAtlas::kRingReach - 0.5f * perScreenPixel) / texelsPerPixel, 0.0f, width);
+        const Ring ring{outline, {grow * texelsPerPixel, perScreenPixel}};
         q.min += origin - Vec2{grow};
         q.max += origin + Vec2{grow};
         q.uvMin -= uvPerPixel * grow;

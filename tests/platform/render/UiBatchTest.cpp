@@ -253,6 +253,17 @@ TEST_F(UiBatchTextTest, AGrownTextsRingCountsItsPixelsOnScreen) {
     // The same reach in the atlas, and its edge as soft as one screen pixel, half as many texels.
     EXPECT_FLOAT_EQ(batch.Vertices().front().ring.x, ring.x);
     EXPECT_FLOAT_EQ(batch.Vertices().front().ring.y, ring.y * 0.5f);
+
+    // Tiny text's ring ends, soft edge and all, within the distances the atlas keeps; beyond
+    // them every texel reads as that far, and the whole quad would be shaded.
+    text.scale = {1.0f, 1.0f};
+    for (const float size : {4.0f, 6.0f, 9.0f}) {
+        text.fontSize = size;
+        batch.Build({text}, font);
+        const Vec2 tiny = batch.Vertices().front().ring;
+        EXPECT_LE(tiny.x + 0.5f * tiny.y, FontAtlas::kRingReach + 1e-3f) << size;
+        EXPECT_GT(tiny.x, 0.0f) << size;
+    }
 }
 
 TEST(UiBatchText, OutlineWidthGrowsWithTheLettersAndNeverVanishes) {
